@@ -1,0 +1,75 @@
+#include "app/AppMain.h"
+
+#include "app/AppIcon.h"
+#include "app/MainU.h"
+#include "platform/core/Autostart.h"
+#include "platform/core/Process.h"
+#include "platform/core/RegFileStore.h"
+#include "platform/qt/Boxes.h"
+#include "platform/qt/SingleInstance.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+namespace zor {
+
+namespace {
+
+bool hasDisplay()
+{
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+
+int runMainWindow()
+{
+    SingleInstance instance;
+    if (!instance.claim())
+        return 0; // the running copy shows its window
+
+    RegFileStore store(RegFileStore::defaultPath());
+    XdgAutostart autostart;
+    const Services services{store, autostart, executablePath(), executableDir()};
+
+    TfmMain main(services);
+    QObject::connect(&instance, &SingleInstance::showRequested, &main, &TfmMain::bringToFront);
+    // Without a notification area the window is the only way to reach the program.
+    if (!main.hasTray())
+        main.show();
+    return QApplication::exec();
+}
+
+} // namespace
+
+int runApplication(int argc, char** argv)
+{
+    if (!hasDisplay()) {
+        std::fputs("zoryanka: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                   "run it under a virtual X server: xvfb-run -a zoryanka\n",
+                   stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zoryanka"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Зорянка"));
+    QApplication::setApplicationVersion(QStringLiteral(ZOR_VERSION));
+    QApplication::setWindowIcon(appIcon());
+    // The program lives in the notification area: closing its last visible
+    // window must not end it; the main window ends it explicitly.
+    QApplication::setQuitOnLastWindowClosed(false);
+    try {
+        return runMainWindow();
+    } catch (const std::exception& e) {
+        showError(nullptr, QString::fromUtf8(e.what()));
+    } catch (...) {
+        showError(nullptr, QString());
+    }
+    return 0;
+}
+
+} // namespace zor

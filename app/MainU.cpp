@@ -1,0 +1,307 @@
+#include "app/MainU.h"
+
+#include "app/AppIcon.h"
+#include "app/PaneSplit.h"
+#include "app/WeekDays.h"
+#include "events/core/FileLists.h"
+#include "platform/core/Clock.h"
+#include "platform/qt/Boxes.h"
+#include "platform/qt/Handler.h"
+#include "platform/qt/KeyCodes.h"
+#include "platform/qt/Ticker.h"
+#include "platform/qt/TrayIcon.h"
+#include "settings/ui/PrefU.h"
+#include "ui_MainU.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QSplitter>
+#include <QTextEdit>
+
+namespace zor {
+
+TfmMain* fmMain = nullptr;
+
+namespace {
+
+// Shortcuts of the main window's commands as key codes.
+struct ShortcutRow {
+    const char* action;
+    int keyCode;
+};
+constexpr ShortcutRow Shortcuts[] = {
+    {"actProp", KeyCtrl + 'P'},       {"actHelp", 112},
+    {"actAbout", KeyCtrl + 'A'},      {"actReadEvents", KeyCtrl + 'R'},
+    {"readProp", KeyCtrl + 'B'},      {"actShutDown", KeyCtrl + 'S'},
+    {"actExit", KeyAlt + 'X'},
+};
+
+QString clockCaption(LocalTime t)
+{
+    using namespace std::chrono;
+    const auto day = floor<days>(t);
+    const year_month_day ymd{day};
+    const hh_mm_ss hms{t - day};
+    return QStringLiteral("%1.%2.%3 %4:%5:%6")
+        .arg(static_cast<unsigned>(ymd.day()), 2, 10, QLatin1Char('0'))
+        .arg(static_cast<unsigned>(ymd.month()), 2, 10, QLatin1Char('0'))
+        .arg(static_cast<int>(ymd.year()), 4, 10, QLatin1Char('0'))
+        .arg(hms.hours().count(), 2, 10, QLatin1Char('0'))
+        .arg(hms.minutes().count(), 2, 10, QLatin1Char('0'))
+        .arg(hms.seconds().count(), 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+TfmMain::TfmMain(const Services& services, EventScanHooks hooks, QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TfmMain>()), services_(services), hooks_(std::move(hooks))
+{
+    fmMain = this;
+    ui->setupUi(this);
+    setWindowIcon(appIcon());
+    resize(408, 454);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    setUpActions();
+    setUpTrayIcon();
+    connect(ui->Splitter1, &QSplitter::splitterMoved, this, [this] { runHandler(this, [this] { Splitter1Moved(); }); });
+
+    timer1_ = new Ticker(this);
+    connect(timer1_, &Ticker::tick, this, [this] { runHandler(this, [this] { Timer1Timer(); }); });
+    timer1_->start();
+
+    // An error in FormCreate ends it; the window is still made, hidden as at every start.
+    runHandler(this, [this] { FormCreate(); });
+}
+
+TfmMain::~TfmMain()
+{
+    if (fmMain == this)
+        fmMain = nullptr;
+}
+
+QTextEdit* TfmMain::redDates() const { return ui->redDates; }
+QTextEdit* TfmMain::redBirth() const { return ui->redBirth; }
+QLabel* TfmMain::Panel1() const { return ui->Panel1; }
+QLabel* TfmMain::Label1() const { return ui->Label1; }
+QSplitter* TfmMain::Splitter1() const { return ui->Splitter1; }
+
+QAction* TfmMain::action(const char* objectName) const
+{
+    return findChild<QAction*>(QString::fromLatin1(objectName));
+}
+
+bool TfmMain::hasTray() const
+{
+    return trayIcon_ && trayIcon_->isAvailable();
+}
+
+void TfmMain::connectAction(const char* objectName, void (TfmMain::*handler)())
+{
+    QAction* a = action(objectName);
+    Q_ASSERT(a);
+    connect(a, &QAction::triggered, this, [this, handler] { runHandler(this, [this, handler] { (this->*handler)(); }); });
+}
+
+void TfmMain::setUpActions()
+{
+    for (const ShortcutRow& row : Shortcuts)
+        action(row.action)->setShortcut(keySequenceFromCode(row.keyCode));
+    // Commands that are in no menu get their shortcuts only as actions of the window.
+    for (QAction* a : findChildren<QAction*>())
+        if (a->associatedObjects().isEmpty() || !a->shortcut().isEmpty())
+            addAction(a);
+
+    connectAction("actProp", &TfmMain::actPropExecute);
+    connectAction("actAbout", &TfmMain::actAboutExecute);
+    connectAction("actReadEvents", &TfmMain::actReadEventsExecute);
+    connectAction("actWeekDay", &TfmMain::actWeekDayExecute);
+    connectAction("readProp", &TfmMain::readPropExecute);
+    connectAction("actExit", &TfmMain::actExitExecute);
+    connectAction("N14", &TfmMain::TrayIcon1DblClick);
+    // actDates, actBirth, actBud, actZametki, the text viewers, actHelp,
+    // actShutDown and N15 open windows and services that are not built yet.
+}
+
+void TfmMain::setUpTrayIcon()
+{
+    popupMenu_ = new QMenu(this);
+    popupMenu_->setObjectName(QStringLiteral("PopupMenu1"));
+    popupMenu_->addAction(ui->N14);
+    for (const char* name : {"actProp", "actBirth", "actDates", "actBud", "actZametki", "actHelp", "actAbout"})
+        popupMenu_->addAction(action(name));
+    popupMenu_->addSeparator();
+    popupMenu_->addAction(ui->actExit);
+
+    trayIcon_ = createTrayIcon(this);
+    trayIcon_->setObjectName(QStringLiteral("TrayIcon1"));
+    trayIcon_->setIcon(windowIcon());
+    trayIcon_->setToolTip(QGuiApplication::applicationDisplayName());
+    trayIcon_->setContextMenu(popupMenu_);
+    connect(trayIcon_, &TrayIcon::doubleClicked, this, [this] { runHandler(this, [this] { TrayIcon1DblClick(); }); });
+    trayIcon_->show();
+    updateShowCaption();
+}
+
+void TfmMain::FormCreate()
+{
+    PaneRatio = InitialPaneRatio;
+    AppDir = QString::fromStdString(services_.appDir.string());
+    readPropExecute();
+    actWeekDayExecute();
+    actReadEventsExecute();
+}
+
+void TfmMain::actReadEventsExecute()
+{
+    ui->redBirth->clear();
+    ui->redDates->clear();
+
+    // Each list is read whole before its files are scanned, so a list that
+    // stops with an error leaves no half-collected entries behind.
+    const auto scanList = [this](events::FileList list, const EventScanHooks::Scan& scan) {
+        const std::vector<std::string> paths = events::readFileList(services_.store, list);
+        for (const std::string& path : paths)
+            if (scan)
+                scan(today(), LookAheadDays, path);
+    };
+    scanList(events::FileList::Dates, hooks_.scanDates);
+    if (hooks_.printDates)
+        hooks_.printDates(*ui->redDates);
+    scanList(events::FileList::Birthdays, hooks_.scanBirth);
+    if (hooks_.printBirth)
+        hooks_.printBirth(*ui->redBirth);
+}
+
+void TfmMain::actWeekDayExecute()
+{
+    ui->Label1->setText(weekDayName(todayWeekday()));
+}
+
+void TfmMain::readPropExecute()
+{
+    if (!fmPref)
+        new TfmPref(*this, services_, this);
+    fmPref->LoadFromRegistryExecute();
+    applyPaneLook(ui->redBirth);
+    applyPaneLook(ui->redDates);
+}
+
+void TfmMain::applyPaneLook(QTextEdit* pane)
+{
+    pane->setFont(fmPref->workingFont());
+    QPalette palette = pane->palette();
+    palette.setColor(QPalette::Base, fmPref->backgroundColor());
+    palette.setColor(QPalette::Text, fmPref->workingFontColor());
+    pane->setPalette(palette);
+}
+
+void TfmMain::clearBirthPane()
+{
+    ui->redBirth->clear();
+}
+
+void TfmMain::actPropExecute()
+{
+    if (!fmPref)
+        new TfmPref(*this, services_, this);
+    fmPref->show();
+    fmPref->raise();
+    fmPref->activateWindow();
+}
+
+void TfmMain::actAboutExecute()
+{
+    boxes().message(this, QStringLiteral("О Программе"),
+                    QStringLiteral("Зорянка\nВерсия %1").arg(QStringLiteral(ZOR_VERSION)));
+}
+
+void TfmMain::actExitExecute()
+{
+    exiting_ = true;
+    close();
+}
+
+void TfmMain::TrayIcon1DblClick()
+{
+    if (isVisible()) {
+        hide();
+    } else {
+        bringToFront();
+    }
+}
+
+void TfmMain::bringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void TfmMain::updateShowCaption()
+{
+    ui->N14->setText(isVisible() ? QStringLiteral("Спрятать") : QStringLiteral("Показать"));
+}
+
+void TfmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    updateShowCaption();
+}
+
+void TfmMain::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    updateShowCaption();
+}
+
+void TfmMain::Timer1Timer()
+{
+    ui->Panel1->setText(clockCaption(clock().now()));
+}
+
+void TfmMain::closeEvent(QCloseEvent* event)
+{
+    if (!exiting_ && trayNoClose_) {
+        event->ignore();
+        // Without a notification area a hidden window could never come back.
+        if (hasTray())
+            hide();
+        else
+            showMinimized();
+        return;
+    }
+    event->accept();
+    Q_EMIT ending();
+    QCoreApplication::quit();
+}
+
+void TfmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    runHandler(this, [this] { FormResize(); });
+}
+
+void TfmMain::FormResize()
+{
+    if (PaneRatio == 0.0f)
+        return; // before FormCreate has set the ratio
+    QList<int> sizes = ui->Splitter1->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    const int upper = upperPaneHeight(frameGeometry().height(), PaneRatio);
+    ui->Splitter1->setSizes({upper, total > upper ? total - upper : 0});
+}
+
+void TfmMain::Splitter1Moved()
+{
+    PaneRatio = paneRatioAfterDrag(frameGeometry().height(), ui->Splitter1->sizes().value(0));
+}
+
+} // namespace zor

@@ -1,0 +1,126 @@
+#pragma once
+// The main window: the two event panes, the weekday and clock strip, the
+// commands with their menus and shortcuts, the notification-area icon and the
+// one-second timer.
+
+#include "platform/core/Services.h"
+#include "settings/core/SettingsOps.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Ui {
+class TfmMain;
+}
+class QAction;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QTextEdit;
+
+namespace zor {
+
+class Ticker;
+class TrayIcon;
+class TfmPref;
+
+// What the re-read calls for every listed file and after each list. The scans
+// receive today's date, the look-ahead and the file's path (UTF-8, as listed);
+// the prints write the collected entries into their pane.
+struct EventScanHooks {
+    using Scan = std::function<void(std::chrono::year_month_day today, std::int32_t lookAheadDays, const std::string& path)>;
+    using Print = std::function<void(QTextEdit& pane)>;
+    Scan scanDates;
+    Print printDates;
+    Scan scanBirth;
+    Print printBirth;
+};
+
+class TfmMain : public QMainWindow, public settings::MainWindowLink {
+    Q_OBJECT
+public:
+    explicit TfmMain(const Services& services, EventScanHooks hooks = {}, QWidget* parent = nullptr);
+    ~TfmMain() override;
+
+    // The program's directory, set by FormCreate.
+    QString AppDir;
+    // The applied look-ahead in days; set only by the settings load.
+    std::int32_t LookAheadDays = 0;
+    // The window's outer height divided by the upper pane's height.
+    float PaneRatio = 0.0f;
+
+    QTextEdit* redDates() const;
+    QTextEdit* redBirth() const;
+    QLabel* Panel1() const;
+    QLabel* Label1() const;
+    QSplitter* Splitter1() const;
+    QMenu* PopupMenu1() const { return popupMenu_; }
+    TrayIcon* TrayIcon1() const { return trayIcon_; }
+    QAction* action(const char* objectName) const;
+
+    // Whether the close box hides the window (the applied NoClose).
+    bool trayNoClose() const { return trayNoClose_; }
+    // False when the desktop has no notification area: the window is then
+    // shown at start and the close box minimises it.
+    bool hasTray() const;
+
+    // Handlers.
+    void FormCreate();
+    void actReadEventsExecute();
+    void actWeekDayExecute();
+    void readPropExecute();
+    void actPropExecute();
+    void actAboutExecute();
+    void actExitExecute();
+    void TrayIcon1DblClick();
+    void Timer1Timer();
+    void FormResize();
+    void Splitter1Moved();
+
+    // Shows the window and brings it to the front (another copy of the program asked for it).
+    void bringToFront();
+
+    // MainWindowLink
+    std::int32_t lookAheadDays() const override { return LookAheadDays; }
+    void setLookAheadDays(std::int32_t days) override { LookAheadDays = days; }
+    void readEvents() override { actReadEventsExecute(); }
+    void readProp() override { readPropExecute(); }
+    void clearBirthPane() override;
+    void setTrayNoClose(bool on) override { trayNoClose_ = on; }
+
+Q_SIGNALS:
+    // The main window has closed for good: the program ends.
+    void ending();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void setUpActions();
+    void setUpTrayIcon();
+    void connectAction(const char* objectName, void (TfmMain::*handler)());
+    void updateShowCaption();
+    void applyPaneLook(QTextEdit* pane);
+
+    std::unique_ptr<Ui::TfmMain> ui;
+    Services services_;
+    EventScanHooks hooks_;
+    TrayIcon* trayIcon_ = nullptr;
+    QMenu* popupMenu_ = nullptr;
+    Ticker* timer1_ = nullptr;
+    bool trayNoClose_ = true;
+    bool exiting_ = false;
+};
+
+// The one main window of the run.
+extern TfmMain* fmMain;
+
+} // namespace zor

@@ -1,0 +1,18 @@
+# One place for the language standard, the warnings and Qt's strictness
+# defines; every target of the project links zor_options.
+add_library(zor_options INTERFACE)
+target_compile_features(zor_options INTERFACE cxx_std_20)
+set_target_properties(zor_options PROPERTIES INTERFACE_CXX_EXTENSIONS OFF)
+target_compile_options(zor_options INTERFACE -Wall -Wextra -Wpedantic)
+if(ZOR_WERROR)
+  target_compile_options(zor_options INTERFACE -Werror)
+endif()
+target_compile_definitions(zor_options INTERFACE
+  QT_NO_CAST_FROM_ASCII
+  QT_NO_CAST_TO_ASCII
+  QT_NO_CAST_FROM_BYTEARRAY
+  QT_NO_URL_CAST_FROM_STRING
+  QT_USE_QSTRINGBUILDER
+  QT_NO_KEYWORDS
+  ZOR_VERSION="${PROJECT_VERSION}")
+target_include_directories(zor_options INTERFACE ${PROJECT_SOURCE_DIR})

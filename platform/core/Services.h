@@ -1,0 +1,19 @@
+#pragma once
+// The platform services that windows and cores are handed at start-up. The
+// program passes the real ones; tests pass fakes.
+
+#include "platform/core/Autostart.h"
+#include "platform/core/SettingsStore.h"
+
+#include <filesystem>
+
+namespace zor {
+
+struct Services {
+    SettingsStore& store;
+    Autostart& autostart;
+    std::filesystem::path executable; // full path of the running executable
+    std::filesystem::path appDir;     // its folder
+};
+
+} // namespace zor

@@ -1,0 +1,82 @@
+#pragma once
+// The per-user settings store: keys below the current user's root, each with
+// values in the order they were written. Key paths are absolute from the
+// root, components separated by '\' ("\Software\Brisvale\Quillon"); a leading
+// '\' is optional. Key names compare ignoring ASCII letter case, value names
+// too, as the registry does. Texts are UTF-8.
+//
+// The operations throw AppError only when the store itself cannot be read (for
+// instance a settings file that does not parse); every other failure is
+// reported by the result.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zor {
+
+enum class ValueType {
+    Text,           // REG_SZ
+    ExpandText,     // REG_EXPAND_SZ, never expanded by the program
+    WholeNumber,    // REG_DWORD
+    Binary,         // REG_BINARY
+};
+
+struct StoredValue {
+    ValueType type = ValueType::Text;
+    std::string data;        // the text for the text types; raw bytes otherwise
+    std::uint32_t number = 0; // for WholeNumber
+};
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    // Opens a key, creating it (and its parents) when create is true.
+    // False when the key is missing (create false) or cannot be created.
+    virtual bool openKey(const std::string& path, bool create) = 0;
+
+    // The names of the key's values in stored order; empty for a missing key.
+    virtual std::vector<std::string> valueNames(const std::string& path) = 0;
+
+    // One value; nothing when the key or the value is missing.
+    virtual std::optional<StoredValue> value(const std::string& path, const std::string& name) = 0;
+
+    // Writes a text value, creating the key when missing; a new value goes
+    // after the key's others, an existing one keeps its place.
+    virtual bool setText(const std::string& path, const std::string& name, const std::string& text) = 0;
+
+    // Removes a value; a missing key or value is no error.
+    virtual void deleteValue(const std::string& path, const std::string& name) = 0;
+};
+
+// A registry-style session over a store: it remembers the key opened last, so
+// that a path without a leading '\' is taken relative to it, and the
+// operations without a path act on that key.
+class StoreSession {
+public:
+    explicit StoreSession(SettingsStore& store) : store_(store) {}
+
+    // Opens the key; on success it becomes the current key.
+    bool openKey(const std::string& path, bool create);
+    // Forgets the current key; relative paths are then taken from the root.
+    void closeKey() { current_.clear(); }
+    bool hasCurrentKey() const { return !current_.empty(); }
+    const std::string& currentPath() const { return current_; }
+
+    std::vector<std::string> valueNames() { return store_.valueNames(current_); }
+    std::size_t valueCount() { return valueNames().size(); }
+    std::optional<StoredValue> value(const std::string& name) { return store_.value(current_, name); }
+    bool setText(const std::string& name, const std::string& text) { return store_.setText(current_, name, text); }
+    void deleteValue(const std::string& name) { store_.deleteValue(current_, name); }
+
+    // The absolute path that a path given to openKey names now.
+    std::string resolve(const std::string& path) const;
+
+private:
+    SettingsStore& store_;
+    std::string current_; // absolute, without a trailing '\'; empty when none is open
+};
+
+} // namespace zor

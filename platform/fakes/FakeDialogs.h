@@ -1,0 +1,40 @@
+#pragma once
+// Dialogs for tests: each call takes the front of its answer queue (an empty
+// queue is a cancelled dialog) and records what it was given.
+
+#include "platform/qt/Dialogs.h"
+
+#include <deque>
+#include <vector>
+
+namespace zor::fakes {
+
+class FakeDialogs final : public zor::Dialogs {
+public:
+    std::optional<QString> openFile(QWidget* parent, const FileDialogOptions& options) override;
+    std::optional<QString> saveFile(QWidget* parent, const FileDialogOptions& options) override;
+    std::optional<FontChoice> chooseFont(QWidget* parent, const QFont& initial, const QColor& color) override;
+    std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
+
+    std::deque<std::optional<QString>> openAnswers, saveAnswers;
+    std::deque<std::optional<Dialogs::FontChoice>> fontAnswers;
+    std::deque<std::optional<QColor>> colorAnswers;
+
+    std::vector<FileDialogOptions> openCalls, saveCalls;
+    std::vector<QFont> fontInitial;
+    std::vector<QColor> fontColorInitial, colorInitial;
+};
+
+// Installs the dialogs for the life of the guard, then the previous ones again.
+class DialogsGuard {
+public:
+    explicit DialogsGuard(Dialogs& d) : previous_(installDialogs(&d)) {}
+    ~DialogsGuard() { installDialogs(previous_); }
+    DialogsGuard(const DialogsGuard&) = delete;
+    DialogsGuard& operator=(const DialogsGuard&) = delete;
+
+private:
+    Dialogs* previous_;
+};
+
+} // namespace zor::fakes

@@ -1,0 +1,47 @@
+#pragma once
+// Boxes for tests: every box is recorded and answered at once, so nothing
+// blocks; confirm answers come from a queue.
+
+#include "platform/qt/Boxes.h"
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace zor::fakes {
+
+struct BoxRecord {
+    enum class Kind { Error, Message, Confirm } kind;
+    QString title;
+    QString text;
+};
+
+class RecordingBoxes final : public zor::Boxes {
+public:
+    void error(QWidget* parent, const QString& text) override;
+    void message(QWidget* parent, const QString& title, const QString& text) override;
+    // The next answer from the queue; Yes when the queue is empty.
+    Answer confirm(QWidget* parent, const QString& question) override;
+
+    std::vector<BoxRecord> shown;
+    std::deque<zor::Answer> answers;
+    // Runs while the box is "open", e.g. to tick the timer under a box.
+    std::function<void(const BoxRecord&)> onShow;
+
+private:
+    void record(BoxRecord r);
+};
+
+// Installs the boxes for the life of the guard, then the previous ones again.
+class BoxesGuard {
+public:
+    explicit BoxesGuard(Boxes& b) : previous_(installBoxes(&b)) {}
+    ~BoxesGuard() { installBoxes(previous_); }
+    BoxesGuard(const BoxesGuard&) = delete;
+    BoxesGuard& operator=(const BoxesGuard&) = delete;
+
+private:
+    Boxes* previous_;
+};
+
+} // namespace zor::fakes

@@ -1,0 +1,46 @@
+#pragma once
+// The program's modal boxes: the error box, the message box and the
+// confirmation box. Every box goes through the installed Boxes object; the
+// real one shows Qt message boxes (nested event loops, so the timer keeps
+// ticking), tests install RecordingBoxes.
+
+#include <QString>
+
+class QWidget;
+
+namespace zor {
+
+enum class Answer { Yes, No, Cancel };
+
+class Boxes {
+public:
+    virtual ~Boxes() = default;
+    // Error icon, one OK, the application's title; text as errorBoxText() made it.
+    virtual void error(QWidget* parent, const QString& text) = 0;
+    // No icon, one "OK", the given title.
+    virtual void message(QWidget* parent, const QString& title, const QString& text) = 0;
+    // Title "Confirm", question icon, "&Yes" (default, Enter) and "&No" (Escape);
+    // the close box answers Cancel.
+    virtual Answer confirm(QWidget* parent, const QString& question) = 0;
+};
+
+// The error box's text: the message, followed by "." when its last byte sorts
+// after "." (an empty message stays empty).
+QString errorBoxText(const QString& message);
+
+// The boxes every window uses; Qt's unless a test installed others.
+Boxes& boxes();
+// Installs boxes (nullptr: Qt's again); returns the previous ones.
+Boxes* installBoxes(Boxes* b);
+
+// Shows the error box for a message.
+void showError(QWidget* parent, const QString& message);
+
+class QtBoxes final : public Boxes {
+public:
+    void error(QWidget* parent, const QString& text) override;
+    void message(QWidget* parent, const QString& title, const QString& text) override;
+    Answer confirm(QWidget* parent, const QString& question) override;
+};
+
+} // namespace zor

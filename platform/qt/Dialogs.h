@@ -1,0 +1,42 @@
+#pragma once
+// The file, font and colour dialogs, behind one hook so that tests answer them.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace zor {
+
+struct FileDialogOptions {
+    QString title;
+    QString filter;            // Qt filter text, "Текстовые файлы (*.txt);;Все файлы (*)"
+    QString defaultSuffix;     // without the dot
+    QString directory;
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual std::optional<QString> openFile(QWidget* parent, const FileDialogOptions& options) = 0;
+    virtual std::optional<QString> saveFile(QWidget* parent, const FileDialogOptions& options) = 0;
+    // The chosen font and colour; nothing when cancelled.
+    struct FontChoice { QFont font; QColor color; };
+    virtual std::optional<FontChoice> chooseFont(QWidget* parent, const QFont& initial, const QColor& color) = 0;
+    virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) = 0;
+};
+
+Dialogs& dialogs();
+Dialogs* installDialogs(Dialogs* d);
+
+class QtDialogs final : public Dialogs {
+public:
+    std::optional<QString> openFile(QWidget* parent, const FileDialogOptions& options) override;
+    std::optional<QString> saveFile(QWidget* parent, const FileDialogOptions& options) override;
+    std::optional<FontChoice> chooseFont(QWidget* parent, const QFont& initial, const QColor& color) override;
+    std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
+};
+
+} // namespace zor

@@ -1,0 +1,81 @@
+#pragma once
+// The preferences window. Its object also holds the running settings.
+
+#include "platform/core/Services.h"
+#include "settings/core/AppSettings.h"
+#include "settings/core/SettingsOps.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QFont>
+#include <memory>
+
+namespace Ui {
+class TfmPref;
+}
+class QAction;
+
+namespace zor {
+
+class TfmPref : public QDialog, public settings::PrefControls {
+    Q_OBJECT
+public:
+    TfmPref(settings::MainWindowLink& main, const Services& services, QWidget* owner);
+    ~TfmPref() override;
+
+    // The running settings.
+    settings::AppSettings& appSettings() { return settings_; }
+    const settings::AppSettings& appSettings() const { return settings_; }
+
+    // The working font and the background colour as Qt's; the system colours
+    // are resolved against the application's palette.
+    QFont workingFont() const;
+    QColor workingFontColor() const;
+    QColor backgroundColor() const;
+
+    // Load and save; both throw AppError (the callers show it).
+    void LoadFromRegistryExecute();
+    void WriteToRegistryExecute();
+
+    QAction* actWriteToRegistry() const;
+    QAction* actLoadFromRegistry() const;
+
+    // The autostart value's name, set by FormCreate.
+    const QString& autoRunName() const { return autoRunName_; }
+
+    // PrefControls
+    void setAutoRun(bool on) override;
+    bool autoRun() const override;
+    void setNoClose(bool on) override;
+    bool noClose() const override;
+    void setNoImen(bool on) override;
+    bool noImen() const override;
+    void setDays(std::int32_t days) override;
+    std::int32_t days() override;
+    void presetFontDialog(const settings::WorkingFont& font) override;
+    void presetColorDialog(std::int32_t color) override;
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    void FormCreate();
+    void FormActivate();
+    void btnFontClick();
+    void btnColorClick();
+    void btnOkClick();
+    void btnCancelClick();
+
+    std::unique_ptr<Ui::TfmPref> ui;
+    settings::MainWindowLink& main_;
+    Services services_;
+    settings::AppSettings settings_;
+    settings::WorkingFont fontPreset_;
+    std::int32_t colorPreset_ = settings::clBtnHighlight;
+    QString autoRunName_;
+};
+
+// The one preferences window of the run; nullptr until the main window makes it.
+extern TfmPref* fmPref;
+
+} // namespace zor

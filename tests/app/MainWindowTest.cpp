@@ -1,0 +1,391 @@
+#include "app/MainU.h"
+
+#include "platform/fakes/FakeAutostart.h"
+#include "platform/fakes/FakeClock.h"
+#include "platform/fakes/FakeTrayIcon.h"
+#include "platform/fakes/MemoryStore.h"
+#include "platform/fakes/RecordingBoxes.h"
+#include "settings/ui/PrefU.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace zor;
+using fakes::BoxRecord;
+using fakes::FakeClock;
+
+namespace {
+
+const std::string AppKey = "\\Software\\Brisvale\\Quillon";
+const std::string DatesKey = AppKey + "\\Dates";
+const std::string BirthKey = AppKey + "\\Birthdays";
+
+QStringList texts(const QMenu* menu)
+{
+    QStringList out;
+    for (const QAction* a : menu->actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() { fakes::FakeTrayIcon::available = true; }
+    ~MainWindowTest() override
+    {
+        window.reset();
+        fakes::FakeTrayIcon::available = true;
+    }
+
+    // Makes the main window; the re-read's calls go to the log.
+    TfmMain& make()
+    {
+        EventScanHooks hooks;
+        hooks.scanDates = [this](std::chrono::year_month_day day, std::int32_t ahead, const std::string& path) {
+            log.push_back("dates " + path + " " + std::to_string(ahead) + " " +
+                          std::to_string(static_cast<unsigned>(day.day())));
+        };
+        hooks.printDates = [this](QTextEdit&) { log.push_back("printDates"); };
+        hooks.scanBirth = [this](std::chrono::year_month_day, std::int32_t ahead, const std::string& path) {
+            log.push_back("birth " + path + " " + std::to_string(ahead));
+        };
+        hooks.printBirth = [this](QTextEdit&) { log.push_back("printBirth"); };
+        window = std::make_unique<TfmMain>(services, hooks);
+        return *window;
+    }
+
+    // Shows the window and waits until it has the keyboard.
+    void showActive()
+    {
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    int count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
+
+    fakes::MemoryStore store;
+    fakes::FakeAutostart autostart;
+    Services services{store, autostart, "/opt/zoryanka/zoryanka", "/opt/zoryanka"};
+    fakes::RecordingBoxes recorded;
+    fakes::BoxesGuard boxesGuard{recorded};
+    fakes::TrayGuard trayGuard;
+    FakeClock fakeClock{FakeClock::at(2026, 12, 20, 10, 0, 0)}; // a Sunday
+    fakes::ClockGuard clockGuard{fakeClock};
+    std::vector<std::string> log;
+    std::unique_ptr<TfmMain> window;
+};
+
+TEST_F(MainWindowTest, StartsHiddenWithOnlyTheIconAndFreshPanes)
+{
+    TfmMain& w = make();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Зорянка"));
+    EXPECT_EQ(w.AppDir, QStringLiteral("/opt/zoryanka"));
+    EXPECT_FLOAT_EQ(w.PaneRatio, 2.5f);
+    EXPECT_EQ(w.LookAheadDays, 20);
+    ASSERT_NE(fakes::FakeTrayIcon::last, nullptr);
+    EXPECT_TRUE(fakes::FakeTrayIcon::last->visible);
+    EXPECT_EQ(fakes::FakeTrayIcon::last->menu, w.PopupMenu1());
+    EXPECT_EQ(w.action("N14")->text(), QStringLiteral("Показать"));
+    EXPECT_TRUE(w.redDates()->toPlainText().isEmpty());
+    EXPECT_TRUE(w.redBirth()->toPlainText().isEmpty());
+    EXPECT_EQ(w.Label1()->text(), QStringLiteral("Воскресенье"));
+    EXPECT_EQ(w.Panel1()->text(), QStringLiteral("Panel1"));
+    EXPECT_TRUE(recorded.shown.empty());
+    ASSERT_NE(fmPref, nullptr);
+    EXPECT_FALSE(fmPref->isVisible());
+
+    w.Timer1Timer();
+    EXPECT_EQ(w.Panel1()->text(), QStringLiteral("20.12.2026 10:00:00"));
+    fakeClock.advance(std::chrono::hours(14) + std::chrono::seconds(5));
+    w.Timer1Timer();
+    EXPECT_EQ(w.Panel1()->text(), QStringLiteral("21.12.2026 00:00:05"));
+}
+
+TEST_F(MainWindowTest, WeekdayFollowsTheClock)
+{
+    TfmMain& w = make();
+    fakeClock.set(FakeClock::at(2026, 12, 21, 8));
+    w.actWeekDayExecute();
+    EXPECT_EQ(w.Label1()->text(), QStringLiteral("Понедельник"));
+    fakeClock.set(FakeClock::at(2026, 12, 26, 8));
+    w.actWeekDayExecute();
+    EXPECT_EQ(w.Label1()->text(), QStringLiteral("Суббота"));
+}
+
+TEST_F(MainWindowTest, StartUpReadsTwiceWhenTheStoredLookAheadIsNotZero)
+{
+    store.putText(DatesKey, "item1", "/d.txt");
+    store.putText(BirthKey, "item1", "/b.txt");
+    store.putText(AppKey, "days", "7");
+    make();
+    EXPECT_EQ(count("dates /d.txt 7 20"), 2);
+    EXPECT_EQ(count("birth /b.txt 7"), 2);
+}
+
+TEST_F(MainWindowTest, StartUpReadsOnceWhenTheStoredLookAheadIsZero)
+{
+    store.putText(DatesKey, "item1", "/d.txt");
+    store.putText(AppKey, "days", "0");
+    TfmMain& w = make();
+    EXPECT_EQ(w.LookAheadDays, 0);
+    EXPECT_EQ(count("dates /d.txt 0 20"), 1);
+}
+
+TEST_F(MainWindowTest, ReReadWalksBothListsInOrderAndEmptiesThePanes)
+{
+    store.putText(DatesKey, "item1", "/d1.txt");
+    store.putText(DatesKey, "item2", "/d2.txt");
+    store.putText(BirthKey, "item1", "/b1.txt");
+    TfmMain& w = make();
+    log.clear();
+    w.redDates()->setPlainText(QStringLiteral("old"));
+    w.redBirth()->setPlainText(QStringLiteral("old"));
+    fakeClock.set(FakeClock::at(2026, 12, 23, 12));
+
+    w.action("actReadEvents")->trigger();
+
+    const std::vector<std::string> expected = {"dates /d1.txt 20 23", "dates /d2.txt 20 23", "printDates",
+                                               "birth /b1.txt 20", "printBirth"};
+    EXPECT_EQ(log, expected);
+    EXPECT_TRUE(w.redDates()->toPlainText().isEmpty());
+    EXPECT_TRUE(w.redBirth()->toPlainText().isEmpty());
+}
+
+TEST_F(MainWindowTest, AListValueOfAnotherTypeEndsTheReReadWithAnError)
+{
+    TfmMain& w = make();
+    store.putText(DatesKey, "item1", "/d1.txt");
+    store.put(DatesKey, "item2", {ValueType::Binary, "\x01", 0});
+    log.clear();
+
+    w.action("actReadEvents")->trigger();
+
+    ASSERT_EQ(recorded.shown.size(), 1u);
+    EXPECT_EQ(recorded.shown[0].kind, BoxRecord::Kind::Error);
+    EXPECT_EQ(recorded.shown[0].text, QStringLiteral("Invalid data type for 'item2'"));
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(MainWindowTest, FailingSettingsLoadStopsFormCreate)
+{
+    store.putText(AppKey, "NoClose", "0");
+    store.put(AppKey, "days", {ValueType::WholeNumber, {}, 7});
+    TfmMain& w = make();
+
+    ASSERT_EQ(recorded.shown.size(), 1u);
+    EXPECT_EQ(recorded.shown[0].text, QStringLiteral("Invalid data type for 'days'"));
+    EXPECT_EQ(recorded.shown[0].title, QStringLiteral("Зорянка"));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.Label1()->text(), QStringLiteral("Label1"));
+    EXPECT_EQ(w.redDates()->toPlainText(), QStringLiteral("redDates"));
+    EXPECT_EQ(w.redBirth()->toPlainText(), QStringLiteral("redBirth"));
+    EXPECT_EQ(w.LookAheadDays, 0);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(MainWindowTest, IconToggleShowsAndHidesAndTheCaptionTellsTheTruth)
+{
+    TfmMain& w = make();
+    fakes::FakeTrayIcon::last->doubleClick();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.action("N14")->text(), QStringLiteral("Спрятать"));
+
+    w.action("N14")->trigger();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.action("N14")->text(), QStringLiteral("Показать"));
+
+    w.action("N14")->trigger();
+    EXPECT_TRUE(w.isVisible());
+    // The close box hides the window; the caption follows.
+    EXPECT_FALSE(w.close());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.action("N14")->text(), QStringLiteral("Показать"));
+    fakes::FakeTrayIcon::last->doubleClick();
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(MainWindowTest, CloseBoxEndsTheProgramOnlyWhenNoCloseIsClear)
+{
+    store.putText(AppKey, "NoClose", "0");
+    TfmMain& w = make();
+    QSignalSpy ending(&w, &TfmMain::ending);
+    w.show();
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(ending.count(), 1);
+}
+
+TEST_F(MainWindowTest, ExitEndsTheProgramEvenWhenTheCloseBoxHides)
+{
+    TfmMain& w = make();
+    ASSERT_TRUE(w.trayNoClose());
+    QSignalSpy ending(&w, &TfmMain::ending);
+    w.show();
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(ending.count(), 0);
+    w.action("actExit")->trigger();
+    EXPECT_EQ(ending.count(), 1);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(MainWindowTest, WithoutANotificationAreaTheWindowMinimisesInsteadOfHiding)
+{
+    fakes::FakeTrayIcon::available = false;
+    TfmMain& w = make();
+    EXPECT_FALSE(w.hasTray());
+    w.show();
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.isMinimized());
+}
+
+TEST_F(MainWindowTest, ActionsHaveTheirCaptionsCategoriesAndShortcuts)
+{
+    struct Row {
+        const char* name;
+        const char* caption;
+        const char* category;
+        const char* shortcut;
+    };
+    const Row rows[] = {
+        {"actProp", "Настройки", "Разное", "Ctrl+P"},
+        {"actDates", "Даты", "Разное", ""},
+        {"actBirth", "Дни рождения", "Разное", ""},
+        {"actBud", "Будильники", "Записная книжка", ""},
+        {"actZametki", "Заметки", "Записная книжка", ""},
+        {"actBibl", "Библия программиста", "Приколы", ""},
+        {"actProgAfor", "Программерские афоризмы", "Приколы", ""},
+        {"actStudAnek", "Анекдоты про студентов", "Приколы", ""},
+        {"actProgAnek", "Анекдоты про программистов", "Приколы", ""},
+        {"actLetchAnek", "Анекдоты про лётчиков", "Приколы", ""},
+        {"actHelp", "Помощь", "?", "F1"},
+        {"actAbout", "О Программе", "?", "Ctrl+A"},
+        {"actReadEvents", "Перечитать", "Обработка событий", "Ctrl+R"},
+        {"actWeekDay", "День недели", "Обработка событий", ""},
+        {"readProp", "прочитать настройки", "Обработка событий", "Ctrl+B"},
+        {"actShutDown", "ShutDown", "Разное", "Ctrl+S"},
+        {"actExit", "Выход", "Разное", "Alt+X"},
+    };
+    TfmMain& w = make();
+    for (const Row& r : rows) {
+        const QAction* a = w.action(r.name);
+        ASSERT_NE(a, nullptr) << r.name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(r.caption)) << r.name;
+        EXPECT_EQ(a->property("category").toString(), QString::fromUtf8(r.category)) << r.name;
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromUtf8(r.shortcut))) << r.name;
+    }
+}
+
+TEST_F(MainWindowTest, MenusListTheirEntriesInOrder)
+{
+    TfmMain& w = make();
+    const QList<QAction*> bar = w.menuBar()->actions();
+    ASSERT_EQ(bar.size(), 4);
+    EXPECT_EQ(w.menuBar()->objectName(), QStringLiteral("MainMenu1"));
+    const QStringList expected[] = {
+        {QStringLiteral("Настройки"), QStringLiteral("Дни рождения"), QStringLiteral("Даты"), QStringLiteral("-"),
+         QStringLiteral("Выход")},
+        {QStringLiteral("Будильники"), QStringLiteral("Заметки"), QStringLiteral("Просмотреть события на сегодня")},
+        {QStringLiteral("Библия программиста"), QStringLiteral("Программерские афоризмы"),
+         QStringLiteral("Анекдоты про программистов"), QStringLiteral("Анекдоты про студентов"),
+         QStringLiteral("Анекдоты про лётчиков")},
+        {QStringLiteral("О Программе"), QStringLiteral("Помощь")},
+    };
+    const QString titles[] = {QStringLiteral("Разное"), QStringLiteral("Записная книжка"), QStringLiteral("Приколы"),
+                              QStringLiteral("?")};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(bar[i]->text(), titles[i]);
+        EXPECT_EQ(texts(bar[i]->menu()), expected[i]);
+    }
+    const QStringList popup = {QStringLiteral("Показать"), QStringLiteral("Настройки"), QStringLiteral("Дни рождения"),
+                               QStringLiteral("Даты"), QStringLiteral("Будильники"), QStringLiteral("Заметки"),
+                               QStringLiteral("Помощь"), QStringLiteral("О Программе"), QStringLiteral("-"),
+                               QStringLiteral("Выход")};
+    EXPECT_EQ(texts(w.PopupMenu1()), popup);
+}
+
+TEST_F(MainWindowTest, ShortcutsRunTheirCommands)
+{
+    TfmMain& w = make();
+    showActive();
+    store.putText(DatesKey, "item1", "/d.txt");
+    log.clear();
+    QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(count("dates /d.txt 20 20"), 1);
+
+    // Ctrl+B reloads the settings: a new look-ahead re-reads at once.
+    store.putText(AppKey, "days", "3");
+    QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(w.LookAheadDays, 3);
+    EXPECT_EQ(count("dates /d.txt 3 20"), 1);
+
+    QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(recorded.shown.size(), 1u);
+    EXPECT_EQ(recorded.shown[0].kind, BoxRecord::Kind::Message);
+    EXPECT_EQ(recorded.shown[0].title, QStringLiteral("О Программе"));
+    EXPECT_TRUE(recorded.shown[0].text.contains(QStringLiteral("Зорянка")));
+    EXPECT_TRUE(recorded.shown[0].text.contains(QStringLiteral(ZOR_VERSION)));
+
+    QSignalSpy ending(&w, &TfmMain::ending);
+    QTest::keyClick(&w, Qt::Key_X, Qt::AltModifier);
+    EXPECT_EQ(ending.count(), 1);
+}
+
+TEST_F(MainWindowTest, PreferencesOpenWithoutBlocking)
+{
+    TfmMain& w = make();
+    showActive();
+    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+    ASSERT_NE(fmPref, nullptr);
+    EXPECT_TRUE(fmPref->isVisible());
+    EXPECT_FALSE(fmPref->isModal());
+}
+
+TEST_F(MainWindowTest, PanesTakeTheSettingsFontAndBackground)
+{
+    store.putText(AppKey, "FontBold", "1");
+    store.putText(AppKey, "FontItalik", "1");
+    store.putText(AppKey, "FontSize", "14");
+    store.putText(AppKey, "Color", "clWhite");
+    TfmMain& w = make();
+    for (const QTextEdit* pane : {w.redDates(), w.redBirth()}) {
+        EXPECT_TRUE(pane->font().bold());
+        EXPECT_TRUE(pane->font().italic());
+        EXPECT_EQ(pane->font().pointSize(), 14);
+        EXPECT_EQ(pane->palette().color(QPalette::Base), QColor(Qt::white));
+    }
+}
+
+TEST_F(MainWindowTest, UpperPaneKeepsItsShareOfTheWindow)
+{
+    TfmMain& w = make();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const int frameExtra = w.frameGeometry().height() - w.height();
+    w.resize(w.width(), 500 - frameExtra);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.frameGeometry().height(), 500);
+    EXPECT_EQ(w.redDates()->height(), 200);
+
+    // The user drags the splitter so that the upper pane is 240 high.
+    const QList<int> sizes = w.Splitter1()->sizes();
+    w.Splitter1()->setSizes({240, sizes[0] + sizes[1] - 240});
+    w.Splitter1Moved();
+    EXPECT_FLOAT_EQ(w.PaneRatio, 2.0f);
+
+    w.resize(w.width(), 600 - frameExtra);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.redDates()->height(), 300);
+}
+
+} // namespace
