@@ -1,0 +1,149 @@
+#include "settings/core/SettingsOps.h"
+
+#include "platform/core/AppError.h"
+#include "settings/core/StoreLayout.h"
+
+#include <functional>
+#include <string>
+
+namespace zor::settings {
+
+namespace {
+
+// Reads the values of the application key without ever creating it; when it
+// cannot be opened every value reads as missing.
+class AppKeyReader {
+public:
+    explicit AppKeyReader(SettingsStore& store) : store_(store), open_(store.openKey(AppKey, false)) {}
+
+    std::optional<std::string> text(const std::string& name)
+    {
+        return open_ ? readTextValue(store_, AppKey, name) : std::nullopt;
+    }
+    std::int32_t number(const std::string& name, std::int32_t fallback)
+    {
+        const auto t = text(name);
+        return t ? readWholeNumber(*t, fallback) : fallback;
+    }
+    bool flag(const std::string& name, bool fallback)
+    {
+        const auto t = text(name);
+        return t ? readFlag(*t, fallback) : fallback;
+    }
+
+private:
+    SettingsStore& store_;
+    bool open_;
+};
+
+void readStoredValues(AppSettings& settings, PrefControls& controls, SettingsStore& store)
+{
+    AppKeyReader in(store);
+    WorkingFont& font = *settings.font;
+
+    if (const auto color = in.text("Color")) {
+        const auto value = readColor(*color);
+        if (!value)
+            throw AppError("'" + *color + "' is not a valid integer value");
+        settings.Color = *value;
+    } else {
+        settings.Color = clBtnHighlight;
+    }
+
+    const auto name = in.text("FontName");
+    if (!name)
+        font.name = WorkingFont{}.name;
+    else if (!name->empty())
+        font.name = limitFontName(*name);
+
+    font.color = in.number("FontColor", clBlack);
+    font.size = in.number("FontSize", 8);
+    font.bold = in.flag("FontBold", false);
+    font.italic = in.flag("FontItalik", false);
+
+    settings.NoClose = in.flag("NoClose", true);
+    controls.setNoClose(settings.NoClose);
+    controls.setNoImen(in.flag("NoImen", false));
+    settings.days = in.number("days", 20);
+    controls.setDays(settings.days);
+}
+
+// Writes one value into the application key, which is opened (and created
+// when missing) afresh for every value. The text is made only once the key is
+// open, since making it may ask the controls.
+void writeValue(SettingsStore& store, const std::string& name, const std::function<std::string()>& text)
+{
+    if (!store.openKey(AppKey, true))
+        throw AppError("Failed to create key " + AppSubkey);
+    if (!store.setText(AppKey, name, text()))
+        throw AppError("Failed to set data for '" + name + "'");
+}
+
+} // namespace
+
+void loadSettings(AppSettings& settings, PrefControls& controls, MainWindowLink& main, const Services& services)
+{
+    if (!settings.font)
+        settings.font.emplace();
+    // Creating the vendor key may fail; the values then simply read as missing.
+    services.store.openKey(VendorKey, true);
+
+    readStoredValues(settings, controls, services.store);
+
+    settings.AutoRun = services.autostart.isEnabled();
+    controls.setAutoRun(settings.AutoRun);
+
+    controls.presetFontDialog(*settings.font);
+    controls.presetColorDialog(settings.Color);
+
+    if (controls.noImen() != settings.NoImen) {
+        settings.NoImen = controls.noImen();
+        main.clearBirthPane(); // the next re-read fills it with or without name days
+    }
+
+    const std::int32_t days = controls.days();
+    if (days != main.lookAheadDays()) {
+        main.setLookAheadDays(days);
+        main.readEvents();
+    }
+
+    main.setTrayNoClose(controls.noClose());
+}
+
+void saveSettings(AppSettings& settings, PrefControls& controls, MainWindowLink& main, const Services& services)
+{
+    if (!settings.font)
+        settings.font.emplace(WorkingFont{.name = "MS Sans Serif", .size = 8});
+    services.store.openKey(VendorKey, true);
+
+    // The controls are asked at the moment each value is written, so a failed
+    // write leaves the later ones unasked.
+    const WorkingFont& font = *settings.font;
+    const std::pair<const char*, std::function<std::string()>> values[] = {
+        {"Color", [&] { return writeColor(settings.Color); }},
+        {"FontColor", [&] { return writeWholeNumber(font.color); }},
+        {"FontName", [&] { return font.name; }},
+        {"FontSize", [&] { return writeWholeNumber(font.size); }},
+        {"FontBold", [&] { return writeFlag(font.bold); }},
+        {"FontItalik", [&] { return writeFlag(font.italic); }},
+        {"NoClose", [&] { return writeFlag(controls.noClose()); }},
+        {"NoImen", [&] { return writeFlag(controls.noImen()); }},
+        {"days", [&] { return writeWholeNumber(controls.days()); }},
+    };
+    for (const auto& [name, text] : values)
+        writeValue(services.store, name, text);
+
+    if (controls.autoRun()) {
+        if (!services.autostart.prepare())
+            throw AppError("Failed to create key " + RunSubkey);
+        if (!services.autostart.enable(services.executable))
+            throw AppError("Failed to set data for '" + AutostartValueName + "'");
+    } else {
+        services.autostart.disable();
+    }
+
+    main.readProp();
+    main.readEvents();
+}
+
+} // namespace zor::settings
