@@ -1,0 +1,24 @@
+#include "platform/fakes/FakeTrayIcon.h"
+
+namespace zor::fakes {
+
+bool FakeTrayIcon::available = true;
+FakeTrayIcon* FakeTrayIcon::last = nullptr;
+
+FakeTrayIcon::FakeTrayIcon(QObject* parent) : TrayIcon(parent), available_(available)
+{
+    last = this;
+}
+
+FakeTrayIcon::~FakeTrayIcon()
+{
+    if (last == this)
+        last = nullptr;
+}
+
+TrayIcon* FakeTrayIcon::make(QObject* parent)
+{
+    return new FakeTrayIcon(parent);
+}
+
+} // namespace zor::fakes

@@ -1,0 +1,44 @@
+#include "platform/qt/Text.h"
+
+#include "platform/core/Cp1251.h"
+
+namespace zor {
+
+QString fromCp1251(const std::string& bytes)
+{
+    return QString::fromStdString(cp1251::toUtf8(bytes));
+}
+
+std::optional<std::string> toCp1251(const QString& text, QString* bad)
+{
+    // A lone surrogate would become "?" in UTF-8 and be saved silently; it has
+    // no byte in the code page, so it is refused like any other such character.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate()) {
+            if (bad)
+                *bad = QString(c);
+            return std::nullopt;
+        }
+    }
+    cp1251::EncodeResult r = cp1251::fromUtf8(text.toStdString());
+    if (!r.ok()) {
+        if (bad) {
+            const char32_t ch = *r.bad;
+            *bad = QString::fromUcs4(&ch, 1);
+        }
+        return std::nullopt;
+    }
+    return std::move(r.bytes);
+}
+
+QString cannotEncodeMessage(const QString& badCharacter)
+{
+    return QStringLiteral("Символ «%1» нельзя сохранить в кодировке Windows-1251").arg(badCharacter);
+}
+
+} // namespace zor

@@ -1,0 +1,49 @@
+#include "platform/qt/TrayIcon.h"
+
+#include <QSystemTrayIcon>
+
+namespace zor {
+
+// The desktop's notification-area icon.
+class SystemTrayIcon final : public TrayIcon {
+public:
+    explicit SystemTrayIcon(QObject* parent) : TrayIcon(parent), icon_(this)
+    {
+        QObject::connect(&icon_, &QSystemTrayIcon::activated, this,
+                         [this](QSystemTrayIcon::ActivationReason reason) {
+                             if (reason == QSystemTrayIcon::DoubleClick)
+                                 Q_EMIT doubleClicked();
+                         });
+    }
+    bool isAvailable() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
+    void setIcon(const QIcon& icon) override { icon_.setIcon(icon); }
+    void setToolTip(const QString& tip) override { icon_.setToolTip(tip); }
+    void setContextMenu(QMenu* menu) override { icon_.setContextMenu(menu); }
+    void show() override { icon_.show(); }
+    void hide() override { icon_.hide(); }
+
+private:
+    QSystemTrayIcon icon_;
+};
+
+namespace {
+
+TrayIconFactory installedFactory = nullptr;
+
+} // namespace
+
+TrayIcon* createTrayIcon(QObject* parent)
+{
+    if (installedFactory)
+        return installedFactory(parent);
+    return new SystemTrayIcon(parent);
+}
+
+TrayIconFactory installTrayIconFactory(TrayIconFactory factory)
+{
+    TrayIconFactory previous = installedFactory;
+    installedFactory = factory;
+    return previous;
+}
+
+} // namespace zor
