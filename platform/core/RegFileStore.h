@@ -13,7 +13,8 @@
 // The file is read afresh for every operation, written atomically, and not
 // created until something is written. A file that does not parse makes every
 // read throw AppError naming the file and the line; a later write first moves
-// it aside as "<name>.unreadable" (numbered when that exists) and starts anew.
+// it aside as "<name>.unreadable" (numbered when that exists), makes its change
+// in a new file and then still throws, saying where the old file was kept.
 
 #include "platform/core/SettingsStore.h"
 

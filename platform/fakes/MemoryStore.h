@@ -30,7 +30,7 @@ public:
 
     // Every call, for tests of order: "open <path> create|nocreate", "set <path> <name>=<text>", "delete <path> <name>".
     std::vector<std::string> log;
-    int writes = 0; // successful creations of keys and value writes
+    int writes = 0; // successful creations of keys, value writes and removals of values
 
 private:
     struct Key {
@@ -39,7 +39,9 @@ private:
     };
     Key* find(const std::string& path);
     const Key* find(const std::string& path) const;
-    Key* create(const std::string& path);
+    // Finds or makes the key and its missing parents; nothing when a failure was ordered
+    // (set-up ignores the failures and is not counted).
+    Key* create(const std::string& path, bool setUp = false);
     static std::string normal(const std::string& path);
     static std::string lower(const std::string& s);
 

@@ -1,0 +1,144 @@
+#include "platform/core/Cp1251.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace zor::cp1251 {
+
+namespace {
+
+// The characters of bytes 0x80..0xBF; 0xC0..0xFF are U+0410..U+044F in order.
+// 0x98 has no character in the code page and stands for U+0098, so that every
+// byte survives a round trip.
+constexpr std::array<char32_t, 64> High = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, // 80
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, // 88
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, // 98
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, // A0
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, // A8
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, // B0
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, // B8
+};
+
+using Reverse = std::array<std::pair<char32_t, unsigned char>, 128>;
+
+// Characters of the upper half sorted for lookup.
+const Reverse& reverse()
+{
+    static const Reverse table = [] {
+        Reverse r{};
+        for (unsigned b = 0x80; b <= 0xFF; ++b)
+            r[b - 0x80] = {toUnicode(static_cast<unsigned char>(b)), static_cast<unsigned char>(b)};
+        std::sort(r.begin(), r.end());
+        return r;
+    }();
+    return table;
+}
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+constexpr char32_t Invalid = 0xFFFD;
+
+// Decodes one character at i and moves past it; Invalid for a malformed,
+// overlong or truncated sequence, a surrogate or a value above U+10FFFF.
+char32_t nextChar(std::string_view s, std::size_t& i)
+{
+    const auto b0 = static_cast<unsigned char>(s[i++]);
+    if (b0 < 0x80)
+        return b0;
+    int extra;
+    char32_t c;
+    char32_t min;
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1, c = b0 & 0x1F, min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2, c = b0 & 0x0F, min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3, c = b0 & 0x07, min = 0x10000;
+    } else {
+        return Invalid;
+    }
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size())
+            return Invalid;
+        const auto b = static_cast<unsigned char>(s[i]);
+        if ((b & 0xC0) != 0x80)
+            return Invalid;
+        c = (c << 6) | (b & 0x3F);
+        ++i;
+    }
+    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return Invalid;
+    return c;
+}
+
+} // namespace
+
+char32_t toUnicode(unsigned char byte)
+{
+    if (byte < 0x80)
+        return byte;
+    if (byte >= 0xC0)
+        return 0x0410 + (byte - 0xC0);
+    return High[byte - 0x80];
+}
+
+std::optional<unsigned char> toByte(char32_t ch)
+{
+    if (ch < 0x80)
+        return static_cast<unsigned char>(ch);
+    const Reverse& r = reverse();
+    const auto it = std::lower_bound(r.begin(), r.end(), std::pair<char32_t, unsigned char>{ch, 0});
+    if (it != r.end() && it->first == ch)
+        return it->second;
+    return std::nullopt;
+}
+
+std::string toUtf8(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char b : bytes)
+        appendUtf8(out, toUnicode(static_cast<unsigned char>(b)));
+    return out;
+}
+
+EncodeResult fromUtf8(std::string_view utf8)
+{
+    EncodeResult result;
+    result.bytes.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        // A broken sequence comes back as U+FFFD, which has no byte either.
+        const char32_t c = nextChar(utf8, i);
+        const std::optional<unsigned char> b = toByte(c);
+        if (!b) {
+            result.bytes.clear();
+            result.bad = c;
+            return result;
+        }
+        result.bytes += static_cast<char>(*b);
+    }
+    return result;
+}
+
+} // namespace zor::cp1251

@@ -1,0 +1,135 @@
+#include "platform/core/Autostart.h"
+
+#include "platform/core/RegFileStore.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace zor;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Reads an Exec value back as a desktop environment would: first the string
+// value escapes, then the one quoted argument with its backslash escapes, then
+// the %% field code. Nothing when the value breaks the rules.
+std::optional<std::string> decodeExec(const std::string& value)
+{
+    std::string unescaped;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\') {
+            unescaped += value[i];
+            continue;
+        }
+        if (++i >= value.size())
+            return std::nullopt;
+        switch (value[i]) {
+        case '\\': unescaped += '\\'; break;
+        case 's': unescaped += ' '; break;
+        case 'n': unescaped += '\n'; break;
+        case 't': unescaped += '\t'; break;
+        case 'r': unescaped += '\r'; break;
+        default: return std::nullopt;
+        }
+    }
+    if (unescaped.size() < 2 || unescaped.front() != '"' || unescaped.back() != '"')
+        return std::nullopt;
+    std::string arg;
+    for (std::size_t i = 1; i + 1 < unescaped.size(); ++i) {
+        char c = unescaped[i];
+        if (c == '"' || c == '`' || c == '$')
+            return std::nullopt; // must have been escaped
+        if (c == '\\') {
+            c = unescaped[++i];
+            if (i + 1 >= unescaped.size() || (c != '"' && c != '`' && c != '$' && c != '\\'))
+                return std::nullopt;
+        } else if (c == '%') {
+            if (i + 2 >= unescaped.size() || unescaped[++i] != '%')
+                return std::nullopt;
+        }
+        arg += c;
+    }
+    return arg;
+}
+
+TEST(Autostart, QuoteExecExamples)
+{
+    EXPECT_EQ(XdgAutostart::quoteExec("/opt/My App/zor"), "\"/opt/My App/zor\"");
+    EXPECT_EQ(XdgAutostart::quoteExec("/a\"b"), "\"/a\\\\\"b\"");
+    EXPECT_EQ(XdgAutostart::quoteExec("/a$b%c"), "\"/a\\\\$b%%c\"");
+    EXPECT_EQ(XdgAutostart::quoteExec("/a\\b"), "\"/a\\\\\\\\b\"");
+}
+
+TEST(Autostart, QuoteExecRoundTripsTrickyPaths)
+{
+    const std::string paths[] = {
+        "/usr/bin/zoryanka",
+        "/opt/My App/zor yanka",
+        "/home/u/\"quoted\"/zor",
+        "/home/u/back\\slash\\\\two",
+        "/home/u/$HOME/zor",
+        "/home/u/100%/%f %%",
+        "/home/u/`date`/zor",
+        "/home/u/Зорянка/\"$`\\%\"",
+        "/home/u/tab\there/line\nend",
+        "/trailing\\",
+    };
+    for (const std::string& p : paths) {
+        const std::string value = XdgAutostart::quoteExec(p);
+        EXPECT_EQ(value.find('\n'), std::string::npos) << p;
+        EXPECT_EQ(decodeExec(value), p) << value;
+    }
+}
+
+TEST(Autostart, EntryText)
+{
+    EXPECT_EQ(XdgAutostart::entryText("/opt/zor/zoryanka"),
+              "[Desktop Entry]\n"
+              "Type=Application\n"
+              "Name=Зорянка\n"
+              "Comment=Организатор: события, дни рождения, будильники\n"
+              "Exec=\"/opt/zor/zoryanka\"\n"
+              "Terminal=false\n"
+              "X-GNOME-Autostart-enabled=true\n");
+}
+
+TEST(Autostart, EnableAndDisableTheEntry)
+{
+    test::TempDir dir;
+    XdgAutostart autostart(dir / "autostart" / "zoryanka.desktop");
+    EXPECT_FALSE(autostart.isEnabled());
+    autostart.disable(); // nothing there: no error
+    EXPECT_FALSE(autostart.enable("/opt/zor")); // the folder is not made yet
+
+    ASSERT_TRUE(autostart.prepare());
+    EXPECT_TRUE(autostart.prepare()); // already there
+    ASSERT_TRUE(autostart.enable("/opt/My App/zor"));
+    EXPECT_TRUE(autostart.isEnabled());
+    EXPECT_EQ(test::readAll(autostart.entryFile()), XdgAutostart::entryText("/opt/My App/zor"));
+    ASSERT_TRUE(autostart.enable("/opt/other"));
+    EXPECT_EQ(test::readAll(autostart.entryFile()), XdgAutostart::entryText("/opt/other"));
+
+    autostart.disable();
+    EXPECT_FALSE(autostart.isEnabled());
+    EXPECT_TRUE(test::listDir(dir / "autostart").empty());
+}
+
+TEST(Autostart, PrepareFailsWhenTheFolderCannotBeMade)
+{
+    test::TempDir dir;
+    test::writeAll(dir / "config", "a file");
+    XdgAutostart autostart(dir / "config" / "autostart" / "zoryanka.desktop");
+    EXPECT_FALSE(autostart.prepare());
+    EXPECT_FALSE(autostart.enable("/opt/zor"));
+    EXPECT_FALSE(autostart.isEnabled());
+    autostart.disable();
+}
+
+TEST(Autostart, DefaultEntryIsInTheConfigFolder)
+{
+    test::EnvGuard xdg("XDG_CONFIG_HOME");
+    xdg.set("/cfg");
+    EXPECT_EQ(XdgAutostart().entryFile(), fs::path("/cfg/autostart/zoryanka.desktop"));
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "platform/fakes/MemoryStore.h"
+
+#include <gtest/gtest.h>
+
+using namespace zor;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+TEST(MemoryStore, KeysValuesAndLog)
+{
+    fakes::MemoryStore store;
+    store.putText("Software\\Set", "up", "x"); // set-up: neither logged nor counted
+    EXPECT_TRUE(store.log.empty());
+    EXPECT_EQ(store.writes, 0);
+
+    EXPECT_TRUE(store.openKey("\\Software\\Brisvale\\Quillon", true)); // makes two keys
+    EXPECT_FALSE(store.openKey("\\Software\\Missing", false));
+    EXPECT_TRUE(store.openKey("\\SOFTWARE\\brisvale", false));
+    EXPECT_EQ(store.keys(), (Strings{"\\Software", "\\Software\\Set", "\\Software\\Brisvale",
+                                     "\\Software\\Brisvale\\Quillon"}));
+
+    EXPECT_TRUE(store.setText("\\Software\\Brisvale\\Quillon", "b", "1"));
+    EXPECT_TRUE(store.setText("\\Software\\Brisvale\\Quillon", "a", "2"));
+    EXPECT_TRUE(store.setText("\\software\\brisvale\\quillon", "B", "3")); // keeps its place and spelling
+    EXPECT_EQ(store.valueNames("\\Software\\Brisvale\\Quillon"), (Strings{"b", "a"}));
+    EXPECT_EQ(store.value("\\Software\\Brisvale\\Quillon", "b")->data, "3");
+    store.deleteValue("\\Software\\Brisvale\\Quillon", "A");
+    store.deleteValue("\\Software\\Brisvale\\Quillon", "none"); // no change, not counted
+    EXPECT_EQ(store.valueNames("\\Software\\Brisvale\\Quillon"), Strings{"b"});
+
+    EXPECT_EQ(store.log, (Strings{
+                             "open \\Software\\Brisvale\\Quillon create",
+                             "open \\Software\\Missing nocreate",
+                             "open \\SOFTWARE\\brisvale nocreate",
+                             "set \\Software\\Brisvale\\Quillon b=1",
+                             "set \\Software\\Brisvale\\Quillon a=2",
+                             "set \\software\\brisvale\\quillon B=3",
+                             "delete \\Software\\Brisvale\\Quillon A",
+                             "delete \\Software\\Brisvale\\Quillon none",
+                         }));
+    EXPECT_EQ(store.writes, 2 + 3 + 1);
+}
+
+TEST(MemoryStore, OrderedFailures)
+{
+    fakes::MemoryStore store;
+    store.failCreateKey("\\Software\\Bad");
+    store.failSetValue("Color");
+
+    EXPECT_FALSE(store.openKey("\\software\\bad", true));
+    EXPECT_FALSE(store.openKey("\\Software\\Bad\\Child", true)); // needs the failing parent
+    EXPECT_FALSE(store.setText("\\Software\\Bad", "x", "1"));
+    EXPECT_TRUE(store.keys().empty()); // no parent made half way
+    EXPECT_FALSE(store.setText("\\Software\\Good", "color", "red"));
+    EXPECT_FALSE(store.value("\\Software\\Good", "color").has_value());
+    EXPECT_EQ(store.writes, 0);
+
+    // Set-up ignores the failures, and an existing key opens.
+    store.putText("\\Software\\Bad", "x", "1");
+    EXPECT_TRUE(store.openKey("\\Software\\Bad", true));
+    EXPECT_TRUE(store.setText("\\Software\\Bad", "y", "2"));
+    EXPECT_EQ(store.log.size(), 6u);
+    EXPECT_EQ(store.log.back(), "set \\Software\\Bad y=2");
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+#include "platform/core/TextFile.h"
+
+#include "platform/core/AppError.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace zor;
+using test::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(SplitTextLines, LineEnds)
+{
+    struct Case {
+        std::string bytes;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\n\nb\n", {"a", "", "b"}},
+        {"a\rb\r\n", {"a", "b"}},
+        {"\r\n", {""}},
+        {"\n\r", {"", ""}},       // LF then CR: two line ends, not one
+        {"\r\r\n\n", {"", "", ""}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {std::string("a\0b", 3), {"a"}},
+        {std::string("a\r\n\0\r\nb", 7), {"a"}},
+        {std::string("\0a", 2), {}},
+        {"x\r", {"x"}},
+        {std::string(100000, 'z') + "\nq", {std::string(100000, 'z'), "q"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(splitTextLines(c.bytes), c.lines) << testing::PrintToString(c.bytes);
+}
+
+class TextFile : public testing::Test {
+protected:
+    void expectError(const std::function<void()>& f, const std::string& message)
+    {
+        try {
+            f();
+            ADD_FAILURE() << "no error, expected " << message;
+        } catch (const AppError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+
+    TempDir dir;
+};
+
+TEST_F(TextFile, LoadOfWhatCannotBeReadNamesThePath)
+{
+    const fs::path missing = dir / "missing.txt";
+    expectError([&] { loadTextLines(missing); }, "Cannot open file " + missing.string());
+    expectError([&] { readFileBytes(dir.path()); }, "Cannot open file " + dir.path().string());
+    expectError([&] { loadTextLines(dir.path()); }, "Cannot open file " + dir.path().string());
+}
+
+TEST_F(TextFile, SaveWritesCrLfAfterEveryLineAndLoadsBack)
+{
+    const fs::path file = dir / "notes.txt";
+    const Lines lines = {"first", "", "\xC7\xEE\xF0\xFF"};
+    saveTextLines(file, lines);
+    EXPECT_EQ(test::readAll(file), "first\r\n\r\n\xC7\xEE\xF0\xFF\r\n");
+    EXPECT_EQ(loadTextLines(file), lines);
+    EXPECT_EQ(readFileBytes(file), test::readAll(file));
+
+    saveTextLines(file, {});
+    EXPECT_TRUE(fileExists(file));
+    EXPECT_EQ(test::readAll(file), "");
+}
+
+TEST_F(TextFile, FailedSaveLeavesEverythingAsItWas)
+{
+    // The parent is a regular file: nothing can be created below it.
+    const fs::path plain = dir / "plain";
+    test::writeAll(plain, "keep");
+    const fs::path below = plain / "x.txt";
+    expectError([&] { saveTextLines(below, {"a"}); }, "Cannot create file " + below.string());
+    EXPECT_EQ(test::readAll(plain), "keep");
+
+    // The target is a folder: the rename over it fails after the temp file was written.
+    const fs::path folder = dir / "folder";
+    fs::create_directory(folder);
+    test::writeAll(folder / "inside", "x");
+    expectError([&] { writeFileAtomically(folder, "data"); }, "Cannot create file " + folder.string());
+    EXPECT_EQ(test::listDir(folder), Lines{"inside"});
+
+    EXPECT_EQ(test::listDir(dir.path()), (Lines{"folder", "plain"}));
+}
+
+// A full disk, played by the file size limit: the write of the temp file fails
+// part way, and the old content must survive whole.
+TEST_F(TextFile, WriteCutShortKeepsTheOldContent)
+{
+    const fs::path file = dir / "big.txt";
+    test::writeAll(file, "old content");
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool threw = false;
+    try {
+        writeFileAtomically(file, std::string(100000, 'n'));
+    } catch (const AppError& e) {
+        threw = true;
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + file.string());
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(test::readAll(file), "old content");
+    EXPECT_EQ(test::listDir(dir.path()), Lines{"big.txt"});
+}
+
+TEST_F(TextFile, SaveThroughSymlinkReplacesTheTargetAndKeepsTheLink)
+{
+    fs::create_directories(dir / "real");
+    fs::create_directories(dir / "links");
+    const fs::path target = dir / "real" / "data.txt";
+    test::writeAll(target, "old");
+    const fs::path link = dir / "links" / "data.txt";
+    fs::create_symlink("../real/data.txt", link); // relative to the link's folder
+    const fs::path chain = dir / "chain.txt";
+    fs::create_symlink(link, chain);
+
+    saveTextLines(chain, {"new"});
+    EXPECT_TRUE(fs::is_symlink(chain));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(test::readAll(target), "new\r\n");
+    EXPECT_EQ(test::listDir(dir / "real"), Lines{"data.txt"});
+    EXPECT_EQ(test::listDir(dir / "links"), Lines{"data.txt"});
+
+    // A link to a file not yet there makes that file.
+    const fs::path dangling = dir / "dangling.txt";
+    fs::create_symlink(dir / "real" / "later.txt", dangling);
+    writeFileAtomically(dangling, "made");
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(test::readAll(dir / "real" / "later.txt"), "made");
+}
+
+TEST_F(TextFile, SaveKeepsPermissionsOrGivesTheUsualOnes)
+{
+    const fs::path file = dir / "private.txt";
+    test::writeAll(file, "x");
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    saveTextLines(file, {"y"});
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    const mode_t oldMask = ::umask(027);
+    const fs::path fresh = dir / "fresh.txt";
+    saveTextLines(fresh, {"z"});
+    ::umask(oldMask);
+    ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u); // 0666 less the umask, not the temp file's 0600
+    EXPECT_EQ(test::listDir(dir.path()), (Lines{"fresh.txt", "private.txt"}));
+}
+
+TEST_F(TextFile, FileExistsOnlyForFiles)
+{
+    const fs::path file = dir / "f.txt";
+    test::writeAll(file, "");
+    fs::create_directory(dir / "sub");
+    fs::create_symlink(file, dir / "to-file");
+    fs::create_symlink(dir / "sub", dir / "to-dir");
+    fs::create_symlink(dir / "nothing", dir / "to-nothing");
+
+    EXPECT_TRUE(fileExists(file));
+    EXPECT_TRUE(fileExists(dir / "to-file"));
+    EXPECT_FALSE(fileExists(dir / "sub"));
+    EXPECT_FALSE(fileExists(dir / "to-dir"));
+    EXPECT_FALSE(fileExists(dir / "to-nothing"));
+    EXPECT_FALSE(fileExists(dir / "missing"));
+    EXPECT_FALSE(fileExists(file / "below"));
+}
+
+} // namespace
