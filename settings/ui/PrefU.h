@@ -14,6 +14,10 @@ namespace Ui {
 class TfmPref;
 }
 class QAction;
+class QKeyEvent;
+class QHideEvent;
+class QShowEvent;
+class QWindow;
 
 namespace zor {
 
@@ -57,6 +61,9 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void FormCreate();
@@ -66,6 +73,12 @@ private:
     void btnOkClick();
     void btnCancelClick();
 
+    QAction* makeRegistryAction(const QString& name, const QString& caption, int keyCode,
+                                void (TfmPref::*execute)());
+    void noteFocusWindow(QWindow* window);
+    void activateIfReturned();
+    bool isOwnWindow(const QWindow* window) const;
+
     std::unique_ptr<Ui::TfmPref> ui;
     settings::MainWindowLink& main_;
     Services services_;
@@ -73,6 +86,15 @@ private:
     settings::WorkingFont fontPreset_;
     std::int32_t colorPreset_ = settings::clBtnHighlight;
     QString autoRunName_;
+    QAction* writeToRegistry_ = nullptr;
+    QAction* loadFromRegistry_ = nullptr;
+    // Set when another window of the program was active since this one was;
+    // the next activation of this window then reloads. Starts set, so that
+    // the first showing reloads too.
+    bool otherWindowWasActive_ = true;
+    // Set while the font or colour dialog runs: neither it nor the return
+    // from it counts as another window.
+    bool ownDialogOpen_ = false;
 };
 
 // The one preferences window of the run; nullptr until the main window makes it.

@@ -1,0 +1,301 @@
+#include "settings/ui/PrefU.h"
+
+#include "platform/qt/Dialogs.h"
+#include "platform/qt/Handler.h"
+#include "platform/qt/KeyCodes.h"
+#include "platform/qt/Text.h"
+#include "settings/ui/FontColor.h"
+#include "ui_PrefU.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QWindow>
+
+namespace zor {
+
+TfmPref* fmPref = nullptr;
+
+namespace {
+
+constexpr int WriteToRegistryKey = 49234; // Ctrl+Alt+R
+constexpr int LoadFromRegistryKey = 32851; // Alt+S
+
+} // namespace
+
+TfmPref::TfmPref(settings::MainWindowLink& main, const Services& services, QWidget* owner)
+    : QDialog(owner), ui(std::make_unique<Ui::TfmPref>()), main_(main), services_(services)
+{
+    ui->setupUi(this);
+    // A fixed dialog frame: a title and a close box, nothing to resize, minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(303, 196);
+    setSizeGripEnabled(false);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    writeToRegistry_ = makeRegistryAction(QStringLiteral("WriteToRegistry"), QStringLiteral("Применить"),
+                                          WriteToRegistryKey, &TfmPref::WriteToRegistryExecute);
+    loadFromRegistry_ = makeRegistryAction(QStringLiteral("LoadFromRegistry"), QStringLiteral("LoadFromRegistry"),
+                                           LoadFromRegistryKey, &TfmPref::LoadFromRegistryExecute);
+
+    const auto onClick = [this](QPushButton* button, void (TfmPref::*handler)()) {
+        connect(button, &QPushButton::clicked, this, [this, handler] { runHandler(this, [this, handler] { (this->*handler)(); }); });
+    };
+    onClick(ui->btnFont, &TfmPref::btnFontClick);
+    onClick(ui->btnColor, &TfmPref::btnColorClick);
+    onClick(ui->btnCancel, &TfmPref::btnCancelClick);
+    onClick(ui->btnApply, &TfmPref::WriteToRegistryExecute);
+    // OK shows a failed save itself, so it is not wrapped a second time.
+    connect(ui->btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
+
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TfmPref::noteFocusWindow);
+
+    fmPref = this;
+    FormCreate();
+}
+
+TfmPref::~TfmPref()
+{
+    if (fmPref == this)
+        fmPref = nullptr;
+}
+
+QAction* TfmPref::makeRegistryAction(const QString& name, const QString& caption, int keyCode,
+                                     void (TfmPref::*execute)())
+{
+    auto* action = new QAction(caption, this);
+    action->setObjectName(name);
+    action->setShortcut(keySequenceFromCode(keyCode));
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setProperty("category", QStringLiteral("registry"));
+    connect(action, &QAction::triggered, this, [this, execute] { runHandler(this, [this, execute] { (this->*execute)(); }); });
+    addAction(action);
+    return action;
+}
+
+void TfmPref::FormCreate()
+{
+    autoRunName_ = QStringLiteral("Quill");
+}
+
+QAction* TfmPref::actWriteToRegistry() const
+{
+    return writeToRegistry_;
+}
+
+QAction* TfmPref::actLoadFromRegistry() const
+{
+    return loadFromRegistry_;
+}
+
+// --- Activation ---------------------------------------------------------------
+
+bool TfmPref::isOwnWindow(const QWindow* window) const
+{
+    // Boxes and dialogs opened over this window belong to it: returning from
+    // them is no return from another window (and a failed load's error box
+    // would otherwise bring another load, and another box).
+    const QWindow* own = windowHandle();
+    for (const QWindow* w = window; w; w = w->transientParent())
+        if (w == own)
+            return true;
+    return false;
+}
+
+void TfmPref::noteFocusWindow(QWindow* window)
+{
+    // No focus window: another application took over, which does not count.
+    if (!window || ownDialogOpen_ || isOwnWindow(window))
+        return;
+    if (window->type() == Qt::Popup || window->type() == Qt::ToolTip)
+        return;
+    otherWindowWasActive_ = true;
+}
+
+bool TfmPref::event(QEvent* e)
+{
+    const bool handled = QDialog::event(e);
+    if (e->type() == QEvent::WindowActivate)
+        activateIfReturned();
+    return handled;
+}
+
+void TfmPref::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // A platform may report no new activation for a window shown again while
+    // it still was the focus window, so a showing reloads by itself as well,
+    // once it is done; whichever comes first, activation or this, reloads.
+    QMetaObject::invokeMethod(this, &TfmPref::activateIfReturned, Qt::QueuedConnection);
+}
+
+void TfmPref::hideEvent(QHideEvent* e)
+{
+    // Every showing reloads, whatever was active in between.
+    otherWindowWasActive_ = true;
+    QDialog::hideEvent(e);
+}
+
+void TfmPref::activateIfReturned()
+{
+    if (!otherWindowWasActive_ || ownDialogOpen_ || !isVisible())
+        return;
+    otherWindowWasActive_ = false;
+    FormActivate();
+}
+
+void TfmPref::FormActivate()
+{
+    runHandler(this, [this] { LoadFromRegistryExecute(); });
+}
+
+void TfmPref::keyPressEvent(QKeyEvent* e)
+{
+    // No button answers Enter or Escape, and Escape does not close the window.
+    switch (e->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        e->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
+}
+
+// --- Load and save ------------------------------------------------------------
+
+void TfmPref::LoadFromRegistryExecute()
+{
+    settings::loadSettings(settings_, *this, main_, services_);
+}
+
+void TfmPref::WriteToRegistryExecute()
+{
+    settings::saveSettings(settings_, *this, main_, services_);
+}
+
+// --- Buttons ------------------------------------------------------------------
+
+void TfmPref::btnFontClick()
+{
+    const QPalette palette = QApplication::palette();
+    const QColor presetColor = settings::toQColor(fontPreset_.color, palette, QPalette::Text);
+    std::optional<Dialogs::FontChoice> choice;
+    {
+        const QScopedValueRollback guard(ownDialogOpen_, true);
+        choice = dialogs().chooseFont(this, settings::toQFont(fontPreset_), presetColor);
+    }
+    if (!choice)
+        return;
+    // A colour left as it was keeps its value, so a system colour stays one.
+    const std::int32_t color = !choice->color.isValid() || choice->color == presetColor
+                                   ? fontPreset_.color
+                                   : settings::fromQColor(choice->color);
+    fontPreset_ = settings::fromQFont(choice->font, color);
+    settings_.font = fontPreset_;
+}
+
+void TfmPref::btnColorClick()
+{
+    const QColor preset = settings::toQColor(colorPreset_, QApplication::palette(), QPalette::Base);
+    std::optional<QColor> choice;
+    {
+        const QScopedValueRollback guard(ownDialogOpen_, true);
+        choice = dialogs().chooseColor(this, preset);
+    }
+    if (!choice || !choice->isValid())
+        return;
+    colorPreset_ = settings::fromQColor(*choice);
+    settings_.Color = colorPreset_;
+}
+
+void TfmPref::btnOkClick()
+{
+    if (runHandler(this, [this] { WriteToRegistryExecute(); }))
+        hide();
+}
+
+void TfmPref::btnCancelClick()
+{
+    hide();
+}
+
+// --- Controls as load and save see them ---------------------------------------
+
+void TfmPref::setAutoRun(bool on)
+{
+    ui->cbxAutoRun->setChecked(on);
+}
+
+bool TfmPref::autoRun() const
+{
+    return ui->cbxAutoRun->isChecked();
+}
+
+void TfmPref::setNoClose(bool on)
+{
+    ui->cbxNoClose->setChecked(on);
+}
+
+bool TfmPref::noClose() const
+{
+    return ui->cbxNoClose->isChecked();
+}
+
+void TfmPref::setNoImen(bool on)
+{
+    ui->cbxNoImen->setChecked(on);
+}
+
+bool TfmPref::noImen() const
+{
+    return ui->cbxNoImen->isChecked();
+}
+
+void TfmPref::setDays(std::int32_t days)
+{
+    ui->SpinEdit1->setText(QString::number(days));
+}
+
+std::int32_t TfmPref::days()
+{
+    if (const auto n = settings::parseWholeNumber(toUtf8(ui->SpinEdit1->text())))
+        return *n;
+    ui->SpinEdit1->setText(QStringLiteral("0"));
+    return 0;
+}
+
+void TfmPref::presetFontDialog(const settings::WorkingFont& font)
+{
+    fontPreset_ = font;
+}
+
+void TfmPref::presetColorDialog(std::int32_t color)
+{
+    colorPreset_ = color;
+}
+
+// --- The working font and colour as Qt's --------------------------------------
+
+QFont TfmPref::workingFont() const
+{
+    return settings::toQFont(settings_.font.value_or(settings::WorkingFont{}));
+}
+
+QColor TfmPref::workingFontColor() const
+{
+    const std::int32_t color = settings_.font ? settings_.font->color : settings::WorkingFont{}.color;
+    return settings::toQColor(color, QApplication::palette(), QPalette::Text);
+}
+
+QColor TfmPref::backgroundColor() const
+{
+    return settings::toQColor(settings_.Color, QApplication::palette(), QPalette::Base);
+}
+
+} // namespace zor
