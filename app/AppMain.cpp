@@ -55,8 +55,9 @@ int runApplication(int argc, char** argv)
         return 1;
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("zoryanka"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Зорянка"));
+    // The title of the program everywhere; no display name is set, so that Qt
+    // does not append it to every window's own caption.
+    QApplication::setApplicationName(QStringLiteral("Зорянка"));
     QApplication::setApplicationVersion(QStringLiteral(ZOR_VERSION));
     QApplication::setWindowIcon(appIcon());
     // The program lives in the notification area: closing its last visible

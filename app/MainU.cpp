@@ -14,7 +14,6 @@
 #include "ui_MainU.h"
 
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -68,6 +67,9 @@ TfmMain::TfmMain(const Services& services, EventScanHooks hooks, QWidget* parent
 
     setUpActions();
     setUpTrayIcon();
+    // The splitter gets its new height after the window's resize event (at
+    // the first showing above all), so the split is applied again then.
+    ui->Splitter1->installEventFilter(this);
     connect(ui->Splitter1, &QSplitter::splitterMoved, this, [this] { runHandler(this, [this] { Splitter1Moved(); }); });
 
     timer1_ = new Ticker(this);
@@ -289,12 +291,18 @@ void TfmMain::resizeEvent(QResizeEvent* event)
     runHandler(this, [this] { FormResize(); });
 }
 
+bool TfmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->Splitter1 && event->type() == QEvent::Resize)
+        runHandler(this, [this] { FormResize(); });
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TfmMain::FormResize()
 {
     if (PaneRatio == 0.0f)
         return; // before FormCreate has set the ratio
-    QList<int> sizes = ui->Splitter1->sizes();
-    const int total = sizes.value(0) + sizes.value(1);
+    const int total = ui->Splitter1->height() - ui->Splitter1->handleWidth();
     const int upper = upperPaneHeight(frameGeometry().height(), PaneRatio);
     ui->Splitter1->setSizes({upper, total > upper ? total - upper : 0});
 }
