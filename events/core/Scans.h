@@ -1,0 +1,21 @@
+#pragma once
+// The two scans: each reads one event file and hands every event that falls
+// between today and today plus the look-ahead to AddStruct as a finished line.
+// A file that cannot be read contributes nothing; nothing is reported.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace zor::events {
+
+// Date-event file; a relative path opens against the current directory.
+void ScanDates(std::chrono::year_month_day today, std::int32_t lookAheadDays, const std::string& path);
+
+// Birthday file; the program's folder is made the current directory first.
+// noImen leaves name days out.
+void ScanBirth(std::chrono::year_month_day today, std::int32_t lookAheadDays, const std::string& path,
+               const std::filesystem::path& appDir, bool noImen);
+
+} // namespace zor::events

@@ -1,0 +1,41 @@
+#pragma once
+// The one process-wide list of upcoming events, ordered by days left, and its
+// output into a pane.
+
+#include <cstdint>
+#include <string>
+
+namespace zor::events {
+
+// A pane that takes one line at a time.
+class EventPane {
+public:
+    virtual ~EventPane() = default;
+    // Appends a line (Windows-1251 text) in a colour value of the settings
+    // (00BBGGRR, or a system colour).
+    virtual void appendLine(const std::string& text, std::int32_t color) = 0;
+};
+
+// One upcoming event as a finished display line.
+struct TStruct {
+    std::string Text;        // Windows-1251
+    std::int32_t DaysLeft = 0;
+    TStruct* Next = nullptr;
+    TStruct* Prev = nullptr;
+};
+
+// The colour of today's lines: pure red.
+inline constexpr std::int32_t TodayColor = 255;
+
+// Adds an entry: after every entry with fewer or as many days left.
+void AddStruct(const std::string& text, std::int32_t daysLeft);
+
+// Writes every entry into the pane in order and empties the list: a line
+// whose first byte is "С" (D1) in red, every other in the font colour.
+void PrintDates(EventPane& pane, std::int32_t fontColor);
+void PrintBirth(EventPane& pane, std::int32_t fontColor);
+
+// The entries waiting in the list (for tests and the benchmark).
+std::size_t StructCount();
+
+} // namespace zor::events

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace zor {
+
+// Powering the machine off, in the three steps that the shutdown reports on.
+class PowerControl {
+public:
+    virtual ~PowerControl() = default;
+    // Reaches the service that powers the machine off; false when there is none.
+    virtual bool connect() = 0;
+    // Whether this user may power off now (without asking for a password).
+    virtual bool mayPowerOff() = 0;
+    // Starts powering off, forcing programs to close; false when refused.
+    virtual bool powerOff() = 0;
+};
+
+} // namespace zor
