@@ -1,5 +1,7 @@
 #include "platform/core/Cp1251.h"
 
+#include "platform/core/Utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -37,60 +39,6 @@ const Reverse& reverse()
     return table;
 }
 
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-constexpr char32_t Invalid = 0xFFFD;
-
-// Decodes one character at i and moves past it; Invalid for a malformed,
-// overlong or truncated sequence, a surrogate or a value above U+10FFFF.
-char32_t nextChar(std::string_view s, std::size_t& i)
-{
-    const auto b0 = static_cast<unsigned char>(s[i++]);
-    if (b0 < 0x80)
-        return b0;
-    int extra;
-    char32_t c;
-    char32_t min;
-    if ((b0 & 0xE0) == 0xC0) {
-        extra = 1, c = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        extra = 2, c = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        extra = 3, c = b0 & 0x07, min = 0x10000;
-    } else {
-        return Invalid;
-    }
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size())
-            return Invalid;
-        const auto b = static_cast<unsigned char>(s[i]);
-        if ((b & 0xC0) != 0x80)
-            return Invalid;
-        c = (c << 6) | (b & 0x3F);
-        ++i;
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return Invalid;
-    return c;
-}
-
 } // namespace
 
 char32_t toUnicode(unsigned char byte)
@@ -118,7 +66,7 @@ std::string toUtf8(std::string_view bytes)
     std::string out;
     out.reserve(bytes.size() * 2);
     for (const char b : bytes)
-        appendUtf8(out, toUnicode(static_cast<unsigned char>(b)));
+        utf8::append(out, toUnicode(static_cast<unsigned char>(b)));
     return out;
 }
 
@@ -129,7 +77,7 @@ EncodeResult fromUtf8(std::string_view utf8)
     std::size_t i = 0;
     while (i < utf8.size()) {
         // A broken sequence comes back as U+FFFD, which has no byte either.
-        const char32_t c = nextChar(utf8, i);
+        const char32_t c = utf8::next(utf8, i);
         const std::optional<unsigned char> b = toByte(c);
         if (!b) {
             result.bytes.clear();

@@ -3,6 +3,7 @@
 #include "platform/core/AppError.h"
 #include "platform/core/KeyPath.h"
 #include "platform/core/TextFile.h"
+#include "platform/core/Utf8.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -72,25 +73,6 @@ Value* findValue(Key& key, const std::string& name)
 
 // ---- UTF-8 <-> UTF-16LE, for the hex(2) and hex(1) forms ----
 
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // The UTF-16LE bytes as UTF-8; one closing zero is dropped. Nothing for an odd
 // byte count or a lone surrogate.
 std::optional<std::string> utf16ToUtf8(const std::string& bytes)
@@ -109,12 +91,12 @@ std::optional<std::string> utf16ToUtf8(const std::string& bytes)
         if (u >= 0xD800 && u <= 0xDBFF) {
             if (i + 1 >= units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF)
                 return std::nullopt;
-            appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            utf8::append(out, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
             ++i;
         } else if (u >= 0xDC00 && u <= 0xDFFF) {
             return std::nullopt;
         } else {
-            appendUtf8(out, u);
+            utf8::append(out, u);
         }
     }
     return out;
@@ -131,29 +113,13 @@ std::string utf8ToUtf16(const std::string& text)
     };
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto b0 = static_cast<unsigned char>(text[i]);
-        int extra = b0 < 0x80 ? 0 : (b0 & 0xE0) == 0xC0 ? 1 : (b0 & 0xF0) == 0xE0 ? 2 : (b0 & 0xF8) == 0xF0 ? 3 : -1;
-        char32_t c = extra == 0 ? b0 : extra == 1 ? (b0 & 0x1F) : extra == 2 ? (b0 & 0x0F) : (b0 & 0x07);
-        std::size_t j = i + 1;
-        for (int k = 0; k < extra; ++k, ++j) {
-            if (j >= text.size() || (static_cast<unsigned char>(text[j]) & 0xC0) != 0x80) {
-                extra = -1;
-                break;
-            }
-            c = (c << 6) | (static_cast<unsigned char>(text[j]) & 0x3F);
-        }
-        static constexpr char32_t Min[] = {0, 0x80, 0x800, 0x10000};
-        if (extra < 0 || c < Min[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            c = 0xFFFD;
-            j = i + 1;
-        }
+        const char32_t c = utf8::next(text, i);
         if (c >= 0x10000) {
             unit(0xD800 + ((c - 0x10000) >> 10));
             unit(0xDC00 + ((c - 0x10000) & 0x3FF));
         } else {
             unit(c);
         }
-        i = j;
     }
     unit(0);
     return out;
@@ -192,18 +158,6 @@ std::optional<std::string> readQuoted(const std::string& s, std::size_t& pos)
     return std::nullopt;
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// "xx,xx,..." to bytes; an empty list is no bytes.
 std::optional<std::string> readHexBytes(const std::string& list)
 {
     std::string bytes;

@@ -1,22 +1,13 @@
 #include "settings/core/TextForms.h"
 
+#include "platform/core/Utf8.h"
+
 #include <cstdio>
 #include <limits>
 
 namespace zor::settings {
 
 namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool isDecimal(char c)
 {
