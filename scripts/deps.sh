@@ -6,6 +6,7 @@ zor_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  dbus-daemon
 )
 
 zor_missing_packages() {

@@ -1,0 +1,34 @@
+#pragma once
+// Opens what an alarm names: an executable file is started directly, with no
+// arguments and no shell; anything else goes to the desktop's default
+// application for it. Failures are not reported.
+
+#include "platform/core/Opener.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+namespace zor {
+
+class DesktopOpener final : public Opener {
+public:
+    // Each returns whether it started; the opener ignores the answer.
+    using StartProgram = std::function<bool(const QString& program)>;
+    using OpenUrl = std::function<bool(const QUrl& url)>;
+
+    explicit DesktopOpener(StartProgram startProgram = startDetached, OpenUrl openUrl = openWithDesktop);
+
+    void open(const std::filesystem::path& path) override;
+
+    // QProcess::startDetached(program, {}): the program's own path, no arguments.
+    static bool startDetached(const QString& program);
+    static bool openWithDesktop(const QUrl& url);
+
+private:
+    StartProgram startProgram_;
+    OpenUrl openUrl_;
+};
+
+} // namespace zor

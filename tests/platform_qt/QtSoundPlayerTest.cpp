@@ -1,0 +1,121 @@
+#include "platform/qt/QtSoundPlayer.h"
+
+#include "CurrentDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <vector>
+
+namespace zor {
+namespace {
+
+// A real 8 kHz mono 8-bit WAV of a few silent samples.
+QByteArray wavBytes()
+{
+    QByteArray data(16, '\x80');
+    auto le = [](quint32 v, int n) {
+        QByteArray b;
+        for (int i = 0; i < n; ++i)
+            b.append(char((v >> (8 * i)) & 0xff));
+        return b;
+    };
+    return "RIFF" + le(36 + data.size(), 4) + "WAVE" + "fmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(8000, 4)
+        + le(8000, 4) + le(1, 2) + le(8, 2) + "data" + le(data.size(), 4) + data;
+}
+
+// Nothing is ever played: the test records what the player would start.
+class QtSoundPlayerTest : public ::testing::Test {
+protected:
+    struct Started {
+        QString file;
+        QObject* owner;
+        std::function<void()> failed;
+    };
+
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+        f.write(bytes);
+        return f.fileName();
+    }
+
+    QTemporaryDir dir;
+    int beeps = 0;
+    std::vector<Started> started;
+    QtSoundPlayer player{nullptr, [this] { ++beeps; },
+                         [this](const QString& file, QObject* owner, std::function<void()> failed) {
+                             started.push_back({file, owner, std::move(failed)});
+                         }};
+};
+
+TEST_F(QtSoundPlayerTest, OnlyAReadableWavIsPlayedAnythingElseBeeps)
+{
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.wav")));
+    const QString unreadable = write(QStringLiteral("locked.wav"), wavBytes());
+    QFile::setPermissions(unreadable, {});
+    const bool root = ::geteuid() == 0; // root reads the locked file all the same
+
+    struct Case {
+        const char* what;
+        QString path;
+        bool plays;
+    } const cases[] = {
+        {"a WAV", write(QStringLiteral("ding.wav"), wavBytes()), true},
+        {"a WAV with blanks and Cyrillic in its name", write(QStringLiteral("звонок в 9.wav"), wavBytes()), true},
+        {"a missing file", dir.filePath(QStringLiteral("missing.wav")), false},
+        {"a folder", dir.filePath(QStringLiteral("folder.wav")), false},
+        {"a text file", write(QStringLiteral("notes.wav"), "not a sound at all"), false},
+        {"another RIFF form", write(QStringLiteral("clip.wav"), QByteArray("RIFF\x24\0\0\0AVI LIST", 16)), false},
+        {"a cut-off header", write(QStringLiteral("short.wav"), QByteArray("RIFF\x24\0\0\0WAV", 11)), false},
+        {"an empty file", write(QStringLiteral("empty.wav"), {}), false},
+        {"an unreadable file", unreadable, root},
+        {"no name", QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        beeps = 0;
+        started.clear();
+        player.play(std::filesystem::path(QFile::encodeName(c.path).toStdString()));
+        if (c.plays) {
+            ASSERT_EQ(started.size(), 1u);
+            EXPECT_EQ(started[0].file, c.path);
+            EXPECT_EQ(started[0].owner, &player);
+            EXPECT_EQ(beeps, 0);
+        } else {
+            EXPECT_TRUE(started.empty());
+            EXPECT_EQ(beeps, 1);
+        }
+    }
+}
+
+TEST_F(QtSoundPlayerTest, RelativeNameResolvesAgainstTheCurrentDirectory)
+{
+    ASSERT_TRUE(dir.isValid());
+    const QString ding = write(QStringLiteral("ding.wav"), wavBytes());
+    testing::CurrentDir here(dir.path());
+    ASSERT_TRUE(here.ok());
+
+    player.play("ding.wav");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].file, ding);
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(QtSoundPlayerTest, SoundThatTurnsOutUnplayableBeepsInstead)
+{
+    ASSERT_TRUE(dir.isValid());
+    player.play(write(QStringLiteral("odd.wav"), wavBytes()).toStdString());
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(beeps, 0) << "beeped before the audio system gave up";
+    started[0].failed();
+    EXPECT_EQ(beeps, 1);
+}
+
+} // namespace
+} // namespace zor
