@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zor::alarms {
 
@@ -28,6 +29,10 @@ public:
     virtual void dayChanged() = 0;
 };
 
+// The due test for one second: characters 1-8 of TimeDays equal its
+// time-of-day text, and its weekday digit occurs from character 10 on.
+bool isDue(std::string_view timeDays, std::string_view timeOfDay, int weekdayIndex);
+
 class Scheduler {
 public:
     explicit Scheduler(AlarmActions& actions) : actions_(actions) {}
@@ -38,6 +43,7 @@ public:
 private:
     AlarmActions& actions_;
     std::optional<LocalTime> lastChecked_;
+    std::string fileBuffer_; // Bud.dat's bytes, its storage kept from tick to tick
 };
 
 } // namespace zor::alarms

@@ -1,0 +1,34 @@
+#pragma once
+// Bud.dat in the program's folder: the alarm records back to back, no header,
+// no count; a trailing piece shorter than a record is not an alarm.
+
+#include "alarms/core/AlarmRecord.h"
+
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace zor::alarms {
+
+// The alarm file of the program's folder.
+std::filesystem::path alarmFilePath(const std::filesystem::path& appDir);
+
+// The whole content of Bud.dat into buffer, reusing its storage (the
+// scheduler reads the file every second); empty when the file is absent or
+// cannot be read.
+void readAlarmFile(const std::filesystem::path& appDir, std::string& buffer);
+
+// The records of a file's bytes, in order; a trailing partial record is dropped.
+std::vector<AlarmRecord> decodeAlarms(std::string_view fileBytes);
+
+// The alarms of Bud.dat in file order. A file that is absent or cannot be
+// read means no alarms, and is not reported.
+std::vector<AlarmRecord> LoadAlarms(const std::filesystem::path& appDir);
+
+// Replaces Bud.dat atomically with the records in the given order; no records
+// give an empty file. Every record is checked before anything is written, so
+// a text too long for its field leaves the old file as it was; throws AppError
+// naming the field, or "Cannot create file <path>".
+void SaveAlarms(const std::filesystem::path& appDir, const std::vector<AlarmRecord>& records);
+
+} // namespace zor::alarms

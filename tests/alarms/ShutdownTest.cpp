@@ -1,0 +1,44 @@
+#include "alarms/core/Shutdown.h"
+
+#include "platform/fakes/FakePower.h"
+
+#include <gtest/gtest.h>
+
+using namespace zor;
+using namespace zor::alarms;
+
+namespace {
+
+TEST(Shutdown, EveryStepIsAttemptedAndEachFailureReportedAsItHappens)
+{
+    struct Case {
+        bool connect, may, off;
+        std::vector<std::string> reports; // each with the steps called when it came
+    };
+    const std::string token = "Ошибка при выполннии OpenProcessToken @1";
+    const std::string privilege = "Ошибка при выполннии AdjustTokenPrivileges @2";
+    const std::string exit = "Ошибка при выполннии ExitWindowsEx @3";
+    const Case cases[] = {
+        {true, true, true, {}},
+        {false, true, true, {token}},
+        {true, false, true, {privilege}},
+        {true, true, false, {exit}},
+        {false, false, true, {token, privilege}},
+        {true, false, false, {privilege, exit}},
+        {false, false, false, {token, privilege, exit}},
+    };
+    for (const Case& c : cases) {
+        fakes::FakePower power;
+        power.connectResult = c.connect;
+        power.mayResult = c.may;
+        power.offResult = c.off;
+        std::vector<std::string> reports;
+        runShutdown(power, [&](const std::string& message) {
+            reports.push_back(message + " @" + std::to_string(power.calls.size()));
+        });
+        EXPECT_EQ(power.calls, (std::vector<std::string>{"connect", "may", "off"}));
+        EXPECT_EQ(reports, c.reports) << c.connect << c.may << c.off;
+    }
+}
+
+} // namespace
