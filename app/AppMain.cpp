@@ -6,6 +6,9 @@
 #include "platform/core/Process.h"
 #include "platform/core/RegFileStore.h"
 #include "platform/qt/Boxes.h"
+#include "platform/qt/DesktopOpener.h"
+#include "platform/qt/LogindPower.h"
+#include "platform/qt/QtSoundPlayer.h"
 #include "platform/qt/SingleInstance.h"
 
 #include <QApplication>
@@ -34,7 +37,13 @@ int runMainWindow()
 
     RegFileStore store(RegFileStore::defaultPath());
     XdgAutostart autostart;
-    const Services services{store, autostart, executablePath(), executableDir()};
+    QtSoundPlayer sound;
+    DesktopOpener opener;
+    LogindPower power;
+    Services services{store, autostart, executablePath(), executableDir()};
+    services.sound = &sound;
+    services.opener = &opener;
+    services.power = &power;
 
     TfmMain main(services);
     QObject::connect(&instance, &SingleInstance::showRequested, &main, &TfmMain::bringToFront);

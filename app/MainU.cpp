@@ -2,12 +2,19 @@
 
 #include "app/AppIcon.h"
 #include "app/PaneSplit.h"
+#include "app/PaneWriter.h"
 #include "app/WeekDays.h"
+#include "alarms/core/Shutdown.h"
 #include "events/core/FileLists.h"
+#include "events/core/Scans.h"
+#include "events/core/structU.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Cp1251.h"
+#include "platform/core/Process.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Handler.h"
 #include "platform/qt/KeyCodes.h"
+#include "platform/qt/Text.h"
 #include "platform/qt/Ticker.h"
 #include "platform/qt/TrayIcon.h"
 #include "settings/ui/PrefU.h"
@@ -59,6 +66,7 @@ TfmMain::TfmMain(const Services& services, EventScanHooks hooks, QWidget* parent
     : QMainWindow(parent), ui(std::make_unique<Ui::TfmMain>()), services_(services), hooks_(std::move(hooks))
 {
     fmMain = this;
+    useEventCalendarWhereNoHook();
     ui->setupUi(this);
     setWindowIcon(appIcon());
     resize(408, 454);
@@ -97,6 +105,31 @@ QAction* TfmMain::action(const char* objectName) const
     return findChild<QAction*>(QString::fromLatin1(objectName));
 }
 
+void TfmMain::useEventCalendarWhereNoHook()
+{
+    // The birthday scan reads NoImen, and the print FontColor, from the
+    // settings as they are at that moment.
+    const auto fontColor = [] { return fmPref ? fmPref->appSettings().font.value_or(settings::WorkingFont{}).color : 0; };
+    if (!hooks_.scanDates)
+        hooks_.scanDates = [](std::chrono::year_month_day day, std::int32_t ahead, const std::string& path) {
+            events::ScanDates(day, ahead, path);
+        };
+    if (!hooks_.printDates)
+        hooks_.printDates = [fontColor](QTextEdit& pane) {
+            PaneWriter writer(pane);
+            events::PrintDates(writer, fontColor());
+        };
+    if (!hooks_.scanBirth)
+        hooks_.scanBirth = [this](std::chrono::year_month_day day, std::int32_t ahead, const std::string& path) {
+            events::ScanBirth(day, ahead, path, AppDir.toStdString(), fmPref && fmPref->appSettings().NoImen);
+        };
+    if (!hooks_.printBirth)
+        hooks_.printBirth = [fontColor](QTextEdit& pane) {
+            PaneWriter writer(pane);
+            events::PrintBirth(writer, fontColor());
+        };
+}
+
 bool TfmMain::hasTray() const
 {
     return trayIcon_ && trayIcon_->isAvailable();
@@ -124,9 +157,10 @@ void TfmMain::setUpActions()
     connectAction("actWeekDay", &TfmMain::actWeekDayExecute);
     connectAction("readProp", &TfmMain::readPropExecute);
     connectAction("actExit", &TfmMain::actExitExecute);
+    connectAction("actShutDown", &TfmMain::actShutDownExecute);
     connectAction("N14", &TfmMain::TrayIcon1DblClick);
-    // actDates, actBirth, actBud, actZametki, the text viewers, actHelp,
-    // actShutDown and N15 open windows and services that are not built yet.
+    // actDates, actBirth, actBud, actZametki, the text viewers, actHelp and
+    // N15 open windows that are not built yet.
 }
 
 void TfmMain::setUpTrayIcon()
@@ -166,17 +200,13 @@ void TfmMain::actReadEventsExecute()
     // Each list is read whole before its files are scanned, so a list that
     // stops with an error leaves no half-collected entries behind.
     const auto scanList = [this](events::FileList list, const EventScanHooks::Scan& scan) {
-        const std::vector<std::string> paths = events::readFileList(services_.store, list);
-        for (const std::string& path : paths)
-            if (scan)
-                scan(today(), LookAheadDays, path);
+        for (const std::string& path : events::readFileList(services_.store, list))
+            scan(today(), LookAheadDays, path);
     };
     scanList(events::FileList::Dates, hooks_.scanDates);
-    if (hooks_.printDates)
-        hooks_.printDates(*ui->redDates);
+    hooks_.printDates(*ui->redDates);
     scanList(events::FileList::Birthdays, hooks_.scanBirth);
-    if (hooks_.printBirth)
-        hooks_.printBirth(*ui->redBirth);
+    hooks_.printBirth(*ui->redBirth);
 }
 
 void TfmMain::actWeekDayExecute()
@@ -266,7 +296,44 @@ void TfmMain::hideEvent(QHideEvent* event)
 
 void TfmMain::Timer1Timer()
 {
-    ui->Panel1->setText(clockCaption(clock().now()));
+    const LocalTime now = clock().now();
+    ui->Panel1->setText(clockCaption(now));
+    // Bud.dat, and the relative paths of its alarms, are taken from the program's folder.
+    const std::filesystem::path appDir = AppDir.toStdString();
+    setCurrentDirectory(appDir);
+    scheduler_.tick(now, appDir);
+}
+
+void TfmMain::actShutDownExecute()
+{
+    if (!services_.power)
+        return;
+    alarms::runShutdown(*services_.power, [this](const std::string& message) {
+        boxes().message(this, QGuiApplication::applicationDisplayName(), QString::fromStdString(message));
+    });
+}
+
+void TfmMain::playSound(const std::string& wav)
+{
+    if (services_.sound)
+        services_.sound->play(cp1251::toUtf8(wav));
+}
+
+void TfmMain::openProgram(const std::string& run)
+{
+    if (services_.opener)
+        services_.opener->open(cp1251::toUtf8(run));
+}
+
+void TfmMain::showMessage(const std::string& msg)
+{
+    boxes().message(this, QGuiApplication::applicationDisplayName(), fromCp1251(msg));
+}
+
+void TfmMain::dayChanged()
+{
+    actReadEventsExecute();
+    actWeekDayExecute();
 }
 
 void TfmMain::closeEvent(QCloseEvent* event)

@@ -3,6 +3,7 @@
 // commands with their menus and shortcuts, the notification-area icon and the
 // one-second timer.
 
+#include "alarms/core/Scheduler.h"
 #include "platform/core/Services.h"
 #include "settings/core/SettingsOps.h"
 
@@ -31,7 +32,8 @@ class TfmPref;
 
 // What the re-read calls for every listed file and after each list. The scans
 // receive today's date, the look-ahead and the file's path (UTF-8, as listed);
-// the prints write the collected entries into their pane.
+// the prints write the collected entries into their pane. A hook left empty
+// is the event calendar's own scan or print; tests may put others in.
 struct EventScanHooks {
     using Scan = std::function<void(std::chrono::year_month_day today, std::int32_t lookAheadDays, const std::string& path)>;
     using Print = std::function<void(QTextEdit& pane)>;
@@ -41,7 +43,7 @@ struct EventScanHooks {
     Print printBirth;
 };
 
-class TfmMain : public QMainWindow, public settings::MainWindowLink {
+class TfmMain : public QMainWindow, public settings::MainWindowLink, private alarms::AlarmActions {
     Q_OBJECT
 public:
     explicit TfmMain(const Services& services, EventScanHooks hooks = {}, QWidget* parent = nullptr);
@@ -77,6 +79,7 @@ public:
     void actPropExecute();
     void actAboutExecute();
     void actExitExecute();
+    void actShutDownExecute();
     void TrayIcon1DblClick();
     void Timer1Timer();
     void FormResize();
@@ -105,6 +108,14 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // AlarmActions: what a firing alarm does.
+    void shutDown() override { actShutDownExecute(); }
+    void playSound(const std::string& wav) override;
+    void openProgram(const std::string& run) override;
+    void showMessage(const std::string& msg) override;
+    void dayChanged() override;
+
+    void useEventCalendarWhereNoHook();
     void setUpActions();
     void setUpTrayIcon();
     void connectAction(const char* objectName, void (TfmMain::*handler)());
@@ -117,6 +128,7 @@ private:
     TrayIcon* trayIcon_ = nullptr;
     QMenu* popupMenu_ = nullptr;
     Ticker* timer1_ = nullptr;
+    alarms::Scheduler scheduler_{*this};
     bool trayNoClose_ = true;
     bool exiting_ = false;
 };

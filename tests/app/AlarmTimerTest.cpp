@@ -1,0 +1,177 @@
+// The main window's one-second tick with alarms in Bud.dat, and Ctrl+S.
+
+#include "app/MainU.h"
+
+#include "alarms/core/AlarmFile.h"
+#include "platform/core/Cp1251.h"
+#include "platform/fakes/FakeAutostart.h"
+#include "platform/fakes/FakeClock.h"
+#include "platform/fakes/FakeOpener.h"
+#include "platform/fakes/FakePower.h"
+#include "platform/fakes/FakeSound.h"
+#include "platform/fakes/FakeTrayIcon.h"
+#include "platform/fakes/MemoryStore.h"
+#include "platform/fakes/RecordingBoxes.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace zor;
+using alarms::AlarmRecord;
+using fakes::BoxRecord;
+using fakes::FakeClock;
+
+namespace {
+
+std::string cp(const char* utf8)
+{
+    return cp1251::fromUtf8(utf8).bytes;
+}
+
+class AlarmTimerTest : public ::testing::Test {
+protected:
+    AlarmTimerTest()
+    {
+        services.sound = &sound;
+        services.opener = &opener;
+        services.power = &power;
+    }
+    ~AlarmTimerTest() override
+    {
+        window.reset();
+        std::filesystem::current_path(startDir);
+    }
+
+    TfmMain& make()
+    {
+        EventScanHooks quiet; // the panes are not under test here
+        quiet.scanDates = quiet.scanBirth = [](auto, auto, const std::string&) {};
+        quiet.printDates = quiet.printBirth = [](QTextEdit&) {};
+        window = std::make_unique<TfmMain>(services, quiet);
+        return *window;
+    }
+    void tickAt(int h, int mi, int s, unsigned day = 20)
+    {
+        fakeClock.set(FakeClock::at(2026, 12, day, h, mi, s));
+        window->Timer1Timer();
+    }
+    QStringList boxTexts() const
+    {
+        QStringList out;
+        for (const BoxRecord& b : recorded.shown)
+            out << b.text;
+        return out;
+    }
+
+    std::filesystem::path startDir = std::filesystem::current_path();
+    QTemporaryDir dir;
+    std::filesystem::path appDir = dir.path().toStdString();
+    fakes::MemoryStore store;
+    fakes::FakeAutostart autostart;
+    fakes::FakeSound sound;
+    fakes::FakeOpener opener;
+    fakes::FakePower power;
+    Services services{store, autostart, appDir / "zoryanka", appDir};
+    fakes::RecordingBoxes recorded;
+    fakes::BoxesGuard boxesGuard{recorded};
+    fakes::TrayGuard trayGuard;
+    FakeClock fakeClock{FakeClock::at(2026, 12, 20, 8, 59, 58)}; // a Sunday
+    fakes::ClockGuard clockGuard{fakeClock};
+    std::unique_ptr<TfmMain> window;
+};
+
+TEST_F(AlarmTimerTest, DueAlarmRunsItsActionsInOrderFromTheProgramsFolder)
+{
+    TfmMain& w = make();
+    alarms::SaveAlarms(appDir, {{"09:00:00  6", cp("Пора"), "notes.txt", "ring.wav", true}});
+    power.connectResult = false;
+    // What had happened when each box opened.
+    std::vector<std::pair<std::size_t, std::size_t>> doneAtBox;
+    recorded.onShow = [&](const BoxRecord&) { doneAtBox.emplace_back(sound.played.size(), opener.opened.size()); };
+
+    tickAt(8, 59, 59);
+    EXPECT_TRUE(recorded.shown.empty());
+    tickAt(9, 0, 0);
+
+    EXPECT_EQ(w.Panel1()->text(), QStringLiteral("20.12.2026 09:00:00"));
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(appDir));
+    EXPECT_EQ(power.calls, (std::vector<std::string>{"connect", "may", "off"}));
+    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("Ошибка при выполннии OpenProcessToken"), QStringLiteral("Пора")}));
+    for (const BoxRecord& b : recorded.shown) {
+        EXPECT_EQ(b.kind, BoxRecord::Kind::Message);
+        EXPECT_EQ(b.title, QStringLiteral("Зорянка"));
+    }
+    // The shutdown's box came before the sound and the program, the message after both.
+    ASSERT_EQ(doneAtBox.size(), 2u);
+    EXPECT_EQ(doneAtBox[0], std::make_pair(std::size_t{0}, std::size_t{0}));
+    EXPECT_EQ(doneAtBox[1], std::make_pair(std::size_t{1}, std::size_t{1}));
+    EXPECT_EQ(sound.played, (std::vector<std::filesystem::path>{"ring.wav"}));
+    EXPECT_EQ(opener.opened, (std::vector<std::filesystem::path>{"notes.txt"}));
+}
+
+TEST_F(AlarmTimerTest, AlarmDueWhileAMessageIsOpenFiresOnTop)
+{
+    TfmMain& w = make();
+    alarms::SaveAlarms(appDir, {{"09:00:00  0123456", cp("первый"), "", "", false},
+                                {"09:01:00  0123456", cp("второй"), "", "", false}});
+    QStringList clockUnderBoxes;
+    recorded.onShow = [&](const BoxRecord& box) {
+        clockUnderBoxes << w.Panel1()->text();
+        if (box.text == QStringLiteral("первый"))
+            tickAt(9, 1, 0); // the timer goes on while the box is open
+    };
+    tickAt(8, 59, 59);
+    tickAt(9, 0, 0);
+    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("первый"), QStringLiteral("второй")}));
+    EXPECT_EQ(clockUnderBoxes,
+              (QStringList{QStringLiteral("20.12.2026 09:00:00"), QStringLiteral("20.12.2026 09:01:00")}));
+}
+
+TEST_F(AlarmTimerTest, MidnightRenewsTheWeekdayAfterThatSecondsAlarms)
+{
+    TfmMain& w = make();
+    alarms::SaveAlarms(appDir, {{"00:00:00  0", cp("полночь"), "", "", false}});
+    QString weekdayUnderBox;
+    recorded.onShow = [&](const BoxRecord&) { weekdayUnderBox = w.Label1()->text(); };
+    tickAt(23, 59, 59);
+    tickAt(0, 0, 0, 21);
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("полночь")});
+    EXPECT_EQ(weekdayUnderBox, QStringLiteral("Воскресенье"));
+    EXPECT_EQ(w.Label1()->text(), QStringLiteral("Понедельник"));
+}
+
+TEST_F(AlarmTimerTest, WithoutBudDatTheClockStillRuns)
+{
+    TfmMain& w = make();
+    tickAt(10, 0, 0);
+    EXPECT_EQ(w.Panel1()->text(), QStringLiteral("20.12.2026 10:00:00"));
+    EXPECT_TRUE(recorded.shown.empty());
+}
+
+TEST_F(AlarmTimerTest, CtrlSShutsDownWithoutAsking)
+{
+    TfmMain& w = make();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(power.calls, (std::vector<std::string>{"connect", "may", "off"}));
+    EXPECT_TRUE(recorded.shown.empty());
+}
+
+TEST_F(AlarmTimerTest, EveryFailedShutdownStepHasItsOwnBox)
+{
+    TfmMain& w = make();
+    power.connectResult = power.mayResult = power.offResult = false;
+    w.action("actShutDown")->trigger();
+    EXPECT_EQ(power.calls, (std::vector<std::string>{"connect", "may", "off"}));
+    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("Ошибка при выполннии OpenProcessToken"),
+                                       QStringLiteral("Ошибка при выполннии AdjustTokenPrivileges"),
+                                       QStringLiteral("Ошибка при выполннии ExitWindowsEx")}));
+}
+
+} // namespace
