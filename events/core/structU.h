@@ -2,6 +2,7 @@
 // The one process-wide list of upcoming events, ordered by days left, and its
 // output into a pane.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -29,6 +30,7 @@ inline constexpr std::int32_t TodayColor = 255;
 
 // Adds an entry: after every entry with fewer or as many days left.
 void AddStruct(const std::string& text, std::int32_t daysLeft);
+void AddStruct(std::string&& text, std::int32_t daysLeft);
 
 // Writes every entry into the pane in order and empties the list: a line
 // whose first byte is "С" (D1) in red, every other in the font colour.
@@ -37,5 +39,10 @@ void PrintBirth(EventPane& pane, std::int32_t fontColor);
 
 // The entries waiting in the list (for tests and the benchmark).
 std::size_t StructCount();
+
+// The first and the last entry of the list, none when it is empty; walk them
+// by Next and Prev. The list owns them until a print releases them.
+const TStruct* StructListFirst();
+const TStruct* StructListLast();
 
 } // namespace zor::events

@@ -1,0 +1,85 @@
+#include "events/core/LineReader.h"
+
+#include <algorithm>
+
+namespace zor::events {
+
+namespace {
+constexpr int CR = 0x0D;
+constexpr int LF = 0x0A;
+constexpr int EndOfContent = 0x1A;
+} // namespace
+
+EventFileReader::EventFileReader(const std::filesystem::path& path)
+{
+    file_ = std::fopen(path.c_str(), "rb");
+}
+
+EventFileReader::~EventFileReader()
+{
+    if (file_)
+        std::fclose(file_);
+}
+
+int EventFileReader::peek()
+{
+    if (pos_ == len_) {
+        if (!file_)
+            return -1;
+        len_ = std::fread(buf_.data(), 1, buf_.size(), file_);
+        pos_ = 0;
+        if (len_ == 0)
+            return -1;
+    }
+    return buf_[pos_];
+}
+
+int EventFileReader::get()
+{
+    const int b = peek();
+    if (b >= 0)
+        ++pos_;
+    return b;
+}
+
+bool EventFileReader::next(std::string& line)
+{
+    line.clear();
+    if (ended_)
+        return false;
+    for (;;) {
+        // Ordinary bytes in one go while the line has room; the byte-wise
+        // rules below decide everything else.
+        if (pos_ < len_ && line.size() < MaxLineBytes) {
+            const std::size_t n = std::min(len_ - pos_, MaxLineBytes - line.size());
+            const unsigned char* p = buf_.data() + pos_;
+            std::size_t i = 0;
+            while (i < n && p[i] != CR && p[i] != LF && p[i] != EndOfContent)
+                ++i;
+            line.append(reinterpret_cast<const char*>(p), i);
+            pos_ += i;
+        }
+        const int b = get();
+        if (b < 0 || b == EndOfContent) {
+            // The part before the end still counts as a line; nothing follows.
+            ended_ = true;
+            return !line.empty();
+        }
+        if (b == LF)
+            break;
+        if (b == CR && peek() == LF) {
+            get();
+            break;
+        }
+        if (line.size() == MaxLineBytes) {
+            // This is the 400th byte: it is lost, and what follows it is the next line.
+            return true;
+        }
+        line.push_back(static_cast<char>(b));
+    }
+    if (line.empty())
+        ended_ = true; // the first empty line ends the content
+    return !line.empty();
+}
+
+} // namespace zor::events

@@ -1,0 +1,41 @@
+#pragma once
+// The line reader of both event scans. A line ends at CR LF or at a lone LF;
+// a CR not followed by LF stays in the line. Byte 1A ends the content. A line
+// holds at most 399 bytes: of a longer one the 400th byte is lost and the
+// rest is read as the next line. The first empty line ends the content.
+
+#include <array>
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace zor::events {
+
+inline constexpr std::size_t MaxLineBytes = 399;
+
+class EventFileReader {
+public:
+    // Opens the file read-only, the path as given; ok() tells whether it opened.
+    explicit EventFileReader(const std::filesystem::path& path);
+    ~EventFileReader();
+    EventFileReader(const EventFileReader&) = delete;
+    EventFileReader& operator=(const EventFileReader&) = delete;
+
+    bool ok() const { return file_ != nullptr; }
+
+    // The next line without its line end; false once the content has ended.
+    bool next(std::string& line);
+
+private:
+    int get();  // the next byte, or -1 at the end of the file
+    int peek(); // the next byte without taking it, or -1
+
+    std::FILE* file_ = nullptr;
+    bool ended_ = false;
+    std::array<unsigned char, 64 * 1024> buf_{};
+    std::size_t pos_ = 0;
+    std::size_t len_ = 0;
+};
+
+} // namespace zor::events

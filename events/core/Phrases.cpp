@@ -1,0 +1,81 @@
+#include "events/core/Phrases.h"
+
+#include "platform/core/Cp1251.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace zor::events {
+
+namespace {
+
+// The phrases as the code page holds them, converted once from this file's UTF-8.
+struct Phrases {
+    std::string today;
+    std::string tomorrow;
+    std::string in;
+    std::string day;      // " день "
+    std::string fewDays;  // " дня "
+    std::string manyDays; // " дней "
+    std::string anniversaryEnd;
+};
+
+std::string bytes(std::string_view utf8)
+{
+    return cp1251::fromUtf8(utf8).bytes;
+}
+
+const Phrases& phrases()
+{
+    static const Phrases p{
+        bytes("Сегодня "), bytes("Завтра "), bytes("Через "),
+        bytes(" день "),   bytes(" дня "),   bytes(" дней "),
+        bytes("-я годовщина)"),
+    };
+    return p;
+}
+
+void appendNumber(std::string& out, std::int64_t n)
+{
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, n);
+    out.append(buf, r.ptr);
+}
+
+} // namespace
+
+const std::string& dayWord(std::int64_t days)
+{
+    const Phrases& p = phrases();
+    if (days >= 5 && days <= 20)
+        return p.manyDays;
+    const std::int64_t last = (days < 0 ? -days : days) % 10;
+    if (last == 1)
+        return p.day;
+    if (last >= 2 && last <= 4)
+        return p.fewDays;
+    return p.manyDays;
+}
+
+void appendDistance(std::string& out, std::int64_t days)
+{
+    const Phrases& p = phrases();
+    if (days == 0) {
+        out += p.today;
+    } else if (days == 1) {
+        out += p.tomorrow;
+    } else {
+        out += p.in;
+        appendNumber(out, days);
+        out += dayWord(days);
+    }
+}
+
+void appendAnniversary(std::string& out, std::int64_t years)
+{
+    out += " (";
+    appendNumber(out, years);
+    out += phrases().anniversaryEnd;
+}
+
+} // namespace zor::events

@@ -1,0 +1,38 @@
+#include "events/core/BirthLine.h"
+#include "events/core/EventDates.h"
+#include "events/core/EventOffer.h"
+#include "events/core/LineReader.h"
+#include "events/core/Scans.h"
+
+#include "platform/core/Process.h"
+
+namespace zor::events {
+
+void ScanBirth(std::chrono::year_month_day today, std::int32_t lookAheadDays, const std::string& path,
+               const std::filesystem::path& appDir, bool noImen)
+{
+    // A bare file name means the program's folder; the folder stays current
+    // after the scan, whether or not the file opens.
+    setCurrentDirectory(appDir);
+    if (lookAheadDays < 0)
+        return; // nothing can be selected
+    EventFileReader reader{std::filesystem::path(path)};
+    std::string line;
+    while (reader.next(line)) {
+        if (noImen && isNameDayLine(line))
+            continue;
+        // A line that cannot be read is passed over; the lines after it still count.
+        const auto split = splitBirthLine(line);
+        if (!split)
+            continue;
+        const auto date = fixedEventDate(today, split->dayMonth);
+        if (!date)
+            continue;
+        std::optional<std::int64_t> years;
+        if (split->year)
+            years = static_cast<int>(std::chrono::year_month_day{*date}.year()) - std::int64_t{*split->year};
+        offerEvent(today, lookAheadDays, *date, split->text, years);
+    }
+}
+
+} // namespace zor::events

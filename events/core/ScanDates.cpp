@@ -1,0 +1,32 @@
+#include "events/core/DateLine.h"
+#include "events/core/EventDates.h"
+#include "events/core/EventOffer.h"
+#include "events/core/LineReader.h"
+#include "events/core/Scans.h"
+
+namespace zor::events {
+
+void ScanDates(std::chrono::year_month_day today, std::int32_t lookAheadDays, const std::string& path)
+{
+    if (lookAheadDays < 0)
+        return; // nothing can be selected
+    EventFileReader reader{std::filesystem::path(path)};
+    std::string line;
+    while (reader.next(line)) {
+        // A line that cannot be read is passed over; the lines after it still count.
+        const auto split = splitDateLine(line);
+        if (!split)
+            continue;
+        const auto date = split->kind == DateLine::Kind::Fixed
+                              ? fixedEventDate(today, split->dayMonth)
+                              : floatingEventDate(today, split->dayMonth, split->weekday);
+        if (!date)
+            continue;
+        std::optional<std::int64_t> years;
+        if (split->year)
+            years = static_cast<int>(std::chrono::year_month_day{*date}.year()) - std::int64_t{*split->year};
+        offerEvent(today, lookAheadDays, *date, split->description, years);
+    }
+}
+
+} // namespace zor::events

@@ -1,0 +1,95 @@
+#include "events/core/LineReader.h"
+
+#include "EventTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace zor::events;
+using zor::events::test::EventFilesTest;
+
+namespace {
+
+class LineReaderTest : public EventFilesTest {
+protected:
+    std::vector<std::string> read(const std::string& bytes)
+    {
+        EventFileReader reader(writeBytes("f.txt", bytes));
+        EXPECT_TRUE(reader.ok());
+        std::vector<std::string> lines;
+        std::string line;
+        while (reader.next(line))
+            lines.push_back(line);
+        EXPECT_FALSE(reader.next(line)) << "the content stays ended";
+        return lines;
+    }
+};
+
+const std::string X399(399, 'x');
+const std::string Y100(100, 'y');
+const std::string Y399(399, 'y');
+
+TEST_F(LineReaderTest, ByteRules)
+{
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"CR LF", "ab\r\ncd\r\n", {"ab", "cd"}},
+        {"LF only", "ab\ncd\n", {"ab", "cd"}},
+        {"no final line end", "ab\r\ncd", {"ab", "cd"}},
+        {"lone CR stays in the line", "a\rb\r\ncd\r", {"a\rb", "cd\r"}},
+        {"CR before CR LF", "a\r\r\nb", {"a\r", "b"}},
+        {"NUL is an ordinary byte", "a\0b\r\nc"s, {"a\0b"s, "c"}},
+        {"empty file", "", {}},
+        {"empty first line", "\r\nab\r\n", {}},
+        {"third line empty", "a\r\nb\r\n\r\nc\r\n", {"a", "b"}},
+        {"empty line ended by LF", "a\n\nb\n", {"a"}},
+        {"1A mid third line", "a\r\nb\r\nc\x1A" "d\r\ne\r\n", {"a", "b", "c"}},
+        {"1A at a line start", "a\r\n\x1A" "b\r\n", {"a"}},
+        {"399 bytes", X399 + "\r\nz", {X399, "z"}},
+        {"399 bytes and LF", X399 + "\nz", {X399, "z"}},
+        {"400 bytes: the rest is an empty line", X399 + "L\r\nz\r\n", {X399}},
+        {"500 bytes", X399 + "L" + Y100 + "\r\nz", {X399, Y100, "z"}},
+        {"800 bytes", X399 + "L" + Y399 + "M\r\nz", {X399, Y399}},
+        {"lone CR as the 400th byte is lost", X399 + "\rtail\r\n", {X399, "tail"}},
+        {"1A as the 400th byte ends the content", X399 + "\x1A" "tail", {X399}},
+        {"CR as the 399th byte before the 400th", X399.substr(1) + "\rQtail", {X399.substr(1) + "\r", "tail"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(read(c.bytes), c.lines);
+    }
+}
+
+TEST_F(LineReaderTest, LineEndAcrossTheReadBuffer)
+{
+    // 655 lines of 100 bytes, then a CR at byte 65536 of the file: the reader
+    // refills its buffer between CR and LF (and between CR and the next byte).
+    for (const char* afterCr : {"\n", "x\r\n"}) {
+        SCOPED_TRACE(afterCr);
+        std::string bytes;
+        std::vector<std::string> expected;
+        for (int i = 0; i < 655; ++i) {
+            expected.push_back(std::string(98, static_cast<char>('a' + i % 26)));
+            bytes += expected.back() + "\r\n";
+        }
+        bytes += std::string(35, 'q') + "\r" + afterCr + "tail";
+        ASSERT_EQ(bytes[65535], '\r');
+        expected.push_back(std::string(35, 'q') + (afterCr[0] == 'x' ? "\rx" : ""));
+        expected.push_back("tail");
+        EXPECT_EQ(read(bytes), expected);
+    }
+}
+
+TEST_F(LineReaderTest, MissingFileHasNoLines)
+{
+    EventFileReader reader(dir() / "none.txt");
+    EXPECT_FALSE(reader.ok());
+    std::string line = "old";
+    EXPECT_FALSE(reader.next(line));
+    EXPECT_TRUE(line.empty());
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+#include "events/core/Scans.h"
+
+#include "EventTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+
+using namespace zor::events;
+using namespace zor::events::test;
+
+namespace {
+
+class ScanDatesTest : public EventFilesTest {};
+
+struct ScanCase {
+    const char* name;
+    std::chrono::year_month_day today;
+    std::int32_t lookAhead;
+    std::string file; // UTF-8, stored as Windows-1251
+    std::vector<Entry> expected;
+};
+
+// 10 March 2004 is a Wednesday of a leap year.
+constexpr auto Mar10 = ymd(2004, 3, 10);
+
+TEST_F(ScanDatesTest, SelectsAndWordsEachKindOfLine)
+{
+    const std::string long399 = "  11.03 " + std::string(391, 'x');
+    const ScanCase cases[] = {
+        {"fixed without year, today", Mar10, 20, "  10.03 Праздник\r\n", {{"Сегодня  Праздник", 0}}},
+        {"tomorrow", Mar10, 20, "  11.03 Праздник\r\n", {{"Завтра  Праздник", 1}}},
+        {"fixed with year", Mar10, 20, "  12.03.1990 Юбилей\r\n", {{"Через 2 дня  Юбилей (14-я годовщина)", 2}}},
+        {"anniversary 0 and negative", Mar10, 20, "  12.03.2004 a\r\n  13.03.2005 b\r\n",
+         {{"Через 2 дня  a (0-я годовщина)", 2}, {"Через 3 дня  b (-1-я годовщина)", 3}}},
+        {"year as the settings read a whole number", Mar10, 20, "  12.03. 961 a\r\n  13.03.$7C6 b\r\n",
+         {{"Через 2 дня  a (1043-я годовщина)", 2}, {"Через 3 дня  b (14-я годовщина)", 3}}},
+        {"year with nothing after it", Mar10, 20, "  12.03.1990\r\n", {{"Через 2 дня  (14-я годовщина)", 2}}},
+        {"the second byte is not examined", Mar10, 40, " x12.04 d\r\n", {{"Через 33 дня  d", 33}}},
+        {"fixed without description", Mar10, 20, "  12.03 \r\n", {{"Через 2 дня  ", 2}}},
+        {"floating on its start day", Mar10, 20, "Пн15.03 Z\r\n", {{"Через 5 дней Z", 5}}},
+        {"floating later in the week", Mar10, 20, "Вс15.03 Z\r\n", {{"Через 11 дней Z", 11}}},
+        {"floating byte 8 is dropped whatever it holds", Mar10, 20, "Вс15.03_Z\r\n", {{"Через 11 дней Z", 11}}},
+        {"floating start before today, day after it", Mar10, 20, "Пт08.03 Z\r\n", {{"Через 2 дня Z", 2}}},
+        {"floating passed this year is found next year", Mar10, 366, "Пн01.03 x\r\n", {{"Через 362 дня x", 362}}},
+        {"every abbreviation, from a Monday", ymd(2004, 3, 1), 10,
+         "Пн01.03 1\r\nВт01.03 2\r\nСр01.03 3\r\nЧт01.03 4\r\nПт01.03 5\r\nСб01.03 6\r\nВс01.03 7\r\n",
+         {{"Сегодня 1", 0},
+          {"Завтра 2", 1},
+          {"Через 2 дня 3", 2},
+          {"Через 3 дня 4", 3},
+          {"Через 4 дня 5", 4},
+          {"Через 5 дней 6", 5},
+          {"Через 6 дней 7", 6}}},
+        {"Пн from a 1st that is a Tuesday", ymd(2004, 6, 1), 10, "Пн01.06 b\r\n", {{"Через 6 дней b", 6}}},
+        {"Вс from a 25th that is a Monday", ymd(2004, 10, 20), 20, "Вс25.10 c\r\n", {{"Через 11 дней c", 11}}},
+        {"look-ahead 0 keeps only today", Mar10, 0, "  10.03 a\r\n  11.03 b\r\n", {{"Сегодня  a", 0}}},
+        {"exactly the look-ahead, not a day beyond", Mar10, 20, "  30.03 e\r\n  31.03 f\r\n", {{"Через 20 дней  e", 20}}},
+        {"negative look-ahead", Mar10, -1, "  10.03 a\r\n", {}},
+        {"smallest look-ahead", Mar10, INT32_MIN, "  10.03 a\r\n", {}},
+        {"greatest look-ahead", Mar10, INT32_MAX, "  09.03 p\r\n  10.03 q\r\n",
+         {{"Сегодня  q", 0}, {"Через 364 дня  p", 364}}},
+        {"year turn at 30 December", ymd(2004, 12, 30), 20,
+         "  01.01 a\r\n  03.01 b\r\n  31.12 c\r\n  01.01.2000 d\r\n  20.01 e\r\n  30.12.2000 f\r\nПн01.01 g\r\n",
+         {{"Сегодня  f (4-я годовщина)", 0},
+          {"Завтра  c", 1},
+          {"Через 2 дня  a", 2},
+          {"Через 2 дня  d (5-я годовщина)", 2},
+          {"Через 4 дня  b", 4},
+          {"Через 4 дня g", 4}}},
+        {"29 February in a leap year", ymd(2004, 2, 20), 20, "  29.02 x\r\n", {{"Через 9 дней  x", 9}}},
+        {"29 February of next year", ymd(2003, 12, 30), 366, "  29.02.2000 x\r\n",
+         {{"Через 61 день  x (4-я годовщина)", 61}}},
+        {"29 February past, next year has none", ymd(2004, 3, 1), 366, "  29.02 x\r\n  28.02 y\r\n",
+         {{"Через 364 дня  y", 364}}},
+        {"unreadable lines are passed over", ymd(2003, 2, 20), 20,
+         "  29.02 a\r\n"
+         "  21.02 b\r\n"
+         "  22.02.19xx c\r\n"
+         "  2x.02 d\r\n"
+         "  31.04 e\r\n"
+         "  22.02\r\n"
+         "Xy22.02 f\r\n"
+         "Пн2x.02 g\r\n"
+         "Пн22.0\r\n"
+         "продолжение описания\r\n"
+         "  23.02.2000 h\r\n",
+         {{"Завтра  b", 1}, {"Через 3 дня  h (3-я годовщина)", 3}}},
+        {"LF only, no final line end", Mar10, 20, "  11.03 a\n  12.03 b", {{"Завтра  a", 1}, {"Через 2 дня  b", 2}}},
+        {"third line empty", Mar10, 20, "  11.03 a\r\n  12.03 b\r\n\r\n  13.03 c\r\n",
+         {{"Завтра  a", 1}, {"Через 2 дня  b", 2}}},
+        {"1A mid third line", Mar10, 20, "  11.03 a\r\n  12.03 b\r\n  13.03 c\x1A" "d\r\n  14.03 e\r\n",
+         {{"Завтра  a", 1}, {"Через 2 дня  b", 2}, {"Через 3 дня  c", 3}}},
+        {"500-byte line", Mar10, 20, long399 + "L" + "  12.03 " + std::string(92, 'y') + "\r\n",
+         {{"Завтра  " + std::string(391, 'x'), 1}, {"Через 2 дня  " + std::string(92, 'y'), 2}}},
+        {"400-byte line ends the content", Mar10, 20, long399 + "L\r\n  12.03 b\r\n",
+         {{"Завтра  " + std::string(391, 'x'), 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScanDates(c.today, c.lookAhead, writeText("dates.txt", c.file));
+        EXPECT_EQ(takeEntries(), c.expected);
+    }
+}
+
+TEST_F(ScanDatesTest, DayWordByTheLastDigit)
+{
+    const struct {
+        int days;
+        const char* word;
+    } cases[] = {{2, "дня"},   {4, "дня"},   {5, "дней"},   {11, "дней"},  {20, "дней"}, {21, "день"},
+                 {22, "дня"},  {25, "дней"}, {30, "дней"},  {111, "день"}, {112, "дня"}, {364, "дня"}};
+    constexpr auto today = ymd(2004, 1, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.days);
+        const std::chrono::year_month_day date{std::chrono::sys_days{today} + std::chrono::days{c.days}};
+        char line[32];
+        std::snprintf(line, sizeof line, "  %02u.%02u d\r\n", static_cast<unsigned>(date.day()),
+                      static_cast<unsigned>(date.month()));
+        ScanDates(today, 366, writeText("dates.txt", line));
+        const std::vector<Entry> expected{{"Через " + std::to_string(c.days) + " " + c.word + "  d", c.days}};
+        EXPECT_EQ(takeEntries(), expected);
+    }
+}
+
+TEST_F(ScanDatesTest, EntriesOfTwoFilesKeepTheFilesOrderWithinADay)
+{
+    const auto a = writeText("a.txt", "  12.03 a1\r\n  15.03 a2\r\n");
+    const auto b = writeText("b.txt", "  12.03 b1\r\n  11.03 b2\r\nПн15.03 b3\r\n");
+    ScanDates(Mar10, 20, a);
+    ScanDates(Mar10, 20, b);
+    RecordingPane pane;
+    PrintDates(pane, 7);
+    const std::vector<PaneLine> expected{{"Завтра  b2", 7},
+                                         {"Через 2 дня  a1", 7},
+                                         {"Через 2 дня  b1", 7},
+                                         {"Через 5 дней  a2", 7},
+                                         {"Через 5 дней b3", 7}};
+    EXPECT_EQ(pane.lines, expected);
+}
+
+TEST_F(ScanDatesTest, PathIsOpenedAsGiven)
+{
+    writeText("rel.txt", "  11.03 rel\r\n");
+    std::filesystem::current_path(dir());
+    ScanDates(Mar10, 20, "rel.txt");
+    EXPECT_EQ(takeEntries(), (std::vector<Entry>{{"Завтра  rel", 1}}));
+
+    ScanDates(Mar10, 20, (dir() / "missing.txt").string());
+    ScanDates(Mar10, 20, dir().string()); // a folder is no file
+    EXPECT_TRUE(takeEntries().empty());
+    EXPECT_EQ(std::filesystem::current_path(), dir()); // the date scan leaves it alone
+}
+
+} // namespace
