@@ -1,0 +1,125 @@
+// The re-read fills the panes from listed event files, in order and colour.
+
+#include "app/MainU.h"
+
+#include "platform/core/Cp1251.h"
+#include "platform/fakes/FakeAutostart.h"
+#include "platform/fakes/FakeClock.h"
+#include "platform/fakes/FakeTrayIcon.h"
+#include "platform/fakes/MemoryStore.h"
+#include "platform/fakes/RecordingBoxes.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+using namespace zor;
+using fakes::FakeClock;
+
+namespace {
+
+const std::string AppKey = "\\Software\\Brisvale\\Quillon";
+
+struct PaneLine {
+    QString text;
+    QColor color;
+    bool operator==(const PaneLine&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const PaneLine& l)
+{
+    return os << l.text.toStdString() << " in " << l.color.name().toStdString();
+}
+
+std::vector<PaneLine> lines(const QTextEdit* pane)
+{
+    std::vector<PaneLine> out;
+    for (QTextBlock b = pane->document()->begin(); b.isValid(); b = b.next()) {
+        if (b.text().isEmpty() && !b.next().isValid() && out.empty())
+            break; // an empty pane
+        out.push_back({b.text(), b.begin().fragment().charFormat().foreground().color()});
+    }
+    return out;
+}
+
+void writeCp1251(const std::filesystem::path& path, const char* utf8)
+{
+    std::ofstream(path, std::ios::binary) << cp1251::fromUtf8(utf8).bytes;
+}
+
+class EventPanesTest : public ::testing::Test {
+protected:
+    ~EventPanesTest() override
+    {
+        window.reset();
+        std::filesystem::current_path(startDir);
+    }
+
+    std::filesystem::path startDir = std::filesystem::current_path();
+    QTemporaryDir dir;
+    std::filesystem::path appDir = dir.path().toStdString();
+    fakes::MemoryStore store;
+    fakes::FakeAutostart autostart;
+    Services services{store, autostart, appDir / "zoryanka", appDir};
+    fakes::RecordingBoxes recorded;
+    fakes::BoxesGuard boxesGuard{recorded};
+    fakes::TrayGuard trayGuard;
+    FakeClock fakeClock{FakeClock::at(2026, 12, 20, 10, 0, 0)};
+    fakes::ClockGuard clockGuard{fakeClock};
+    std::unique_ptr<TfmMain> window;
+};
+
+TEST_F(EventPanesTest, CtrlRListsUpcomingEventsInOrderAndColour)
+{
+    writeCp1251(appDir / "dates.txt", "  25.12 Рождество\r\n"
+                                      "  20.12 Сегодняшнее\r\n"
+                                      "  01.01.2000 Новый год\r\n"
+                                      "  15.02 Далеко\r\n");
+    // A relative birthday path is read from the program's folder.
+    writeCp1251(appDir / "birth.txt", "21.12.1990 Ивана\r\n"
+                                      "20.12 Именины\r\n");
+    store.putText(AppKey + "\\Dates", "item1", (appDir / "dates.txt").string());
+    store.putText(AppKey + "\\Birthdays", "item1", "birth.txt");
+    store.putText(AppKey, "FontColor", "32768"); // green
+    window = std::make_unique<TfmMain>(services);
+    TfmMain& w = *window;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    const QColor red(255, 0, 0);
+    const QColor green(0, 128, 0);
+    const std::vector<PaneLine> dates = {
+        {QStringLiteral("Сегодня  Сегодняшнее"), red},
+        {QStringLiteral("Через 5 дней  Рождество"), green},
+        {QStringLiteral("Через 12 дней  Новый год (27-я годовщина)"), green},
+    };
+    const std::vector<PaneLine> birth = {
+        {QStringLiteral("Сегодня  Именины"), red},
+        {QStringLiteral("Завтра  Ивана (36-я годовщина)"), green},
+    };
+    EXPECT_EQ(lines(w.redDates()), dates); // from start-up
+    for (int round = 0; round < 2; ++round) {
+        QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
+        EXPECT_EQ(lines(w.redDates()), dates) << "round " << round;
+        EXPECT_EQ(lines(w.redBirth()), birth) << "round " << round;
+    }
+    EXPECT_TRUE(recorded.shown.empty());
+}
+
+TEST_F(EventPanesTest, NameDaysLeaveTheBirthdayPaneWhenNoImenIsSet)
+{
+    writeCp1251(appDir / "birth.txt", "21.12.1990 Ивана\r\n20.12 Именины\r\n");
+    store.putText(AppKey + "\\Birthdays", "item1", (appDir / "birth.txt").string());
+    store.putText(AppKey, "NoImen", "1");
+    window = std::make_unique<TfmMain>(services);
+    ASSERT_EQ(lines(window->redBirth()).size(), 1u);
+    EXPECT_EQ(lines(window->redBirth())[0].text, QStringLiteral("Завтра  Ивана (36-я годовщина)"));
+}
+
+} // namespace
