@@ -38,5 +38,32 @@ TEST(Ticker, WaitsForStartThenTicksUnderAModalBox)
     EXPECT_EQ(ticksUnderBox + ticksOutside, before) << "ticked after stop()";
 }
 
+TEST(Ticker, GoesOnTickingUnderABoxThatATickOpened)
+{
+    Ticker ticker(nullptr, 20);
+    int depth = 0;
+    int nestedTicks = 0;
+    bool boxShown = false;
+    QObject::connect(&ticker, &Ticker::tick, [&] {
+        if (depth > 0) {
+            ++nestedTicks;
+            return;
+        }
+        if (boxShown)
+            return;
+        boxShown = true;
+        // As an alarm's message does: the tick itself waits on a modal box.
+        ++depth;
+        testing::ModalDriver driver([](QWidget* box) { QTimer::singleShot(300, box, [box] { box->close(); }); });
+        QtBoxes().message(nullptr, QStringLiteral("Зорянка"), QStringLiteral("Будильник"));
+        --depth;
+    });
+    ticker.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxShown && depth == 0; }, 3000));
+    ticker.stop();
+    EXPECT_TRUE(boxShown);
+    EXPECT_GE(nestedTicks, 5);
+}
+
 } // namespace
 } // namespace zor
