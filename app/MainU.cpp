@@ -332,8 +332,10 @@ void TfmMain::showMessage(const std::string& msg)
 
 void TfmMain::dayChanged()
 {
-    actReadEventsExecute();
-    actWeekDayExecute();
+    // Each runs as its own command: an error in the re-read is shown and the
+    // weekday and the rest of the tick still follow.
+    runHandler(this, [this] { actReadEventsExecute(); });
+    runHandler(this, [this] { actWeekDayExecute(); });
 }
 
 void TfmMain::closeEvent(QCloseEvent* event)

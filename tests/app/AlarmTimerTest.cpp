@@ -144,6 +144,17 @@ TEST_F(AlarmTimerTest, MidnightRenewsTheWeekdayAfterThatSecondsAlarms)
     EXPECT_EQ(w.Label1()->text(), QStringLiteral("Понедельник"));
 }
 
+TEST_F(AlarmTimerTest, AFailingMidnightReReadStillRenewsTheWeekdayAndLaterAlarms)
+{
+    TfmMain& w = make();
+    store.put("\\Software\\Brisvale\\Quillon\\Dates", "item1", {ValueType::WholeNumber, {}, 1});
+    alarms::SaveAlarms(appDir, {{"00:00:01  0", cp("после"), "", "", false}});
+    tickAt(23, 59, 59);
+    tickAt(0, 0, 1, 21); // catches up 00:00:00 and 00:00:01
+    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("Invalid data type for 'item1'"), QStringLiteral("после")}));
+    EXPECT_EQ(w.Label1()->text(), QStringLiteral("Понедельник"));
+}
+
 TEST_F(AlarmTimerTest, WithoutBudDatTheClockStillRuns)
 {
     TfmMain& w = make();
