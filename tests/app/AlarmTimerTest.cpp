@@ -1,24 +1,13 @@
 // The main window's one-second tick with alarms in Bud.dat, and Ctrl+S.
 
-#include "app/MainU.h"
-
+#include "MainWindowFixture.h"
 #include "alarms/core/AlarmFile.h"
 #include "platform/core/Cp1251.h"
-#include "platform/fakes/FakeAutostart.h"
-#include "platform/fakes/FakeClock.h"
 #include "platform/fakes/FakeOpener.h"
 #include "platform/fakes/FakePower.h"
 #include "platform/fakes/FakeSound.h"
-#include "platform/fakes/FakeTrayIcon.h"
-#include "platform/fakes/MemoryStore.h"
-#include "platform/fakes/RecordingBoxes.h"
 
 #include <QLabel>
-#include <QTemporaryDir>
-#include <QTest>
-#include <gtest/gtest.h>
-
-#include <memory>
 
 using namespace zor;
 using alarms::AlarmRecord;
@@ -32,18 +21,14 @@ std::string cp(const char* utf8)
     return cp1251::fromUtf8(utf8).bytes;
 }
 
-class AlarmTimerTest : public ::testing::Test {
+class AlarmTimerTest : public apptest::MainWindowFixture {
 protected:
     AlarmTimerTest()
     {
         services.sound = &sound;
         services.opener = &opener;
         services.power = &power;
-    }
-    ~AlarmTimerTest() override
-    {
-        window.reset();
-        std::filesystem::current_path(startDir);
+        fakeClock.set(FakeClock::at(2026, 12, 20, 8, 59, 58)); // a Sunday
     }
 
     TfmMain& make()
@@ -51,37 +36,17 @@ protected:
         EventScanHooks quiet; // the panes are not under test here
         quiet.scanDates = quiet.scanBirth = [](auto, auto, const std::string&) {};
         quiet.printDates = quiet.printBirth = [](QTextEdit&) {};
-        window = std::make_unique<TfmMain>(services, quiet);
-        return *window;
+        return MainWindowFixture::make(quiet);
     }
     void tickAt(int h, int mi, int s, unsigned day = 20)
     {
         fakeClock.set(FakeClock::at(2026, 12, day, h, mi, s));
         window->Timer1Timer();
     }
-    QStringList boxTexts() const
-    {
-        QStringList out;
-        for (const BoxRecord& b : recorded.shown)
-            out << b.text;
-        return out;
-    }
 
-    std::filesystem::path startDir = std::filesystem::current_path();
-    QTemporaryDir dir;
-    std::filesystem::path appDir = dir.path().toStdString();
-    fakes::MemoryStore store;
-    fakes::FakeAutostart autostart;
     fakes::FakeSound sound;
     fakes::FakeOpener opener;
     fakes::FakePower power;
-    Services services{store, autostart, appDir / "zoryanka", appDir};
-    fakes::RecordingBoxes recorded;
-    fakes::BoxesGuard boxesGuard{recorded};
-    fakes::TrayGuard trayGuard;
-    FakeClock fakeClock{FakeClock::at(2026, 12, 20, 8, 59, 58)}; // a Sunday
-    fakes::ClockGuard clockGuard{fakeClock};
-    std::unique_ptr<TfmMain> window;
 };
 
 TEST_F(AlarmTimerTest, DueAlarmRunsItsActionsInOrderFromTheProgramsFolder)
@@ -147,7 +112,7 @@ TEST_F(AlarmTimerTest, MidnightRenewsTheWeekdayAfterThatSecondsAlarms)
 TEST_F(AlarmTimerTest, AFailingMidnightReReadStillRenewsTheWeekdayAndLaterAlarms)
 {
     TfmMain& w = make();
-    store.put("\\Software\\Brisvale\\Quillon\\Dates", "item1", {ValueType::WholeNumber, {}, 1});
+    store.put(apptest::DatesKey, "item1", {ValueType::WholeNumber, {}, 1});
     alarms::SaveAlarms(appDir, {{"00:00:01  0", cp("после"), "", "", false}});
     tickAt(23, 59, 59);
     tickAt(0, 0, 1, 21); // catches up 00:00:00 and 00:00:01

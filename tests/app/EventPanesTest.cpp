@@ -1,29 +1,18 @@
 // The re-read fills the panes from listed event files, in order and colour.
 
-#include "app/MainU.h"
-
+#include "MainWindowFixture.h"
 #include "platform/core/Cp1251.h"
-#include "platform/fakes/FakeAutostart.h"
-#include "platform/fakes/FakeClock.h"
-#include "platform/fakes/FakeTrayIcon.h"
-#include "platform/fakes/MemoryStore.h"
-#include "platform/fakes/RecordingBoxes.h"
 
-#include <QTemporaryDir>
-#include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
-#include <gtest/gtest.h>
 
 #include <fstream>
-#include <memory>
 
 using namespace zor;
-using fakes::FakeClock;
+using apptest::AppKey;
 
 namespace {
 
-const std::string AppKey = "\\Software\\Brisvale\\Quillon";
 
 struct PaneLine {
     QString text;
@@ -52,27 +41,7 @@ void writeCp1251(const std::filesystem::path& path, const char* utf8)
     std::ofstream(path, std::ios::binary) << cp1251::fromUtf8(utf8).bytes;
 }
 
-class EventPanesTest : public ::testing::Test {
-protected:
-    ~EventPanesTest() override
-    {
-        window.reset();
-        std::filesystem::current_path(startDir);
-    }
-
-    std::filesystem::path startDir = std::filesystem::current_path();
-    QTemporaryDir dir;
-    std::filesystem::path appDir = dir.path().toStdString();
-    fakes::MemoryStore store;
-    fakes::FakeAutostart autostart;
-    Services services{store, autostart, appDir / "zoryanka", appDir};
-    fakes::RecordingBoxes recorded;
-    fakes::BoxesGuard boxesGuard{recorded};
-    fakes::TrayGuard trayGuard;
-    FakeClock fakeClock{FakeClock::at(2026, 12, 20, 10, 0, 0)};
-    fakes::ClockGuard clockGuard{fakeClock};
-    std::unique_ptr<TfmMain> window;
-};
+using EventPanesTest = apptest::MainWindowFixture;
 
 TEST_F(EventPanesTest, CtrlRListsUpcomingEventsInOrderAndColour)
 {
@@ -86,11 +55,8 @@ TEST_F(EventPanesTest, CtrlRListsUpcomingEventsInOrderAndColour)
     store.putText(AppKey + "\\Dates", "item1", (appDir / "dates.txt").string());
     store.putText(AppKey + "\\Birthdays", "item1", "birth.txt");
     store.putText(AppKey, "FontColor", "32768"); // green
-    window = std::make_unique<TfmMain>(services);
-    TfmMain& w = *window;
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    TfmMain& w = make();
+    showActive();
 
     const QColor red(255, 0, 0);
     const QColor green(0, 128, 0);
@@ -117,7 +83,7 @@ TEST_F(EventPanesTest, NameDaysLeaveTheBirthdayPaneWhenNoImenIsSet)
     writeCp1251(appDir / "birth.txt", "21.12.1990 Ивана\r\n20.12 Именины\r\n");
     store.putText(AppKey + "\\Birthdays", "item1", (appDir / "birth.txt").string());
     store.putText(AppKey, "NoImen", "1");
-    window = std::make_unique<TfmMain>(services);
+    make();
     ASSERT_EQ(lines(window->redBirth()).size(), 1u);
     EXPECT_EQ(lines(window->redBirth())[0].text, QStringLiteral("Завтра  Ивана (36-я годовщина)"));
 }

@@ -1,10 +1,4 @@
-#include "app/MainU.h"
-
-#include "platform/fakes/FakeAutostart.h"
-#include "platform/fakes/FakeClock.h"
-#include "platform/fakes/FakeTrayIcon.h"
-#include "platform/fakes/MemoryStore.h"
-#include "platform/fakes/RecordingBoxes.h"
+#include "MainWindowFixture.h"
 #include "settings/ui/PrefU.h"
 
 #include <QAction>
@@ -25,9 +19,9 @@ using fakes::FakeClock;
 
 namespace {
 
-const std::string AppKey = "\\Software\\Brisvale\\Quillon";
-const std::string DatesKey = AppKey + "\\Dates";
-const std::string BirthKey = AppKey + "\\Birthdays";
+using apptest::AppKey;
+using apptest::BirthKey;
+using apptest::DatesKey;
 
 QStringList texts(const QMenu* menu)
 {
@@ -37,16 +31,9 @@ QStringList texts(const QMenu* menu)
     return out;
 }
 
-class MainWindowTest : public ::testing::Test {
+// The re-read's calls go to the log.
+class MainWindowTest : public apptest::MainWindowFixture {
 protected:
-    MainWindowTest() { fakes::FakeTrayIcon::available = true; }
-    ~MainWindowTest() override
-    {
-        window.reset();
-        fakes::FakeTrayIcon::available = true;
-    }
-
-    // Makes the main window; the re-read's calls go to the log.
     TfmMain& make()
     {
         EventScanHooks hooks;
@@ -59,30 +46,12 @@ protected:
             log.push_back("birth " + path + " " + std::to_string(ahead));
         };
         hooks.printBirth = [this](QTextEdit&) { log.push_back("printBirth"); };
-        window = std::make_unique<TfmMain>(services, hooks);
-        return *window;
-    }
-
-    // Shows the window and waits until it has the keyboard.
-    void showActive()
-    {
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return MainWindowFixture::make(hooks);
     }
 
     int count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
 
-    fakes::MemoryStore store;
-    fakes::FakeAutostart autostart;
-    Services services{store, autostart, "/opt/zoryanka/zoryanka", "/opt/zoryanka"};
-    fakes::RecordingBoxes recorded;
-    fakes::BoxesGuard boxesGuard{recorded};
-    fakes::TrayGuard trayGuard;
-    FakeClock fakeClock{FakeClock::at(2026, 12, 20, 10, 0, 0)}; // a Sunday
-    fakes::ClockGuard clockGuard{fakeClock};
     std::vector<std::string> log;
-    std::unique_ptr<TfmMain> window;
 };
 
 TEST_F(MainWindowTest, StartsHiddenWithOnlyTheIconAndFreshPanes)
@@ -90,7 +59,7 @@ TEST_F(MainWindowTest, StartsHiddenWithOnlyTheIconAndFreshPanes)
     TfmMain& w = make();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Зорянка"));
-    EXPECT_EQ(w.AppDir, QStringLiteral("/opt/zoryanka"));
+    EXPECT_EQ(w.AppDir, QString::fromStdString(appDir.string()));
     EXPECT_FLOAT_EQ(w.PaneRatio, 2.5f);
     EXPECT_EQ(w.LookAheadDays, 20);
     ASSERT_NE(fakes::FakeTrayIcon::last, nullptr);
