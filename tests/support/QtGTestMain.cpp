@@ -1,15 +1,19 @@
 // GoogleTest main for tests that need a QApplication.
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 int main(int argc, char** argv)
 {
     // The build runs the binaries to list their tests, outside ctest's environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Whatever Qt or a test keeps in the user's configuration goes to a folder
+    // of the run's own, never to the real ~/.config.
+    QTemporaryDir config;
+    if (config.isValid())
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Зорянка"));
     ::testing::InitGoogleTest(&argc, argv);
