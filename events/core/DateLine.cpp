@@ -1,8 +1,9 @@
 #include "events/core/DateLine.h"
 
+#include "events/core/BirthLine.h"
 #include "platform/core/Cp1251.h"
-#include "settings/core/TextForms.h"
 
+#include <algorithm>
 #include <array>
 
 namespace zor::events {
@@ -27,23 +28,16 @@ std::optional<DateLine> splitDateLine(std::string_view line)
 {
     DateLine out;
     if (!line.empty() && line[0] == ' ') {
-        // FixedDate: the second byte is never examined.
-        const std::string_view r = line.substr(std::min<std::size_t>(2, line.size()));
-        if (r.size() < 6)
-            return std::nullopt;
-        const auto dm = parseDayMonth(r.substr(0, 5));
-        if (!dm)
+        // FixedDate: the second byte is never examined; from the third on it
+        // is laid out as a birthday line, a date with or without year, then
+        // the text with its separating byte.
+        const auto fixed = splitBirthLine(line.substr(std::min<std::size_t>(2, line.size())));
+        if (!fixed)
             return std::nullopt;
         out.kind = DateLine::Kind::Fixed;
-        out.dayMonth = *dm;
-        if (r[5] == '.') {
-            out.year = settings::parseWholeNumber(r.substr(6, 4));
-            if (!out.year)
-                return std::nullopt;
-            out.description = r.size() > 10 ? r.substr(10) : std::string_view{};
-        } else {
-            out.description = r.substr(5);
-        }
+        out.dayMonth = fixed->dayMonth;
+        out.year = fixed->year;
+        out.description = fixed->text;
         return out;
     }
     if (line.size() < 7)

@@ -8,7 +8,7 @@
 namespace zor::events {
 
 void offerEvent(std::chrono::year_month_day today, std::int32_t lookAheadDays, std::chrono::sys_days date,
-                std::string_view body, std::optional<std::int64_t> years)
+                std::string_view body, std::optional<std::int32_t> storedYear)
 {
     // Wide enough for any 32-bit look-ahead.
     const std::int64_t daysLeft = (date - std::chrono::sys_days{today}).count();
@@ -18,8 +18,8 @@ void offerEvent(std::chrono::year_month_day today, std::int32_t lookAheadDays, s
     text.reserve(body.size() + 40);
     appendDistance(text, daysLeft);
     text += body;
-    if (years)
-        appendAnniversary(text, *years);
+    if (storedYear)
+        appendAnniversary(text, static_cast<int>(std::chrono::year_month_day{date}.year()) - std::int64_t{*storedYear});
     AddStruct(std::move(text), static_cast<std::int32_t>(daysLeft));
 }
 

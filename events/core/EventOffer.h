@@ -10,9 +10,10 @@
 
 namespace zor::events {
 
-// The line is the distance phrase, the body and, when years is given, the
-// anniversary count. A negative look-ahead selects nothing.
+// The line is the distance phrase, the body and, for an entry stored with a
+// year, the anniversary count: the year the event falls in less the stored
+// year. A negative look-ahead selects nothing.
 void offerEvent(std::chrono::year_month_day today, std::int32_t lookAheadDays, std::chrono::sys_days date,
-                std::string_view body, std::optional<std::int64_t> years);
+                std::string_view body, std::optional<std::int32_t> storedYear);
 
 } // namespace zor::events

@@ -28,10 +28,7 @@ void ScanBirth(std::chrono::year_month_day today, std::int32_t lookAheadDays, co
         const auto date = fixedEventDate(today, split->dayMonth);
         if (!date)
             continue;
-        std::optional<std::int64_t> years;
-        if (split->year)
-            years = static_cast<int>(std::chrono::year_month_day{*date}.year()) - std::int64_t{*split->year};
-        offerEvent(today, lookAheadDays, *date, split->text, years);
+        offerEvent(today, lookAheadDays, *date, split->text, split->year);
     }
 }
 

@@ -22,10 +22,7 @@ void ScanDates(std::chrono::year_month_day today, std::int32_t lookAheadDays, co
                               : floatingEventDate(today, split->dayMonth, split->weekday);
         if (!date)
             continue;
-        std::optional<std::int64_t> years;
-        if (split->year)
-            years = static_cast<int>(std::chrono::year_month_day{*date}.year()) - std::int64_t{*split->year};
-        offerEvent(today, lookAheadDays, *date, split->description, years);
+        offerEvent(today, lookAheadDays, *date, split->description, split->year);
     }
 }
 

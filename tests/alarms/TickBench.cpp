@@ -1,11 +1,9 @@
 // One tick's work: read Bud.dat and test every alarm against the current second.
 #include "alarms/core/AlarmFile.h"
 #include "alarms/core/Scheduler.h"
+#include "tests/platform/TempDir.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <stdexcept>
 
 using namespace zor;
 using namespace zor::alarms;
@@ -23,29 +21,9 @@ public:
     long fired = 0;
 };
 
-class BenchDir {
-public:
-    BenchDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zor-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~BenchDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 void BM_Tick(benchmark::State& state)
 {
-    BenchDir dir;
+    test::TempDir dir;
     // Full-length texts, so that reading them costs what it can.
     std::vector<AlarmRecord> alarms(static_cast<std::size_t>(state.range(0)),
                                     AlarmRecord{"24:00:00  0123456", std::string(99, 'm'), std::string(399, 'r'),
