@@ -1,26 +1,54 @@
-# Sourced by the start and test commands: makes sure the Debian packages the
-# build needs are installed. As root it installs what is missing with
-# apt-get; otherwise it prints the exact command to run and stops.
+# Sourced by the start and test commands: makes sure the Debian packages they
+# need are installed. When nothing is missing it does nothing at all; as root
+# it installs what is missing with apt-get; otherwise it prints the command to
+# run as root and stops.
 
-zor_packages=(
+# What building and running the program needs (scripts/start).
+zor_program_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
+  qt6-translations-l10n
+)
+
+# What building and running the tests and benchmarks needs (scripts/test).
+zor_test_packages=(
+  "${zor_program_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
   dbus-daemon
 )
 
+# The virtual X server for a machine without a display; xvfb-run needs xauth.
+zor_xvfb_packages=(xvfb xauth)
+
+# Prints each of the given packages that is not installed, one a line, and
+# nothing at all when every one is installed.
 zor_missing_packages() {
-  local pkg missing=()
+  local pkg status
   for pkg in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$pkg")
+    # One line per installed architecture; a package dpkg has never heard of
+    # prints nothing and fails.
+    status=$(dpkg-query -W -f='${Status}\n' "$pkg" 2>/dev/null) || status=
+    if [[ $'\n'"$status"$'\n' != *$'\n''install ok installed'$'\n'* ]]; then
+      printf '%s\n' "$pkg"
     fi
   done
-  printf '%s\n' "${missing[@]}"
 }
 
+# Prints, on standard error, how to install the given packages as root.
+zor_install_hint() {
+  echo "Missing Debian packages: $*" >&2
+  echo "As root, run:" >&2
+  echo "  apt-get install -y $*" >&2
+  if command -v sudo >/dev/null 2>&1; then
+    echo "or, if you may use sudo:" >&2
+    echo "  sudo apt-get install -y $*" >&2
+  fi
+}
+
+# Installs whichever of the given packages are missing when run as root;
+# otherwise names them with the command to install them and exits non-zero.
 zor_ensure_packages() {
-  local missing
+  local missing=()
   mapfile -t missing < <(zor_missing_packages "$@")
   [ "${#missing[@]}" -eq 0 ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
@@ -31,8 +59,26 @@ zor_ensure_packages() {
       exit 1
     }
   else
-    echo "Missing packages. Install them with:" >&2
-    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    zor_install_hint "${missing[@]}"
     exit 1
   fi
+}
+
+# Says that there is no display and how to start the program under a virtual X
+# server; installs that server's packages as root, or says how to get them.
+# Always returns non-zero.
+zor_no_display() {
+  local start=$1 missing=()
+  echo "No display: neither DISPLAY nor WAYLAND_DISPLAY is set. Run it under a virtual X server:" >&2
+  echo "  xvfb-run -a $start" >&2
+  mapfile -t missing < <(zor_missing_packages "${zor_xvfb_packages[@]}")
+  [ "${#missing[@]}" -eq 0 ] && return 1
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "xvfb-run comes with the packages ${zor_xvfb_packages[*]}; installing what is missing." >&2
+    zor_ensure_packages "${missing[@]}" >&2
+  else
+    echo "xvfb-run comes with the packages ${zor_xvfb_packages[*]}." >&2
+    zor_install_hint "${missing[@]}"
+  fi
+  return 1
 }
