@@ -14,6 +14,12 @@ int main(int argc, char** argv)
     QTemporaryDir config;
     if (config.isValid())
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    // The same for the runtime folder: the user's running copy keeps its socket
+    // and the session bus its address there, and a login without a session
+    // (su, ssh, cron) has none at all, which Qt warns about.
+    QTemporaryDir runtime;
+    if (runtime.isValid())
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Зорянка"));
     ::testing::InitGoogleTest(&argc, argv);
