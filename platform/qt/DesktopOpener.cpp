@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include <string_view>
 #include <system_error>
 #include <unistd.h>
 
@@ -17,6 +18,33 @@ bool isProgram(const std::filesystem::path& p)
     return std::filesystem::is_regular_file(p, ec) && ::access(p.c_str(), X_OK) == 0;
 }
 
+bool isAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Whether the text begins with a URL scheme of two characters or more and
+// its colon.
+bool isLink(std::string_view text)
+{
+    // A scheme: a letter, then letters, digits, "+", "-" or ".", then ":".
+    // One letter before the colon is a drive ("C:\..."), not a scheme.
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon < 2 || !isAsciiLetter(text[0]))
+        return false;
+    for (std::size_t i = 1; i < colon; ++i) {
+        const char c = text[i];
+        if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != '+' && c != '-' && c != '.')
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 DesktopOpener::DesktopOpener(StartProgram startProgram, OpenUrl openUrl)
@@ -28,16 +56,25 @@ void DesktopOpener::open(const std::filesystem::path& path)
 {
     if (path.empty())
         return;
+    if (isLink(path.native())) {
+        // The whole text is the link, as it stands; a text that is no valid
+        // URL opens nothing.
+        const QUrl url(QString::fromStdString(path.native()), QUrl::TolerantMode);
+        if (url.isValid())
+            openUrl_(url);
+        return;
+    }
     std::error_code ec;
     std::filesystem::path full = std::filesystem::absolute(path, ec);
     if (ec)
         full = path;
     // An absolute path also keeps QProcess from looking a bare name up in PATH.
     const QString file = QFile::decodeName(QByteArray::fromStdString(full.native()));
-    if (isProgram(full))
-        startProgram_(file);
-    else
-        openUrl_(QUrl::fromLocalFile(file));
+    // A document may carry the execute bit (files on NTFS or network mounts
+    // often do); when it cannot be started as a program it is opened as one.
+    if (isProgram(full) && startProgram_(file))
+        return;
+    openUrl_(QUrl::fromLocalFile(file));
 }
 
 bool DesktopOpener::startDetached(const QString& program)

@@ -1,7 +1,9 @@
 #pragma once
-// Opens what an alarm names: an executable file is started directly, with no
-// arguments and no shell; anything else goes to the desktop's default
-// application for it. Failures are not reported.
+// Opens what an alarm names: a text that begins with a URL scheme ("https:",
+// "mailto:", "file:") goes to the desktop's handler for the link; an
+// executable file is started directly, with no arguments and no shell, and a
+// file that cannot be started that way, like anything else, goes to the
+// desktop's default application for it. Failures are not reported.
 
 #include "platform/core/Opener.h"
 
@@ -14,7 +16,8 @@ namespace zor {
 
 class DesktopOpener final : public Opener {
 public:
-    // Each returns whether it started; the opener ignores the answer.
+    // Each returns whether it started; a program that did not start is
+    // opened as a document, and no other answer is looked at.
     using StartProgram = std::function<bool(const QString& program)>;
     using OpenUrl = std::function<bool(const QUrl& url)>;
 

@@ -8,24 +8,47 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zor {
 
 namespace {
 
-// A RIFF file of form WAVE; anything else (or a file that cannot be read)
-// is not worth handing to the audio system.
+// A regular file of form RIFF WAVE, no larger than the player takes; anything
+// else (or a file that cannot be read) is not worth handing to the audio
+// system. A named pipe or a device is refused before it is opened, and the
+// open does not wait, should one be put in the file's place meanwhile.
+bool isPlayableFile(const struct stat& st)
+{
+    return S_ISREG(st.st_mode) && st.st_size <= QtSoundPlayer::maxFileSize;
+}
+
 bool looksLikeWav(const QString& file)
 {
-    const QFileInfo info(file);
-    if (!info.isFile())
+    const QByteArray name = QFile::encodeName(file);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0 || !isPlayableFile(st))
         return false;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    const QByteArray head = f.read(12);
-    return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
+    bool ok = ::fstat(fd, &st) == 0 && isPlayableFile(st);
+    if (ok) {
+        char head[12];
+        ssize_t got = 0;
+        do
+            got = ::read(fd, head, sizeof head);
+        while (got < 0 && errno == EINTR);
+        ok = got == sizeof head && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
+    }
+    ::close(fd);
+    return ok;
 }
 
 } // namespace

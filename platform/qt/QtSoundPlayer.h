@@ -1,6 +1,8 @@
 #pragma once
 // Plays alarm sounds with Qt Multimedia, without waiting for them. A sound
-// that cannot be played becomes the desktop's default beep, silently.
+// that cannot be played becomes the desktop's default beep, silently. The
+// audio system loads a sound whole into memory, so a file larger than
+// maxFileSize is not played either: it beeps.
 
 #include "platform/core/Sound.h"
 
@@ -19,6 +21,9 @@ public:
     // failed() (now or later) when it turns out the sound cannot be played.
     // What it keeps alive while playing is parented to owner.
     using Start = std::function<void(const QString& file, QObject* owner, std::function<void()> failed)>;
+
+    // The largest sound file played, 100 MiB: minutes of CD-quality sound.
+    static constexpr qint64 maxFileSize = qint64(100) * 1024 * 1024;
 
     explicit QtSoundPlayer(QObject* parent = nullptr, Beep beep = desktopBeep, Start start = startEffect);
 

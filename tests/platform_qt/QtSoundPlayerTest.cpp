@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -44,6 +45,15 @@ protected:
         return f.fileName();
     }
 
+    // A valid WAV header stretched to size bytes with a hole: nothing is
+    // written beyond the header, so even a huge file costs no disk space.
+    QString sparseWav(const QString& name, qint64 size)
+    {
+        const QString file = write(name, wavBytes());
+        EXPECT_TRUE(QFile::resize(file, size)) << name.toStdString();
+        return file;
+    }
+
     QTemporaryDir dir;
     int beeps = 0;
     std::vector<Started> started;
@@ -60,6 +70,12 @@ TEST_F(QtSoundPlayerTest, OnlyAReadableWavIsPlayedAnythingElseBeeps)
     const QString unreadable = write(QStringLiteral("locked.wav"), wavBytes());
     QFile::setPermissions(unreadable, {});
     const bool root = ::geteuid() == 0; // root reads the locked file all the same
+    const QString pipe = dir.filePath(QStringLiteral("pipe.wav"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString linked = write(QStringLiteral("target.wav"), wavBytes());
+    ASSERT_TRUE(QFile::link(linked, dir.filePath(QStringLiteral("link.wav"))));
+    constexpr qint64 limit = QtSoundPlayer::maxFileSize;
+    static_assert(limit == 100 * 1024 * 1024);
 
     struct Case {
         const char* what;
@@ -76,6 +92,11 @@ TEST_F(QtSoundPlayerTest, OnlyAReadableWavIsPlayedAnythingElseBeeps)
         {"an empty file", write(QStringLiteral("empty.wav"), {}), false},
         {"an unreadable file", unreadable, root},
         {"no name", QString(), false},
+        {"a named pipe (the player must not wait on it)", pipe, false},
+        {"a symbolic link to a WAV", dir.filePath(QStringLiteral("link.wav")), true},
+        {"a WAV of exactly the largest size", sparseWav(QStringLiteral("long.wav"), limit), true},
+        {"a WAV a byte beyond it", sparseWav(QStringLiteral("longer.wav"), limit + 1), false},
+        {"a WAV of 1 GiB", sparseWav(QStringLiteral("huge.wav"), qint64(1) << 30), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
