@@ -22,6 +22,20 @@ bool beforeToday(year_month_day today, DayMonth dm)
     return dm.month < m || (dm.month == m && dm.day < d);
 }
 
+// The first year from the given one on in which the day and month are a
+// date. Only 29 February needs the search; eight years cover the longest
+// run without one (2096 to 2104). Nothing for a day and month that are a
+// date in no year, such as 31 April.
+std::optional<year> firstYearWith(year from, DayMonth dm)
+{
+    for (int i = 0; i <= 8; ++i) {
+        const year y = from + years{i};
+        if (year_month_day{y, month{dm.month}, day{dm.day}}.ok())
+            return y;
+    }
+    return std::nullopt;
+}
+
 sys_days onOrAfter(sys_days start, unsigned weekday)
 {
     const unsigned w = weekdayNumber(start);
@@ -38,26 +52,31 @@ unsigned weekdayNumber(sys_days day)
 
 std::optional<sys_days> fixedEventDate(year_month_day today, DayMonth dm)
 {
-    const year y = beforeToday(today, dm) ? today.year() + years{1} : today.year();
-    return dateIn(y, dm);
+    const year from = beforeToday(today, dm) ? today.year() + years{1} : today.year();
+    const auto y = firstYearWith(from, dm);
+    if (!y)
+        return std::nullopt;
+    return dateIn(*y, dm);
 }
 
 std::optional<sys_days> floatingEventDate(year_month_day today, DayMonth start, unsigned weekday)
 {
     if (weekday < 1 || weekday > 7)
         return std::nullopt;
-    // A start day before today's may still lead to a day from today on.
-    if (const auto s = dateIn(today.year(), start)) {
-        const sys_days e = onOrAfter(*s, weekday);
+    // The start day this year, or in the next year that has it. A start day
+    // before today's may still lead to a day from today on; when its day
+    // has passed, the next year with the start day gives one that has not,
+    // so the loop runs at most twice.
+    year from = today.year();
+    for (;;) {
+        const auto y = firstYearWith(from, start);
+        if (!y)
+            return std::nullopt;
+        const sys_days e = onOrAfter(*dateIn(*y, start), weekday);
         if (e >= sys_days{today})
             return e;
-    } else if (!beforeToday(today, start)) {
-        return std::nullopt; // not passed, yet no date this year
+        from = *y + years{1};
     }
-    const auto s = dateIn(today.year() + years{1}, start);
-    if (!s)
-        return std::nullopt;
-    return onOrAfter(*s, weekday);
 }
 
 } // namespace zor::events

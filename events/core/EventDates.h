@@ -1,7 +1,8 @@
 #pragma once
 // The dates of the event calendar: whole days, the day and month as a line
 // holds them, weekdays numbered Monday 1 to Sunday 7, and the year in which
-// an event is taken (the current one, or the next once it has passed).
+// an event is taken (the current one, or the next once it has passed, and
+// on from there to the first year that has the date, for 29 February).
 
 #include <chrono>
 #include <optional>
@@ -32,13 +33,16 @@ inline std::optional<DayMonth> parseDayMonth(std::string_view b)
 unsigned weekdayNumber(std::chrono::sys_days day);
 
 // A fixed date: the day and month this year, or next year once it has passed
-// (by month, then day). Nothing when the year so chosen has no such day, as
-// 29 February outside leap years, or when the day and month name no date.
+// (by month, then day). When the year so chosen has no such day, as 29
+// February outside leap years, the next year that has it. Nothing when the
+// day and month are a date in no year.
 std::optional<std::chrono::sys_days> fixedEventDate(std::chrono::year_month_day today, DayMonth dm);
 
 // A floating date: the first day on or after the start day that is the given
-// weekday (1 to 7), found this year, or next year when this year's has passed.
-// Nothing when the start day is no date of the year in which it is taken.
+// weekday (1 to 7), found this year, or next year when this year's has passed;
+// a start day the year does not have (29 February) is taken in the next year
+// that has it. The day found may lie in the month after the start day's.
+// Nothing when the start day is a date in no year.
 std::optional<std::chrono::sys_days> floatingEventDate(std::chrono::year_month_day today, DayMonth start,
                                                        unsigned weekday);
 

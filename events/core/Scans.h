@@ -1,9 +1,11 @@
 #pragma once
 // The two scans: each reads one event file and hands every event that falls
 // between today and today plus the look-ahead to AddStruct as a finished line.
-// A date already past this year is taken in the next one. A file that cannot
-// be read contributes nothing, a line that cannot be read is passed over, and
-// nothing is reported. Texts are Windows-1251 bytes.
+// A date already past this year is taken in the next one, and a date that the
+// year in which it would be taken does not have (29 February) in the next
+// year that has it. A file that cannot be read contributes nothing, a line
+// that cannot be read is passed over, and nothing is reported. Texts are
+// Windows-1251 bytes.
 
 #include <chrono>
 #include <cstdint>

@@ -8,7 +8,7 @@ namespace zor {
 class Autostart {
 public:
     virtual ~Autostart() = default;
-    // True when the entry exists.
+    // True when the entry exists and the desktop would start it.
     virtual bool isEnabled() = 0;
     // Makes sure the place of the entry exists (the autostart folder); false when it cannot be made.
     virtual bool prepare() = 0;
@@ -19,6 +19,8 @@ public:
 };
 
 // An XDG autostart desktop entry, $XDG_CONFIG_HOME/autostart/zoryanka.desktop.
+// An entry that the desktop switched off (Hidden=true, or
+// X-GNOME-Autostart-enabled=false) reads as off; enabling replaces it.
 class XdgAutostart final : public Autostart {
 public:
     XdgAutostart();

@@ -50,8 +50,17 @@ TEST_F(ScanBirthTest, SelectsAndWordsEachKindOfLine)
          {{"Завтра  y", 1}, {"Через 2 дня  z", 2}, {"Через 4 дня  x (5-я годовщина)", 4}}},
         {"29 February in a leap year", ymd(2004, 2, 20), 20, false, "29.02.1980 x\r\n",
          {{"Через 9 дней  x (24-я годовщина)", 9}}},
+        {"29 February from 28 February of a common year", ymd(2023, 2, 28), 366, false, "29.02 x\r\n29.02.1980 y\r\n",
+         {{"Через 366 дней  x", 366}, {"Через 366 дней  y (44-я годовщина)", 366}}},
+        {"29 February a day short of the look-ahead", ymd(2023, 2, 28), 365, false, "29.02 x\r\n", {}},
+        {"29 February from 1 March of a common year", ymd(2023, 3, 1), 365, false, "29.02.1980 x\r\n",
+         {{"Через 365 дней  x (44-я годовщина)", 365}}},
+        {"29 February just past, taken four years on", ymd(2024, 3, 1), 1460, false, "29.02.1980 x\r\n",
+         {{"Через 1460 дней  x (48-я годовщина)", 1460}}},
+        {"29 February past 2100, which has none", ymd(2096, 3, 1), 3000, false, "29.02 x\r\n",
+         {{"Через 2920 дней  x", 2920}}},
         {"unreadable lines are passed over", ymd(2003, 2, 20), 20, false,
-         "29.02 a\r\n"
+         "30.02 a\r\n"
          "21.02 b\r\n"
          "22.02.19 c\r\n"
          "22.02.19xx d\r\n"

@@ -74,8 +74,23 @@ TEST_F(ScanDatesTest, SelectsAndWordsEachKindOfLine)
          {{"Через 61 день  x (4-я годовщина)", 61}}},
         {"29 February past, next year has none", ymd(2004, 3, 1), 366, "  29.02 x\r\n  28.02 y\r\n",
          {{"Через 364 дня  y", 364}}},
+        {"29 February from 28 February of a common year", ymd(2023, 2, 28), 366, "  29.02 x\r\n  29.02.2000 y\r\n",
+         {{"Через 366 дней  x", 366}, {"Через 366 дней  y (24-я годовщина)", 366}}},
+        {"29 February a day short of the look-ahead", ymd(2023, 2, 28), 365, "  29.02 x\r\n", {}},
+        {"29 February from 1 March of a common year", ymd(2023, 3, 1), 365, "  29.02 x\r\n",
+         {{"Через 365 дней  x", 365}}},
+        {"29 February just past, taken four years on", ymd(2004, 3, 1), 1460, "  29.02.2000 x\r\n",
+         {{"Через 1460 дней  x (8-я годовщина)", 1460}}},
+        {"29 February past 2100, which has none", ymd(2096, 3, 1), 3000, "  29.02 x\r\n",
+         {{"Через 2920 дней  x", 2920}}},
+        {"floating from 29 February of the next leap year", ymd(2023, 2, 28), 400, "Пн29.02 x\r\n",
+         {{"Через 370 дней x", 370}}},
+        {"floating from 29 February, this year's day passed", ymd(2024, 3, 10), 1500, "Пн29.02 x\r\n",
+         {{"Через 1457 дней x", 1457}}},
+        {"floating day may fall in the next month", ymd(2024, 5, 20), 20, "Пн29.05 x\r\n",
+         {{"Через 14 дней x", 14}}},
         {"unreadable lines are passed over", ymd(2003, 2, 20), 20,
-         "  29.02 a\r\n"
+         "  30.02 a\r\n"
          "  21.02 b\r\n"
          "  22.02.19xx c\r\n"
          "  2x.02 d\r\n"

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace zor;
 namespace fs = std::filesystem;
 
@@ -112,6 +114,73 @@ TEST(Autostart, EnableAndDisableTheEntry)
     autostart.disable();
     EXPECT_FALSE(autostart.isEnabled());
     EXPECT_TRUE(test::listDir(dir / "autostart").empty());
+}
+
+// Entries as the desktop's own start-up settings leave them: what each reads
+// as, and that enabling then writes a working entry in its place.
+TEST(Autostart, EntryTheDesktopSwitchedOffReadsAsOffUntilEnabled)
+{
+    const std::string head = "[Desktop Entry]\nType=Application\nExec=/opt/zor\n";
+    const struct {
+        const char* name;
+        std::string text;
+        bool enabled;
+    } cases[] = {
+        {"our own entry", XdgAutostart::entryText("/opt/zor"), true},
+        {"no switches", head, true},
+        {"Hidden=true", head + "Hidden=true\n", false},
+        {"Hidden=false", head + "Hidden=false\n", true},
+        {"Hidden=1", head + "Hidden=1\n", false},
+        {"switched off by the desktop", XdgAutostart::entryText("/opt/zor") + "X-GNOME-Autostart-enabled=false\n", false},
+        {"switched off, 0", head + "X-GNOME-Autostart-enabled=0\n", false},
+        {"switched off, blanks and CR LF", "[Desktop Entry]\r\nX-GNOME-Autostart-enabled = false \r\n", false},
+        {"the last of a key given twice counts", head + "X-GNOME-Autostart-enabled=false\nX-GNOME-Autostart-enabled=true\n", true},
+        {"Hidden wins over enabled", head + "X-GNOME-Autostart-enabled=true\nHidden=true\n", false},
+        {"a value that is no boolean changes nothing", head + "Hidden=yes\nX-GNOME-Autostart-enabled=False\n", true},
+        {"a comment", head + "# Hidden=true\n", true},
+        {"a localised key is another key", head + "Hidden[ru]=true\n", true},
+        {"another group's key", head + "[Desktop Action x]\nHidden=true\n", true},
+        {"the main group again", head + "[Desktop Action x]\nName=x\n[Desktop Entry]\nHidden=true\n", false},
+        {"no final line end", head + "Hidden=true", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const fs::path file = dir / "autostart" / "zoryanka.desktop";
+        XdgAutostart autostart(file);
+        ASSERT_TRUE(autostart.prepare());
+        test::writeAll(file, c.text);
+        EXPECT_EQ(autostart.isEnabled(), c.enabled);
+
+        // Ticking the box: the save prepares the folder and writes the entry.
+        ASSERT_TRUE(autostart.prepare());
+        ASSERT_TRUE(autostart.enable("/opt/My App/zor"));
+        EXPECT_TRUE(autostart.isEnabled());
+        EXPECT_EQ(test::readAll(file), XdgAutostart::entryText("/opt/My App/zor"));
+        EXPECT_EQ(test::listDir(dir / "autostart"), std::vector<std::string>{"zoryanka.desktop"});
+    }
+}
+
+TEST(Autostart, SomethingElseInPlaceOfTheEntryReadsAsOff)
+{
+    test::TempDir dir;
+    const fs::path file = dir / "zoryanka.desktop";
+    XdgAutostart autostart(file);
+
+    fs::create_directory(file);
+    EXPECT_FALSE(autostart.isEnabled()); // a folder
+    fs::remove(file);
+
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_FALSE(autostart.isEnabled()); // a pipe nobody writes to is not opened
+    fs::remove(file);
+
+    test::writeAll(dir / "target.desktop", XdgAutostart::entryText("/opt/zor"));
+    fs::create_symlink(dir / "target.desktop", file);
+    EXPECT_TRUE(autostart.isEnabled()); // a link to an entry is that entry
+    fs::remove(file);
+    fs::create_symlink(dir / "missing.desktop", file);
+    EXPECT_FALSE(autostart.isEnabled());
 }
 
 TEST(Autostart, PrepareFailsWhenTheFolderCannotBeMade)

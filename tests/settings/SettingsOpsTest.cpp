@@ -1,6 +1,7 @@
 #include "Recorders.h"
 
 #include "platform/core/AppError.h"
+#include "platform/core/Autostart.h"
 #include "platform/fakes/FakeAutostart.h"
 #include "platform/fakes/MemoryStore.h"
 #include "settings/core/SettingsOps.h"
@@ -8,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -344,6 +349,46 @@ TEST(RoundTrip, SavedSettingsLoadBackTheSame)
         EXPECT_TRUE(loaded.AutoRun);
         EXPECT_EQ(controls.daysText, "-3");
     }
+}
+
+// The desktop's start-up settings switched the entry off: the box comes up
+// clear, and ticking it and saving writes an entry the desktop starts.
+TEST(AutostartEntry, SwitchedOffByTheDesktopLoadsClearAndATickedSaveMendsIt)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "zor-settings-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    const auto file = dir / "autostart" / "zoryanka.desktop";
+    std::filesystem::create_directories(file.parent_path());
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << XdgAutostart::entryText("/opt/zoryanka/bin/zoryanka") << "X-GNOME-Autostart-enabled=false\n";
+    }
+
+    fakes::MemoryStore store;
+    XdgAutostart autostart(file);
+    const Services services{store, autostart, "/opt/zoryanka/bin/zoryanka", "/opt/zoryanka/bin"};
+    CallLog calls;
+    RecordingControls controls(calls);
+    RecordingMain window(calls);
+    AppSettings settings;
+    loadSettings(settings, controls, window, services);
+    EXPECT_FALSE(settings.AutoRun);
+    EXPECT_FALSE(controls.autoRunBox);
+
+    controls.autoRunBox = true;
+    saveSettings(settings, controls, window, services);
+    std::ifstream in(file, std::ios::binary);
+    const std::string written{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(written, XdgAutostart::entryText(services.executable));
+
+    controls.autoRunBox = false;
+    loadSettings(settings, controls, window, services);
+    EXPECT_TRUE(settings.AutoRun);
+    EXPECT_TRUE(controls.autoRunBox);
+
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 } // namespace
