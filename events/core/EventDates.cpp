@@ -63,11 +63,11 @@ std::optional<sys_days> floatingEventDate(year_month_day today, DayMonth start, 
 {
     if (weekday < 1 || weekday > 7)
         return std::nullopt;
-    // The start day this year, or in the next year that has it. A start day
-    // before today's may still lead to a day from today on; when its day
-    // has passed, the next year with the start day gives one that has not,
-    // so the loop runs at most twice.
-    year from = today.year();
+    // Last year's start day first: one late in December may lead to a day
+    // in January that is still to come. A start day before today's may
+    // still lead to a day from today on; when its day has passed, the next
+    // year with the start day gives one that has not, so the loop ends soon.
+    year from = today.year() - years{1};
     for (;;) {
         const auto y = firstYearWith(from, start);
         if (!y)

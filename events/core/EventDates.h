@@ -39,7 +39,8 @@ unsigned weekdayNumber(std::chrono::sys_days day);
 std::optional<std::chrono::sys_days> fixedEventDate(std::chrono::year_month_day today, DayMonth dm);
 
 // A floating date: the first day on or after the start day that is the given
-// weekday (1 to 7), found this year, or next year when this year's has passed;
+// weekday (1 to 7), the first such day from today on, whichever year's start
+// day leads to it (last year's, late in December, may lead into January);
 // a start day the year does not have (29 February) is taken in the next year
 // that has it. The day found may lie in the month after the start day's.
 // Nothing when the start day is a date in no year.

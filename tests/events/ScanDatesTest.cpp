@@ -89,6 +89,8 @@ TEST_F(ScanDatesTest, SelectsAndWordsEachKindOfLine)
          {{"Через 1457 дней x", 1457}}},
         {"floating day may fall in the next month", ymd(2024, 5, 20), 20, "Пн29.05 x\r\n",
          {{"Через 14 дней x", 14}}},
+        {"floating day of last year's start day falls in the new year", ymd(2027, 1, 2), 20, "Пн29.12 x\r\n",
+         {{"Через 2 дня x", 2}}},
         {"unreadable lines are passed over", ymd(2003, 2, 20), 20,
          "  30.02 a\r\n"
          "  21.02 b\r\n"
