@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -409,6 +410,23 @@ TEST_F(LogindPowerTest, ShutdownAskedForDuringTheWaitDoesNotStartAndTheNextOneDo
     EXPECT_TRUE(next.reports.empty()) << next.reports.front();
     EXPECT_EQ(service->standIn().powerOffCalls(), std::vector<bool>{false});
     EXPECT_LT(next.tookMs, 600);
+}
+
+TEST_F(LogindPowerTest, BusThatHangsAfterAnsweringCostsOneDeadlineForTheWholeShutdown)
+{
+    ASSERT_NO_FATAL_FAILURE(startBus());
+    ASSERT_NO_FATAL_FAILURE(startService());
+    LogindPower power(address, 600);
+    EXPECT_TRUE(runTimedShutdown(power).reports.empty());
+
+    // The daemon stops answering, the socket stays.
+    ASSERT_EQ(::kill(static_cast<pid_t>(daemon.processId()), SIGSTOP), 0);
+    const ShutdownRun hung = runTimedShutdown(power);
+    ::kill(static_cast<pid_t>(daemon.processId()), SIGCONT);
+    EXPECT_EQ(hung.reports, AllThreeFailed);
+    ASSERT_EQ(hung.reportedAtMs.size(), 3u);
+    EXPECT_GE(hung.reportedAtMs[0], 550);
+    EXPECT_LT(hung.tookMs, 600 + 500);
 }
 
 TEST_F(LogindPowerTest, StoppedBusFailsAtOnce)
