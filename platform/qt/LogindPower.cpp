@@ -20,12 +20,13 @@ using namespace std::chrono_literals;
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-const std::string Login1 = "org.freedesktop.login1";
-const std::string Login1Path = "/org/freedesktop/login1";
-const std::string Manager = "org.freedesktop.login1.Manager";
+// Plain constants: a step's thread may outlive the program's static objects.
+constexpr const char* Login1 = "org.freedesktop.login1";
+constexpr const char* Login1Path = "/org/freedesktop/login1";
+constexpr const char* Manager = "org.freedesktop.login1.Manager";
 
-const std::string Bus = "org.freedesktop.DBus";
-const std::string BusPath = "/org/freedesktop/DBus";
+constexpr const char* Bus = "org.freedesktop.DBus";
+constexpr const char* BusPath = "/org/freedesktop/DBus";
 
 // How often the waiting loop looks whether the step's thread is done.
 constexpr int PollMs = 5;
@@ -49,7 +50,8 @@ bool reachLogind(const std::string& address, buswire::Deadline deadline)
         buswire::Connection::open(buswire::parseAddress(address), deadline);
     if (!connection)
         return false;
-    const std::optional<buswire::Reply> owned = connection->call({Bus, BusPath, Bus, "NameHasOwner", {Login1}}, deadline);
+    const std::optional<buswire::Reply> owned =
+        connection->call({Bus, BusPath, Bus, "NameHasOwner", {std::string(Login1)}}, deadline);
     if (owned && owned->firstBool().value_or(false))
         return true;
     // Not running yet, but the bus would start it on the first call.
@@ -61,7 +63,8 @@ bool reachLogind(const std::string& address, buswire::Deadline deadline)
 
 bool askCanPowerOff(const std::string& address, buswire::Deadline deadline)
 {
-    const std::optional<buswire::Reply> reply = callOnce(address, {Login1, Login1Path, Manager, "CanPowerOff", {}}, deadline);
+    const std::optional<buswire::Reply> reply =
+        callOnce(address, {Login1, Login1Path, Manager, "CanPowerOff", {}}, deadline);
     const std::optional<std::string> answer = reply ? reply->firstString() : std::nullopt;
     return answer == "yes" || answer == "challenge";
 }
@@ -69,7 +72,8 @@ bool askCanPowerOff(const std::string& address, buswire::Deadline deadline)
 bool callPowerOff(const std::string& address, buswire::Deadline deadline)
 {
     // Not interactive: never wait for a password prompt.
-    const std::optional<buswire::Reply> reply = callOnce(address, {Login1, Login1Path, Manager, "PowerOff", {false}}, deadline);
+    const std::optional<buswire::Reply> reply =
+        callOnce(address, {Login1, Login1Path, Manager, "PowerOff", {false}}, deadline);
     return reply && !reply->error;
 }
 
