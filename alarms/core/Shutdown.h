@@ -1,6 +1,7 @@
 #pragma once
 // The system shutdown: every step is attempted, and each failed step is
-// reported with its own message (UTF-8) before the next one runs.
+// reported with its own message (UTF-8) before the next one runs. A shutdown
+// asked for while another one waits on the system does nothing.
 
 #include "platform/core/Power.h"
 

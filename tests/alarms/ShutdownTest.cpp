@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace zor;
 using namespace zor::alarms;
 
@@ -38,7 +40,31 @@ TEST(Shutdown, EveryStepIsAttemptedAndEachFailureReportedAsItHappens)
         });
         EXPECT_EQ(power.calls, (std::vector<std::string>{"connect", "may", "off"}));
         EXPECT_EQ(reports, c.reports) << c.connect << c.may << c.off;
+        EXPECT_EQ(power.stepsOutsideShutdown, 0);
+        EXPECT_EQ(power.begun, 1);
+        EXPECT_EQ(power.ended, 1);
     }
+}
+
+TEST(Shutdown, EndsEvenWhenAReportThrows)
+{
+    fakes::FakePower power;
+    power.connectResult = false;
+    EXPECT_THROW(runShutdown(power, [](const std::string&) { throw std::runtime_error("box"); }), std::runtime_error);
+    EXPECT_EQ(power.begun, 1);
+    EXPECT_EQ(power.ended, 1);
+}
+
+TEST(Shutdown, AskedForWhileAnotherWaitsDoesNothing)
+{
+    fakes::FakePower power;
+    power.beginResult = false;
+    power.connectResult = power.mayResult = power.offResult = false;
+    std::vector<std::string> reports;
+    runShutdown(power, [&](const std::string& message) { reports.push_back(message); });
+    EXPECT_TRUE(power.calls.empty());
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(power.ended, 0);
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 #include "platform/qt/LogindPower.h"
 
+#include "alarms/core/Shutdown.h"
+#include "platform/qt/Ticker.h"
+
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusError>
@@ -11,6 +14,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMutex>
 #include <QProcess>
 #include <QStandardPaths>
@@ -18,8 +23,16 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace zor {
 namespace {
@@ -271,6 +284,182 @@ TEST_F(LogindPowerTest, UnreachableBusFailsEachStepThenConnectsOnceItIsUp)
     ASSERT_NO_FATAL_FAILURE(startService());
     EXPECT_TRUE(power.connect());
     EXPECT_TRUE(power.mayPowerOff());
+}
+
+// What one shutdown reported, and when, counted from its start.
+struct ShutdownRun {
+    std::vector<std::string> reports;
+    std::vector<qint64> reportedAtMs;
+    qint64 tookMs = 0;
+};
+
+ShutdownRun runTimedShutdown(PowerControl& power)
+{
+    ShutdownRun run;
+    QElapsedTimer clock;
+    clock.start();
+    alarms::runShutdown(power, [&](const std::string& message) {
+        run.reports.push_back(message);
+        run.reportedAtMs.push_back(clock.elapsed());
+    });
+    run.tookMs = clock.elapsed();
+    return run;
+}
+
+const std::vector<std::string> AllThreeFailed = {alarms::OpenTokenFailed, alarms::AdjustPrivilegesFailed,
+                                                 alarms::ExitWindowsFailed};
+
+// A bus socket that takes every connection and never says a word, as a
+// dbus-daemon that hangs or is stopped with SIGSTOP does.
+class SilentBus {
+public:
+    explicit SilentBus(const QString& path)
+    {
+        QObject::connect(&server_, &QLocalServer::newConnection, [this] {
+            while (QLocalSocket* s = server_.nextPendingConnection()) {
+                s->setParent(&server_);
+                ++accepted_;
+            }
+        });
+        listening_ = server_.listen(path);
+    }
+    bool listening() const { return listening_; }
+    int accepted() const { return accepted_; }
+    void close() { server_.close(); }
+
+private:
+    QLocalServer server_;
+    bool listening_ = false;
+    int accepted_ = 0;
+};
+
+QString unixAddress(const QString& path)
+{
+    return QStringLiteral("unix:path=") + QString::fromLatin1(addressValue(path));
+}
+
+TEST_F(LogindPowerTest, SilentBusFailsEveryStepWithinOneDeadlineWhileTheTickGoesOn)
+{
+    ASSERT_TRUE(dir.isValid());
+    SilentBus silent(socketPath());
+    ASSERT_TRUE(silent.listening());
+    LogindPower power(unixAddress(socketPath())); // the program's own deadline, 3 s
+
+    // A fast ticker, to see every stall of the thread it runs on.
+    Ticker ticker(nullptr, 50);
+    QElapsedTimer sinceStart;
+    std::vector<qint64> tickAtMs;
+    QObject::connect(&ticker, &Ticker::tick, [&] { tickAtMs.push_back(sinceStart.elapsed()); });
+    sinceStart.start();
+    ticker.start();
+    const ShutdownRun run = runTimedShutdown(power);
+    ticker.stop();
+
+    EXPECT_GE(silent.accepted(), 1) << "the bus never saw the connection";
+    EXPECT_EQ(run.reports, AllThreeFailed);
+    // The first step takes the whole deadline; the later ones find none left.
+    ASSERT_EQ(run.reportedAtMs.size(), 3u);
+    EXPECT_GE(run.reportedAtMs[0], 2900);
+    EXPECT_LT(run.tookMs, 3600);
+    EXPECT_LT(run.reportedAtMs[2] - run.reportedAtMs[0], 100);
+
+    ASSERT_GE(tickAtMs.size(), 2u);
+    qint64 worstGap = tickAtMs.front();
+    for (std::size_t i = 1; i < tickAtMs.size(); ++i)
+        worstGap = std::max(worstGap, tickAtMs[i] - tickAtMs[i - 1]);
+    std::cout << "ticks while waiting: " << tickAtMs.size() << ", largest gap between ticks: " << worstGap
+              << " ms (ticker interval 50 ms)\n";
+    RecordProperty("worstTickGapMs", static_cast<int>(worstGap));
+    EXPECT_GE(tickAtMs.size(), 45u);
+    EXPECT_LT(worstGap, 250);
+}
+
+TEST_F(LogindPowerTest, ShutdownAskedForDuringTheWaitDoesNotStartAndTheNextOneDoesNotWaitBehind)
+{
+    ASSERT_TRUE(dir.isValid());
+    auto silent = std::make_unique<SilentBus>(socketPath());
+    ASSERT_TRUE(silent->listening());
+    LogindPower power(unixAddress(socketPath()), 600);
+
+    // An alarm with its shutdown flag firing in a tick inside the wait.
+    Ticker ticker(nullptr, 20);
+    int nestedTicks = 0;
+    bool waitingSeen = false;
+    std::vector<std::string> nestedReports;
+    QObject::connect(&ticker, &Ticker::tick, [&] {
+        ++nestedTicks;
+        waitingSeen = waitingSeen || power.waiting();
+        alarms::runShutdown(power, [&](const std::string& m) { nestedReports.push_back(m); });
+    });
+    ticker.start();
+    const ShutdownRun stalled = runTimedShutdown(power);
+    ticker.stop();
+    EXPECT_EQ(stalled.reports, AllThreeFailed);
+    EXPECT_GE(nestedTicks, 10);
+    EXPECT_TRUE(waitingSeen);
+    EXPECT_TRUE(nestedReports.empty()) << nestedReports.size() << " reports of a second shutdown";
+    EXPECT_FALSE(power.waiting());
+
+    // The bus comes back on the same socket: the next shutdown has a whole
+    // deadline of its own again and nothing left over from the stalled one.
+    silent->close();
+    silent.reset();
+    ASSERT_NO_FATAL_FAILURE(startBus());
+    ASSERT_NO_FATAL_FAILURE(startService());
+    const ShutdownRun next = runTimedShutdown(power);
+    EXPECT_TRUE(next.reports.empty()) << next.reports.front();
+    EXPECT_EQ(service->standIn().powerOffCalls(), std::vector<bool>{false});
+    EXPECT_LT(next.tookMs, 600);
+}
+
+TEST_F(LogindPowerTest, BusThatHangsAfterAnsweringCostsOneDeadlineForTheWholeShutdown)
+{
+    ASSERT_NO_FATAL_FAILURE(startBus());
+    ASSERT_NO_FATAL_FAILURE(startService());
+    LogindPower power(address, 600);
+    EXPECT_TRUE(runTimedShutdown(power).reports.empty());
+
+    // The daemon stops answering, the socket stays.
+    ASSERT_EQ(::kill(static_cast<pid_t>(daemon.processId()), SIGSTOP), 0);
+    const ShutdownRun hung = runTimedShutdown(power);
+    ::kill(static_cast<pid_t>(daemon.processId()), SIGCONT);
+    EXPECT_EQ(hung.reports, AllThreeFailed);
+    ASSERT_EQ(hung.reportedAtMs.size(), 3u);
+    EXPECT_GE(hung.reportedAtMs[0], 550);
+    EXPECT_LT(hung.tookMs, 600 + 500);
+}
+
+TEST_F(LogindPowerTest, StoppedBusFailsAtOnce)
+{
+    ASSERT_TRUE(dir.isValid());
+    // A socket file left behind by a bus that has gone: bound, nobody listens.
+    const QString stale = dir.filePath(QStringLiteral("stale"));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(stale);
+    ASSERT_LT(static_cast<std::size_t>(path.size()), sizeof address.sun_path);
+    std::copy(path.begin(), path.end(), address.sun_path);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    struct Case {
+        const char* what;
+        QString address;
+    } const cases[] = {
+        {"no socket", unixAddress(socketPath())},
+        {"nobody listening", unixAddress(stale)},
+        {"no unix entry in the address", QStringLiteral("tcp:host=localhost,port=1")},
+        {"empty address", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogindPower power(c.address);
+        const ShutdownRun run = runTimedShutdown(power);
+        EXPECT_EQ(run.reports, AllThreeFailed);
+        EXPECT_LT(run.tookMs, 200);
+    }
+    ::close(fd);
 }
 
 } // namespace
