@@ -11,8 +11,15 @@ Ticker::Ticker(QObject* parent, int intervalMs) : QObject(parent)
     // and a tick may open a modal box. So the timeout only posts the tick:
     // the timer is free at once, and the ticks that come while a tick's box is
     // open run inside that box's event loop.
+    // A tick posted just before stop() is dropped when it arrives.
     connect(&timer_, &QTimer::timeout, this, [this] {
-        QMetaObject::invokeMethod(this, &Ticker::tick, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (timer_.isActive())
+                    Q_EMIT tick();
+            },
+            Qt::QueuedConnection);
     });
 }
 
