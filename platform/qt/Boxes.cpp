@@ -1,9 +1,9 @@
 #include "platform/qt/Boxes.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QPushButton>
 
 namespace zor {
 
@@ -65,26 +65,25 @@ void showError(QWidget* parent, const QString& message)
 
 void QtBoxes::error(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
-                    QMessageBox::NoButton, parent);
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    // Standard buttons throughout: their texts come from Qt's translation.
+    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok,
+                    parent);
     box.exec();
 }
 
 void QtBoxes::message(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, parent);
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
     box.exec();
 }
 
 Answer QtBoxes::confirm(QWidget* parent, const QString& question)
 {
     ConfirmBox box(QMessageBox::Question, QStringLiteral("Confirm"), question,
-                   QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
+                   QMessageBox::Yes | QMessageBox::No, parent);
+    QAbstractButton* yes = box.button(QMessageBox::Yes);
+    QAbstractButton* no = box.button(QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(no);
     box.exec();
     if (box.closedByFrame())

@@ -115,8 +115,9 @@ TEST(QtBoxes, ConfirmAnswersYesOnEnterNoOnEscapeCancelOnClose)
         EXPECT_EQ(seen.title, QStringLiteral("Confirm"));
         EXPECT_EQ(seen.text, QStringLiteral("Удалить событие?"));
         EXPECT_EQ(seen.icon, QMessageBox::Question);
-        EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")}));
-        EXPECT_EQ(seen.defaultButton, QStringLiteral("&Yes"));
+        // Qt's Russian texts, which the program installs at start as the tests' main does.
+        EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("&Да"), QStringLiteral("&Нет")}));
+        EXPECT_EQ(seen.defaultButton, QStringLiteral("&Да"));
     }
 }
 
