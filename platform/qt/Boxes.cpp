@@ -1,9 +1,12 @@
 #include "platform/qt/Boxes.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace zor {
 
@@ -34,6 +37,29 @@ protected:
 private:
     bool closedByFrame_ = false;
 };
+
+// Room that a window frame's title bar takes beside the caption: the
+// window's icon, up to three buttons and the margins between them.
+constexpr int TitleBarExtras = 160;
+
+// A box sizes itself for its text and leaves its caption only a little more
+// than the caption's own width in the application's font; window managers
+// draw captions larger and bold beside the frame's icon and buttons, so a box
+// with a short text (the about box) showed its caption cut off. The box is
+// made at least as wide as the caption needs. Called last before exec(): the
+// box rebuilds its layout whenever its icon or parts change.
+void widenForCaption(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int caption = QFontMetrics(font).horizontalAdvance(box.windowTitle());
+    const int width = caption + caption / 4 + TitleBarExtras;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 
 } // namespace
 
@@ -68,12 +94,14 @@ void QtBoxes::error(QWidget* parent, const QString& text)
     // Standard buttons throughout: their texts come from Qt's translation.
     QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok,
                     parent);
+    widenForCaption(box);
     box.exec();
 }
 
 void QtBoxes::message(QWidget* parent, const QString& title, const QString& text)
 {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    widenForCaption(box);
     box.exec();
 }
 
@@ -85,6 +113,7 @@ Answer QtBoxes::confirm(QWidget* parent, const QString& question)
     QAbstractButton* no = box.button(QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(no);
+    widenForCaption(box);
     box.exec();
     if (box.closedByFrame())
         return Answer::Cancel;
