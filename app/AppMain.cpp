@@ -10,6 +10,7 @@
 #include "platform/qt/LogindPower.h"
 #include "platform/qt/QtSoundPlayer.h"
 #include "platform/qt/SingleInstance.h"
+#include "platform/qt/Translation.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -58,12 +59,14 @@ int runMainWindow()
 int runApplication(int argc, char** argv)
 {
     if (!hasDisplay()) {
-        std::fputs("zoryanka: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                   "run it under a virtual X server: xvfb-run -a zoryanka\n",
+        std::fputs("zoryanka: нет дисплея (не задана ни DISPLAY, ни WAYLAND_DISPLAY); "
+                   "запустите программу под виртуальным X-сервером: xvfb-run -a zoryanka\n",
                    stderr);
         return 1;
     }
     QApplication app(argc, argv);
+    // Qt's standard buttons and dialogs in Russian, whatever the user's locale.
+    installRussianQtTexts(app);
     // The title of the program everywhere; no display name is set, so that Qt
     // does not append it to every window's own caption.
     QApplication::setApplicationName(QStringLiteral("Зорянка"));

@@ -69,7 +69,8 @@ TfmMain::TfmMain(const Services& services, EventScanHooks hooks, QWidget* parent
     useEventCalendarWhereNoHook();
     ui->setupUi(this);
     setWindowIcon(appIcon());
-    resize(408, 454);
+    // 408 × 454 is the client area below the menu bar; the menu bar comes on top of it.
+    resize(408, 454 + ui->MainMenu1->heightForWidth(408));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 

@@ -27,7 +27,7 @@ std::string buildTimeDays(std::string_view hour, std::string_view minute, std::s
     std::array<bool, 7> chosen{};
     for (int d : days) {
         if (d < 0 || d > 6)
-            throw std::out_of_range("weekday index " + std::to_string(d) + " is outside 0-6");
+            throw std::out_of_range("Номер дня недели " + std::to_string(d) + " вне пределов от 0 до 6");
         chosen[static_cast<std::size_t>(d)] = true;
     }
     std::string text;

@@ -1,9 +1,12 @@
 #include "platform/qt/Boxes.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
-#include <QPushButton>
+#include <QSpacerItem>
 
 namespace zor {
 
@@ -35,6 +38,29 @@ private:
     bool closedByFrame_ = false;
 };
 
+// Room that a window frame's title bar takes beside the caption: the
+// window's icon, up to three buttons and the margins between them.
+constexpr int TitleBarExtras = 160;
+
+// A box sizes itself for its text and leaves its caption only a little more
+// than the caption's own width in the application's font; window managers
+// draw captions larger and bold beside the frame's icon and buttons, so a box
+// with a short text (the about box) showed its caption cut off. The box is
+// made at least as wide as the caption needs. Called last before exec(): the
+// box rebuilds its layout whenever its icon or parts change.
+void widenForCaption(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int caption = QFontMetrics(font).horizontalAdvance(box.windowTitle());
+    const int width = caption + caption / 4 + TitleBarExtras;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 } // namespace
 
 QString errorBoxText(const QString& message)
@@ -65,27 +91,29 @@ void showError(QWidget* parent, const QString& message)
 
 void QtBoxes::error(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
-                    QMessageBox::NoButton, parent);
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    // Standard buttons throughout: their texts come from Qt's translation.
+    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok,
+                    parent);
+    widenForCaption(box);
     box.exec();
 }
 
 void QtBoxes::message(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, parent);
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    widenForCaption(box);
     box.exec();
 }
 
 Answer QtBoxes::confirm(QWidget* parent, const QString& question)
 {
     ConfirmBox box(QMessageBox::Question, QStringLiteral("Confirm"), question,
-                   QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
+                   QMessageBox::Yes | QMessageBox::No, parent);
+    QAbstractButton* yes = box.button(QMessageBox::Yes);
+    QAbstractButton* no = box.button(QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(no);
+    widenForCaption(box);
     box.exec();
     if (box.closedByFrame())
         return Answer::Cancel;

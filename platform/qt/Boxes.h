@@ -19,8 +19,9 @@ public:
     virtual void error(QWidget* parent, const QString& text) = 0;
     // No icon, one "OK", the given title.
     virtual void message(QWidget* parent, const QString& title, const QString& text) = 0;
-    // Title "Confirm", question icon, "&Yes" (default, Enter) and "&No" (Escape);
-    // the close box answers Cancel.
+    // Title "Confirm", question icon, Yes (default, Enter) and No (Escape);
+    // the close box answers Cancel. The buttons are Qt's standard ones, so
+    // with Qt's Russian texts installed they read «&Да» and «&Нет».
     virtual Answer confirm(QWidget* parent, const QString& question) = 0;
 };
 

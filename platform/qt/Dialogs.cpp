@@ -33,6 +33,11 @@ std::optional<QString> runFileDialog(QFileDialog& d, const FileDialogOptions& op
 
 } // namespace
 
+QString QtDialogs::fontColorTitle()
+{
+    return QStringLiteral("Цвет шрифта");
+}
+
 Dialogs& dialogs()
 {
     return installed ? *installed : qtDialogs();
@@ -66,12 +71,19 @@ std::optional<QString> QtDialogs::saveFile(QWidget* parent, const FileDialogOpti
 std::optional<Dialogs::FontChoice> QtDialogs::chooseFont(QWidget* parent, const QFont& initial,
                                                          const QColor& color)
 {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, initial, parent);
-    if (!ok)
+    // Qt's font dialog has no colour row, so the font's colour is asked for
+    // at once in a colour dialog of its own. Cancelling the font dialog
+    // cancels the step; cancelling the colour dialog keeps the font just
+    // confirmed and the colour as it was.
+    QFontDialog fontDialog(initial, parent);
+    if (fontDialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    // Qt's font dialog has no colour selector: the colour stays as given.
-    return FontChoice{font, color};
+    FontChoice choice{fontDialog.selectedFont(), color};
+    QColorDialog colorDialog(color, parent);
+    colorDialog.setWindowTitle(fontColorTitle());
+    if (colorDialog.exec() == QDialog::Accepted && colorDialog.selectedColor().isValid())
+        choice.color = colorDialog.selectedColor();
+    return choice;
 }
 
 std::optional<QColor> QtDialogs::chooseColor(QWidget* parent, const QColor& initial)

@@ -22,7 +22,7 @@ public:
     virtual ~Dialogs() = default;
     virtual std::optional<QString> openFile(QWidget* parent, const FileDialogOptions& options) = 0;
     virtual std::optional<QString> saveFile(QWidget* parent, const FileDialogOptions& options) = 0;
-    // The chosen font and colour; nothing when cancelled.
+    // The chosen font and colour; nothing when the font was cancelled.
     struct FontChoice { QFont font; QColor color; };
     virtual std::optional<FontChoice> chooseFont(QWidget* parent, const QFont& initial, const QColor& color) = 0;
     virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) = 0;
@@ -35,8 +35,11 @@ class QtDialogs final : public Dialogs {
 public:
     std::optional<QString> openFile(QWidget* parent, const FileDialogOptions& options) override;
     std::optional<QString> saveFile(QWidget* parent, const FileDialogOptions& options) override;
+    // Qt's font dialog, then at once the colour dialog titled fontColorTitle().
     std::optional<FontChoice> chooseFont(QWidget* parent, const QFont& initial, const QColor& color) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
+
+    static QString fontColorTitle();
 };
 
 } // namespace zor

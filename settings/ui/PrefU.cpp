@@ -4,6 +4,7 @@
 #include "platform/qt/Handler.h"
 #include "platform/qt/KeyCodes.h"
 #include "platform/qt/Text.h"
+#include "platform/qt/WindowFrame.h"
 #include "settings/ui/FontColor.h"
 #include "ui_PrefU.h"
 
@@ -29,11 +30,7 @@ TfmPref::TfmPref(settings::MainWindowLink& main, const Services& services, QWidg
     : QDialog(owner), ui(std::make_unique<Ui::TfmPref>()), main_(main), services_(services)
 {
     ui->setupUi(this);
-    // A fixed dialog frame: a title and a close box, nothing to resize, minimise or maximise.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(303, 196);
-    setSizeGripEnabled(false);
+    setFixedDialogFrame(*this, QSize(303, 196));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 

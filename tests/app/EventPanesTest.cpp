@@ -2,7 +2,11 @@
 
 #include "MainWindowFixture.h"
 #include "platform/core/Cp1251.h"
+#include "platform/fakes/FakeDialogs.h"
+#include "settings/ui/PrefU.h"
 
+#include <QAction>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QTextEdit>
 
@@ -86,6 +90,36 @@ TEST_F(EventPanesTest, NameDaysLeaveTheBirthdayPaneWhenNoImenIsSet)
     make();
     ASSERT_EQ(lines(window->redBirth()).size(), 1u);
     EXPECT_EQ(lines(window->redBirth())[0].text, QStringLiteral("Завтра  Ивана (36-я годовщина)"));
+}
+
+TEST_F(EventPanesTest, FontColourChosenInThePreferencesColoursTheOrdinaryLines)
+{
+    writeCp1251(appDir / "dates.txt", "  20.12 Сегодняшнее\r\n"
+                                      "  25.12 Рождество\r\n");
+    store.putText(AppKey + "\\Dates", "item1", (appDir / "dates.txt").string());
+    fakes::FakeDialogs dialogs;
+    fakes::DialogsGuard dialogsGuard(dialogs);
+    dialogs.fontAnswers.push_back(Dialogs::FontChoice{QFont(QStringLiteral("Liberation Serif"), 12), QColor(0, 0, 255)});
+    TfmMain& w = make();
+    showActive();
+
+    w.action("actProp")->trigger();
+    ASSERT_NE(fmPref, nullptr);
+    fmPref->findChild<QPushButton*>(QStringLiteral("btnFont"))->click();
+    ASSERT_EQ(dialogs.fontColorInitial.size(), 1u);
+    EXPECT_EQ(dialogs.fontColorInitial[0], QColor(0, 0, 0)); // nothing stored: black
+    fmPref->findChild<QPushButton*>(QStringLiteral("btnApply"))->click();
+
+    // Blue is 00FF0000 in the stored colour form, written as a decimal number.
+    const auto stored = store.value(AppKey, "FontColor");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->data, "16711680");
+    const std::vector<PaneLine> dates = {
+        {QStringLiteral("Сегодня  Сегодняшнее"), QColor(255, 0, 0)},
+        {QStringLiteral("Через 5 дней  Рождество"), QColor(0, 0, 255)},
+    };
+    EXPECT_EQ(lines(w.redDates()), dates);
+    EXPECT_TRUE(recorded.shown.empty());
 }
 
 } // namespace

@@ -335,6 +335,19 @@ TEST_F(MainWindowTest, PanesTakeTheSettingsFontAndBackground)
     }
 }
 
+TEST_F(MainWindowTest, ClientAreaBelowTheMenuBarIs408By454)
+{
+    TfmMain& w = make();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+    const QWidget* bar = w.menuWidget();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(bar->height(), 0);
+    EXPECT_EQ(w.centralWidget()->geometry(), QRect(0, bar->height(), 408, 454));
+    EXPECT_EQ(w.size(), QSize(408, 454 + bar->height()));
+}
+
 TEST_F(MainWindowTest, UpperPaneKeepsItsShareOfTheWindow)
 {
     TfmMain& w = make();

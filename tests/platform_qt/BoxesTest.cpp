@@ -4,6 +4,8 @@
 #include "platform/fakes/RecordingBoxes.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -63,6 +65,7 @@ struct SeenBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     QString defaultButton;
+    int width = 0;
 };
 
 SeenBox look(QWidget* w)
@@ -80,6 +83,7 @@ SeenBox look(QWidget* w)
         seen.buttons << b->text();
     if (box->defaultButton())
         seen.defaultButton = box->defaultButton()->text();
+    seen.width = box->width();
     return seen;
 }
 
@@ -115,8 +119,9 @@ TEST(QtBoxes, ConfirmAnswersYesOnEnterNoOnEscapeCancelOnClose)
         EXPECT_EQ(seen.title, QStringLiteral("Confirm"));
         EXPECT_EQ(seen.text, QStringLiteral("Удалить событие?"));
         EXPECT_EQ(seen.icon, QMessageBox::Question);
-        EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")}));
-        EXPECT_EQ(seen.defaultButton, QStringLiteral("&Yes"));
+        // Qt's Russian texts, which the program installs at start as the tests' main does.
+        EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("&Да"), QStringLiteral("&Нет")}));
+        EXPECT_EQ(seen.defaultButton, QStringLiteral("&Да"));
     }
 }
 
@@ -150,6 +155,24 @@ TEST(QtBoxes, ErrorAndMessageBoxesHaveOneOkAndTheirTitleAndIcon)
         EXPECT_EQ(seen.icon, c.icon);
         EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
     }
+}
+
+TEST(QtBoxes, ShortTextLeavesRoomForTheWholeCaption)
+{
+    // The about box: a caption longer than its lines. A title bar draws the
+    // caption bold beside the frame's icon and buttons (well over 120 pixels).
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const QString caption = QStringLiteral("О Программе");
+    SeenBox seen;
+    ModalDriver driver([&](QWidget* w) {
+        seen = look(w);
+        press(w, Qt::Key_Return);
+    });
+    QtBoxes().message(nullptr, caption, QStringLiteral("Зорянка\nВерсия 1"));
+    ASSERT_TRUE(driver.acted());
+    EXPECT_EQ(seen.title, caption);
+    EXPECT_GE(seen.width, QFontMetrics(titleFont).horizontalAdvance(caption) + 120);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // GoogleTest main for tests that need a QApplication.
 
+#include "platform/qt/Translation.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -22,6 +24,8 @@ int main(int argc, char** argv)
         qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Зорянка"));
+    // Qt's own texts in Russian, as the program has them.
+    zor::installRussianQtTexts(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
