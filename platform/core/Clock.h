@@ -28,7 +28,7 @@ public:
     LocalTime now() const { return read().local; }
 };
 
-// The machine's clock in the local time zone.
+// The machine's clock in the system's time zone, followed as it changes.
 class SystemClock final : public Clock {
 public:
     ClockReading read() const override;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
 
 using namespace zor;
@@ -44,7 +45,6 @@ TEST(Clock, SystemClockIsLocalTime)
         test::EnvGuard tz("TZ");
         for (const Zone& z : zones) {
             tz.set(z.tz);
-            ::tzset();
             const auto before = floor<seconds>(system_clock::now());
             const ClockReading seen = SystemClock().read();
             const auto after = floor<seconds>(system_clock::now());
@@ -55,6 +55,44 @@ TEST(Clock, SystemClockIsLocalTime)
         }
     }
     ::tzset(); // back to the zone the environment had
+}
+
+// The offset from UTC that the system clock gives now.
+seconds systemOffset()
+{
+    const ClockReading r = SystemClock().read();
+    return r.local.time_since_epoch() - r.utc.time_since_epoch();
+}
+
+// The zone file that TZ names is replaced while the program runs, as a new
+// file put in its place; the clock follows it from the next reading on.
+TEST(Clock, SystemClockFollowsTheZoneFileAsItChanges)
+{
+    const fs::path zones = "/usr/share/zoneinfo";
+    if (!fs::exists(zones / "Europe/London") || !fs::exists(zones / "Asia/Tokyo"))
+        GTEST_SKIP() << "no zone files on this machine";
+    test::TempDir dir;
+    const fs::path zone = dir / "zone";
+    const auto install = [&](const char* name) {
+        fs::copy_file(zones / name, dir / "zone.new");
+        fs::rename(dir / "zone.new", zone);
+    };
+    {
+        test::EnvGuard tz("TZ");
+        install("Europe/London");
+        tz.set(":" + zone.string());
+        const seconds london = systemOffset();
+        EXPECT_TRUE(london == hours{0} || london == hours{1}) << london.count();
+
+        install("Asia/Tokyo");
+        EXPECT_EQ(systemOffset(), hours{9});
+        EXPECT_EQ(systemOffset(), hours{9});
+        EXPECT_EQ(std::getenv("TZ"), ":" + zone.string()); // TZ itself is left as it was
+
+        install("Europe/London");
+        EXPECT_EQ(systemOffset(), london);
+    }
+    ::tzset();
 }
 
 // The fake's table of Central European time agrees with the C library's rule
