@@ -35,14 +35,18 @@ std::mutex zoneMutex;
 WatchedZone watched;
 
 // The file a TZ text names, as the C library looks for it: after an optional
-// colon, an absolute path, or a name under TZDIR.
+// colon, an absolute path, or a name under TZDIR. The texts are built step by
+// step: GCC 12 warns wrongly about concatenations in optimised builds.
 std::string zoneFilePath(const std::string& tz)
 {
     const std::string name = tz.starts_with(':') ? tz.substr(1) : tz;
     if (name.starts_with('/'))
         return name;
     const char* dir = std::getenv("TZDIR");
-    return std::string(dir && *dir ? dir : "/usr/share/zoneinfo") + "/" + name;
+    std::string path = dir && *dir ? dir : "/usr/share/zoneinfo";
+    path += '/';
+    path += name;
+    return path;
 }
 
 // The same zone file under another name, for the C library to take as a new zone.
@@ -50,7 +54,10 @@ std::string respelt(const std::string& tz)
 {
     const bool colon = tz.starts_with(':');
     const std::string name = colon ? tz.substr(1) : tz;
-    return (colon ? ":" : "") + (name.starts_with('/') ? "/." + name : "./" + name);
+    std::string text = colon ? ":" : "";
+    text += name.starts_with('/') ? "/." : "./";
+    text += name;
+    return text;
 }
 
 std::optional<FileIdentity> identityOf(const std::string& path)
