@@ -297,12 +297,13 @@ void TfmMain::hideEvent(QHideEvent* event)
 
 void TfmMain::Timer1Timer()
 {
-    const LocalTime now = clock().now();
-    ui->Panel1->setText(clockCaption(now));
+    const Clock& c = clock();
+    const ClockReading now = c.read();
+    ui->Panel1->setText(clockCaption(now.local));
     // Bud.dat, and the relative paths of its alarms, are taken from the program's folder.
     const std::filesystem::path appDir = AppDir.toStdString();
     setCurrentDirectory(appDir);
-    scheduler_.tick(now, appDir);
+    scheduler_.tick(now, c, appDir);
 }
 
 void TfmMain::actShutDownExecute()

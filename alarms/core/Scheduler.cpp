@@ -22,21 +22,40 @@ bool isDue(std::string_view timeDays, std::string_view timeOfDay, int weekdayInd
     return parts.time == timeOfDay && isSetForDay(parts.days, weekdayIndex);
 }
 
-void Scheduler::tick(LocalTime now, const std::filesystem::path& appDir)
+void Scheduler::tick(const ClockReading& now, const Clock& zone, const std::filesystem::path& appDir)
 {
-    const std::optional<LocalTime> previous = lastChecked_;
-    if (previous == now)
-        return; // this second has been checked
+    using std::chrono::sys_seconds;
+    const std::optional<ClockReading> previous = lastChecked_;
 
-    // Catch up the seconds after the last one checked; after a big gap or a
-    // clock set backwards, the current second alone.
-    LocalTime first = now;
-    if (previous && now > *previous && now - *previous <= MaxCatchUp)
-        first = *previous + 1s;
+    // The seconds to check: those after the last one checked, up to now; after
+    // a big gap, or the clock set back by more than a correction, the current
+    // second alone.
+    sys_seconds first = now.utc;
+    if (previous) {
+        const std::chrono::seconds step = now.utc - previous->utc;
+        if (step == 0s)
+            return; // this second has been checked
+        if (step < 0s && step >= -MaxCatchUp)
+            return; // the clock was corrected back: these seconds have been checked
+        if (step > 0s && step <= MaxCatchUp)
+            first = previous->utc + 1s;
+        else if (step < 0s)
+            latestLocal_.reset(); // the clock was set back: its times are checked again
+    }
 
     // Claim the seconds before anything fires: a tick nested in a message box
     // goes on from here instead of checking them again.
     lastChecked_ = now;
+
+    // The local time of each second checked. While the offset from UTC stays
+    // the same it is a sum; across a change the clock's zone tells.
+    const auto offsetOf = [](const ClockReading& r) { return r.local.time_since_epoch() - r.utc.time_since_epoch(); };
+    const bool sameOffset = !previous || offsetOf(*previous) == offsetOf(now);
+    const auto localOf = [&](sys_seconds u) {
+        if (u == now.utc)
+            return now.local;
+        return sameOffset ? LocalTime{u.time_since_epoch() + offsetOf(now)} : zone.toLocal(u);
+    };
 
     // The due test needs only TimeDays; a record is decoded whole only when it is due.
     readAlarmFile(appDir, fileBuffer_);
@@ -52,13 +71,19 @@ void Scheduler::tick(LocalTime now, const std::filesystem::path& appDir)
     std::vector<std::optional<AlarmRecord>> steps;
     std::optional<std::chrono::local_days> lastDate;
     if (previous)
-        lastDate = std::chrono::floor<std::chrono::days>(*previous);
-    for (LocalTime s = first; s <= now; s += 1s) {
-        const std::string timeOfDay = TimeOfDayText(s);
-        const int weekday = WeekdayIndex(s);
-        for (std::size_t i = 0; i < timeDays.size(); ++i)
-            if (isDue(timeDays[i], timeOfDay, weekday))
-                steps.push_back(decodeAlarm(record(i)));
+        lastDate = std::chrono::floor<std::chrono::days>(previous->local);
+    for (sys_seconds u = first; u <= now.utc; u += 1s) {
+        const LocalTime s = localOf(u);
+        // A local time shown once more (the hour repeated as summer time
+        // ends) has been checked.
+        if (!latestLocal_ || s > *latestLocal_) {
+            latestLocal_ = s;
+            const std::string timeOfDay = TimeOfDayText(s);
+            const int weekday = WeekdayIndex(s);
+            for (std::size_t i = 0; i < timeDays.size(); ++i)
+                if (isDue(timeDays[i], timeOfDay, weekday))
+                    steps.push_back(decodeAlarm(record(i)));
+        }
         const auto date = std::chrono::floor<std::chrono::days>(s);
         if (lastDate && *lastDate != date)
             steps.push_back(std::nullopt); // after the alarms of the new day's first second

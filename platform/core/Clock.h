@@ -1,6 +1,6 @@
 #pragma once
-// The current local date and time, behind an interface so that tests can set
-// and advance it.
+// The current date and time, behind an interface so that tests can set and
+// advance it, and give it a time zone of their own.
 
 #include <chrono>
 
@@ -8,16 +8,31 @@ namespace zor {
 
 using LocalTime = std::chrono::local_seconds;
 
+// One reading of the clock: the instant, and the local wall-clock time that
+// the zone in force gives it. The instant never repeats as the wall-clock
+// time does when daylight saving time ends.
+struct ClockReading {
+    std::chrono::sys_seconds utc;
+    LocalTime local;
+};
+
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual LocalTime now() const = 0;
+    // The current second.
+    virtual ClockReading read() const = 0;
+    // The local wall-clock time of an instant, in the zone of the last read().
+    virtual LocalTime toLocal(std::chrono::sys_seconds utc) const = 0;
+
+    // The current local time.
+    LocalTime now() const { return read().local; }
 };
 
-// The machine's clock in the local time zone.
+// The machine's clock in the system's time zone, followed as it changes.
 class SystemClock final : public Clock {
 public:
-    LocalTime now() const override;
+    ClockReading read() const override;
+    LocalTime toLocal(std::chrono::sys_seconds utc) const override;
 };
 
 // The clock every "now" of the program asks; the system clock unless a test

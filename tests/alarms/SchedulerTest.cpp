@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace zor;
@@ -36,6 +37,12 @@ public:
     std::function<void(const std::string&)> onMessage; // what happens while the box is open
 };
 
+// One tick at a local time, on a clock whose local time is UTC.
+void tickOnce(Scheduler& s, LocalTime t, const std::filesystem::path& dir)
+{
+    s.tick(FakeClock(t), dir);
+}
+
 // An alarm that only shows a message.
 AlarmRecord messageAt(const std::string& timeDays, const std::string& msg)
 {
@@ -45,7 +52,7 @@ AlarmRecord messageAt(const std::string& timeDays, const std::string& msg)
 class SchedulerTest : public testing::Test {
 protected:
     void save(const std::vector<AlarmRecord>& alarms) { SaveAlarms(dir.path(), alarms); }
-    void tick() { scheduler.tick(clock.now(), dir.path()); }
+    void tick() { scheduler.tick(clock, dir.path()); }
     void tickAt(LocalTime t)
     {
         clock.set(t);
@@ -77,7 +84,7 @@ TEST_F(SchedulerTest, FiresAtTheExactSecondOnListedWeekdaysOnly)
         Scheduler s{recorder};
         // Every second from 08:59:58 to 09:00:02.
         for (int sec = -2; sec <= 2; ++sec)
-            s.tick(FakeClock::at(2024, 6, c.day, 9, 0, 0) + std::chrono::seconds{sec}, dir.path());
+            tickOnce(s, FakeClock::at(2024, 6, c.day, 9, 0, 0) + std::chrono::seconds{sec}, dir.path());
         EXPECT_EQ(recorder.log, c.log) << "June " << c.day;
     }
 }
@@ -118,8 +125,8 @@ TEST_F(SchedulerTest, CatchesUpSkippedSecondsUpToAMinute)
         save({messageAt(TimeOfDayText(last + 1s) + "  0", "late")});
         RecordingActions recorder;
         Scheduler s{recorder};
-        s.tick(last, dir.path());
-        s.tick(last + c.gap, dir.path());
+        tickOnce(s, last, dir.path());
+        tickOnce(s, last + c.gap, dir.path());
         EXPECT_EQ(recorder.log, c.fires ? Log{"message late"} : Log{}) << c.gap.count() << " s";
     }
 }
@@ -185,7 +192,7 @@ TEST_F(SchedulerTest, DateChangeRefreshesAfterTheAlarmsOfThatSecond)
         RecordingActions recorder;
         Scheduler s{recorder};
         for (LocalTime t : c.ticks)
-            s.tick(t, dir.path());
+            tickOnce(s, t, dir.path());
         EXPECT_EQ(recorder.log, c.log) << c.name;
     }
 }
@@ -232,6 +239,127 @@ TEST_F(SchedulerTest, NestedTickFiresALaterSecondBeforeTheOuterTicksNextAlarm)
     tick();
     tickAt(FakeClock::at(2024, 6, 3, 9, 0, 3));
     EXPECT_TRUE(actions.log.empty());
+}
+
+// A scheduler on a clock in Central European time, ticked once a real second.
+class SummerTimeTest : public SchedulerTest {
+protected:
+    SummerTimeTest() { clock.setZone(fakes::berlin2024()); }
+
+    // Ticks every second from first to last (UTC), leaving out those in skipped.
+    void tickThrough(std::chrono::sys_seconds first, std::chrono::sys_seconds last,
+                     std::pair<std::chrono::sys_seconds, std::chrono::sys_seconds> skipped = {})
+    {
+        for (std::chrono::sys_seconds t = first; t <= last; t += 1s) {
+            if (t >= skipped.first && t <= skipped.second)
+                continue;
+            clock.setUtc(t);
+            tick();
+        }
+    }
+};
+
+TEST_F(SummerTimeTest, TheRepeatedHourFiresNothingTwiceAndMidnightComesOnce)
+{
+    // Sunday 27 October 2024: at 03:00 summer time the clocks go back to 02:00.
+    save({messageAt("00:00:00  6", "00:00"), messageAt("02:00:00  6", "02:00"), messageAt("02:30:00  6", "02:30"),
+          messageAt("02:59:59  6", "02:59:59"), messageAt("03:00:00  6", "03:00")});
+    // 23:59:58 summer time on Saturday to 03:00:02 winter time.
+    tickThrough(FakeClock::utcAt(2024, 10, 26, 21, 59, 58), FakeClock::utcAt(2024, 10, 27, 2, 0, 2));
+    EXPECT_EQ(actions.log,
+              (Log{"message 00:00", "day", "message 02:00", "message 02:30", "message 02:59:59", "message 03:00"}));
+}
+
+TEST_F(SummerTimeTest, AMissingHourDoesNotFire)
+{
+    // Sunday 31 March 2024: at 02:00 winter time the clocks go on to 03:00.
+    save({messageAt("01:59:59  6", "01:59:59"), messageAt("02:00:00  6", "02:00"), messageAt("02:30:00  6", "02:30"),
+          messageAt("03:00:00  6", "03:00")});
+    tickThrough(FakeClock::utcAt(2024, 3, 31, 0, 59, 55), FakeClock::utcAt(2024, 3, 31, 1, 0, 5));
+    EXPECT_EQ(actions.log, (Log{"message 01:59:59", "message 03:00"}));
+}
+
+TEST_F(SummerTimeTest, CatchingUpAcrossTheChangeChecksTheLocalTimesThoseSecondsHad)
+{
+    struct Case {
+        const char* name;
+        std::vector<AlarmRecord> alarms;
+        std::chrono::sys_seconds first, last;
+        std::pair<std::chrono::sys_seconds, std::chrono::sys_seconds> skipped; // 19 seconds without a tick
+        Log log;
+    };
+    const Case cases[] = {
+        {"clocks back",
+         {messageAt("02:00:05  6", "02:00:05"), messageAt("02:59:55  6", "02:59:55"),
+          messageAt("02:00:20  6", "02:00:20")},
+         // From 02:00 summer time to 02:00:30 winter time; the ticks from
+         // 02:59:51 summer time to 02:00:09 winter time are lost.
+         FakeClock::utcAt(2024, 10, 27, 0, 0, 0),
+         FakeClock::utcAt(2024, 10, 27, 1, 0, 30),
+         {FakeClock::utcAt(2024, 10, 27, 0, 59, 51), FakeClock::utcAt(2024, 10, 27, 1, 0, 9)},
+         {"message 02:00:05", "message 02:00:20", "message 02:59:55"}},
+        {"clocks forward",
+         {messageAt("01:59:55  6", "01:59:55"), messageAt("02:30:00  6", "02:30"),
+          messageAt("03:00:05  6", "03:00:05")},
+         // The ticks from 01:59:51 winter time to 03:00:09 summer time are lost.
+         FakeClock::utcAt(2024, 3, 31, 0, 59, 40),
+         FakeClock::utcAt(2024, 3, 31, 1, 0, 20),
+         {FakeClock::utcAt(2024, 3, 31, 0, 59, 51), FakeClock::utcAt(2024, 3, 31, 1, 0, 9)},
+         {"message 01:59:55", "message 03:00:05"}},
+    };
+    for (const Case& c : cases) {
+        save(c.alarms);
+        actions.log.clear();
+        Scheduler s{actions};
+        for (std::chrono::sys_seconds t = c.first; t <= c.last; t += 1s) {
+            if (t >= c.skipped.first && t <= c.skipped.second)
+                continue;
+            clock.setUtc(t);
+            s.tick(clock, dir.path());
+        }
+        EXPECT_EQ(actions.log, c.log) << c.name;
+    }
+}
+
+TEST_F(SchedulerTest, AStepBackOfTheClockFiresNothingTwice)
+{
+    struct Case {
+        std::chrono::seconds back;
+        int firings;
+    };
+    // Up to a minute is a correction; more is the clock being set, and checking starts afresh.
+    const Case cases[] = {{3s, 1}, {60s, 1}, {61s, 2}};
+    const LocalTime alarm = FakeClock::at(2024, 6, 3, 9, 0, 0);
+    save({messageAt("09:00:00  0", "alarm"), messageAt("09:00:02  0", "later")});
+    for (const Case& c : cases) {
+        RecordingActions recorder;
+        Scheduler s{recorder};
+        FakeClock fake{alarm - 1s};
+        for (; fake.now() <= alarm + c.back; fake.advance(1s))
+            s.tick(fake, dir.path());
+        fake.set(alarm); // the step back from the last tick
+        for (int i = 0; i < 5; ++i, fake.advance(1s))
+            s.tick(fake, dir.path());
+        const auto fired = std::count(recorder.log.begin(), recorder.log.end(), "message alarm");
+        EXPECT_EQ(fired, c.firings) << c.back.count() << " s back";
+        EXPECT_EQ(std::count(recorder.log.begin(), recorder.log.end(), "message later"), c.firings)
+            << c.back.count() << " s back";
+    }
+}
+
+TEST_F(SchedulerTest, AStepBackOverMidnightRefreshesOnceAndCatchesUpAfterwards)
+{
+    save({messageAt("23:59:58  0", "monday"), messageAt("00:00:00  1", "midnight"), messageAt("00:00:03  1", "3"),
+          messageAt("00:00:05  1", "5")});
+    for (LocalTime t = FakeClock::at(2024, 6, 3, 23, 59, 57); t <= FakeClock::at(2024, 6, 4, 0, 0, 1); t += 1s)
+        tickAt(t);
+    clock.advance(-3s); // 23:59:58 again
+    for (int i = 0; i < 3; ++i) {
+        tick();
+        clock.advance(1s);
+    }
+    tickAt(FakeClock::at(2024, 6, 4, 0, 0, 6)); // ticks lost from 00:00:01 on
+    EXPECT_EQ(actions.log, (Log{"message monday", "message midnight", "day", "message 3", "message 5"}));
 }
 
 TEST(IsDue, ComparesTheTimeTextAndLooksForTheDayDigit)

@@ -1,6 +1,7 @@
 // One tick's work: read Bud.dat and test every alarm against the current second.
 #include "alarms/core/AlarmFile.h"
 #include "alarms/core/Scheduler.h"
+#include "platform/fakes/FakeClock.h"
 #include "tests/platform/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -33,10 +34,10 @@ void BM_Tick(benchmark::State& state)
     NoActions actions;
     Scheduler scheduler{actions};
     using namespace std::chrono;
-    LocalTime now = local_days{2024y / June / 3} + 9h;
+    fakes::FakeClock clock{local_days{2024y / June / 3} + 9h};
     for (auto _ : state) {
-        now += 1s; // one new second per tick, as the timer gives
-        scheduler.tick(now, dir.path());
+        clock.advance(1s); // one new second per tick, as the timer gives
+        scheduler.tick(clock, dir.path());
     }
     if (actions.fired != 0)
         state.SkipWithError("an alarm fired");

@@ -120,6 +120,24 @@ TEST_F(AlarmTimerTest, AFailingMidnightReReadStillRenewsTheWeekdayAndLaterAlarms
     EXPECT_EQ(w.Label1()->text(), QStringLiteral("Понедельник"));
 }
 
+TEST_F(AlarmTimerTest, TheRepeatedHourShowsItsTimesAgainAndFiresNothingTwice)
+{
+    TfmMain& w = make();
+    alarms::SaveAlarms(appDir, {{"02:30:00  6", cp("половина третьего"), "", "", false}});
+    fakeClock.setZone(fakes::berlin2024());
+    QStringList halfPast;
+    // Every second from 02:29:59 summer time to 02:30:00 winter time, on Sunday 27 October 2024.
+    for (auto t = FakeClock::utcAt(2024, 10, 27, 0, 29, 59); t <= FakeClock::utcAt(2024, 10, 27, 1, 30, 0);
+         t += std::chrono::seconds{1}) {
+        fakeClock.setUtc(t);
+        window->Timer1Timer();
+        if (w.Panel1()->text().endsWith(QStringLiteral(" 02:30:00")))
+            halfPast << w.Panel1()->text();
+    }
+    EXPECT_EQ(halfPast, (QStringList{QStringLiteral("27.10.2024 02:30:00"), QStringLiteral("27.10.2024 02:30:00")}));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("половина третьего")});
+}
+
 TEST_F(AlarmTimerTest, WithoutBudDatTheClockStillRuns)
 {
     TfmMain& w = make();
