@@ -2,6 +2,7 @@
 
 #include "app/AppIcon.h"
 #include "app/MainU.h"
+#include "app/StoreNotices.h"
 #include "platform/core/Autostart.h"
 #include "platform/core/Process.h"
 #include "platform/core/RegFileStore.h"
@@ -37,6 +38,8 @@ int runMainWindow()
         return 0; // the running copy shows its window
 
     RegFileStore store(RegFileStore::defaultPath());
+    // What the load finds wrong in the settings file is shown after start-up.
+    StoreNotices storeNotices(store);
     XdgAutostart autostart;
     QtSoundPlayer sound;
     DesktopOpener opener;

@@ -7,24 +7,41 @@
 //   "Color"="clBtnHighlight"
 //   "days"=dword:00000014
 //
-// Text values are written "name"="text" with \ and " escaped; expandable text
-// is hex(2): of its UTF-16LE bytes with the closing zero, binary hex:, whole
-// numbers dword:. Keys and values keep the order in which they were written.
-// The file is read afresh for every operation, written atomically, and not
-// created until something is written. A file that does not parse makes every
-// read throw AppError naming the file and the line; a later write first moves
-// it aside as "<name>.unreadable" (numbered when that exists), makes its change
-// in a new file and then still throws, saying where the old file was kept.
+// Every line of that layout is understood: quoted texts, dword:, hex: and
+// hex(N): of any type (continued over lines that end in '\'), value removals
+// "name"=-, key removals [-...], ; comments, the REGEDIT4 header, and files in
+// UTF-16LE with their byte-order mark. A quoted text that is not UTF-8 is read
+// as Windows-1251.
+//
+// The file is rewritten only when a value or a key is written, atomically, and
+// the rewrite changes only the lines of what was written: comments, blank
+// lines, values of types the program does not use and lines that are not
+// understood stay as they were (a UTF-16LE file comes back in UTF-8). Opening a
+// key "creating it" writes nothing: the key reaches the file with its first
+// value, or through createKey.
+//
+// The file is parsed once and parsed again only when it changed on disk.
+//
+// What the user should learn about the file (lines not understood, a file that
+// is no text at all, where such a file was kept aside) is collected as notices,
+// each told once; the program shows them when it is idle. A file that is no
+// text reads as empty and is moved aside as "<name>.unreadable" (numbered when
+// that exists) only at the first write.
 
 #include "platform/core/SettingsStore.h"
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 namespace zor {
 
 class RegFileStore final : public SettingsStore {
 public:
     explicit RegFileStore(std::filesystem::path file);
+    ~RegFileStore() override;
+    RegFileStore(const RegFileStore&) = delete;
+    RegFileStore& operator=(const RegFileStore&) = delete;
 
     // $XDG_CONFIG_HOME/zoryanka/settings.reg, ~/.config when the variable is unset or empty.
     static std::filesystem::path defaultPath();
@@ -32,13 +49,22 @@ public:
     const std::filesystem::path& path() const { return file_; }
 
     bool openKey(const std::string& path, bool create) override;
+    bool createKey(const std::string& path) override;
     std::vector<std::string> valueNames(const std::string& path) override;
     std::optional<StoredValue> value(const std::string& path, const std::string& name) override;
     bool setText(const std::string& path, const std::string& name, const std::string& text) override;
     void deleteValue(const std::string& path, const std::string& name) override;
 
+    // The notices not yet taken, oldest first (UTF-8, Russian); taking empties the list.
+    std::vector<std::string> takeNotices();
+    // Called whenever a notice arrives while none is waiting; it must not call
+    // back into the store at once (the store is in the middle of an operation).
+    void setNoticeListener(std::function<void()> listener);
+
 private:
+    struct Cache;
     std::filesystem::path file_;
+    std::unique_ptr<Cache> cache_;
 };
 
 // The user's configuration folder: $XDG_CONFIG_HOME, or ~/.config.

@@ -5,9 +5,8 @@
 // '\' is optional. Key names compare ignoring ASCII letter case, value names
 // too, as the registry does. Texts are UTF-8.
 //
-// The operations throw AppError only when the store itself cannot be read (for
-// instance a settings file that does not parse); every other failure is
-// reported by the result.
+// Every failure is reported by the result; a store that cannot be read reads
+// as empty.
 
 #include <cstdint>
 #include <optional>
@@ -21,12 +20,14 @@ enum class ValueType {
     ExpandText,     // REG_EXPAND_SZ, never expanded by the program
     WholeNumber,    // REG_DWORD
     Binary,         // REG_BINARY
+    Other,          // any other registry type (multi-text, 64-bit number, none...), kept as raw bytes
 };
 
 struct StoredValue {
     ValueType type = ValueType::Text;
     std::string data;        // the text for the text types; raw bytes otherwise
     std::uint32_t number = 0; // for WholeNumber
+    std::uint32_t rawType = 0; // the registry's type number, for Other
 };
 
 class SettingsStore {
@@ -35,7 +36,12 @@ public:
 
     // Opens a key, creating it (and its parents) when create is true.
     // False when the key is missing (create false) or cannot be created.
+    // A store may keep a key so created to itself until a value is written
+    // under it; then only createKey puts it in the store for good.
     virtual bool openKey(const std::string& path, bool create) = 0;
+
+    // Makes the key (and its parents) exist in the store even without values.
+    virtual bool createKey(const std::string& path) { return openKey(path, true); }
 
     // The names of the key's values in stored order; empty for a missing key.
     virtual std::vector<std::string> valueNames(const std::string& path) = 0;

@@ -1,0 +1,62 @@
+#include "app/StoreNotices.h"
+
+#include "platform/core/RegFileStore.h"
+#include "platform/fakes/RecordingBoxes.h"
+#include "tests/platform/TempDir.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace zor {
+namespace {
+
+using fakes::BoxRecord;
+
+struct StoreNoticesTest : ::testing::Test {
+    test::TempDir dir;
+    std::filesystem::path file = dir / "settings.reg";
+    RegFileStore store{file};
+    fakes::RecordingBoxes boxes;
+    fakes::BoxesGuard guard{boxes};
+};
+
+TEST_F(StoreNoticesTest, ProblemsAreShownOnceWhenIdleNotDuringTheRead)
+{
+    test::writeAll(file, "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\A]\n\"a\"=\"1\"\n???\n\"b\"=\"2\"\n");
+    StoreNotices notices(store);
+
+    EXPECT_EQ(store.value("\\A", "b")->data, "2");
+    EXPECT_TRUE(boxes.shown.empty()); // the read goes on; the box waits for the event loop
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, BoxRecord::Kind::Message);
+    EXPECT_EQ(boxes.shown[0].title, QApplication::applicationName());
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("не понята строка 5"))) << boxes.shown[0].text.toStdString();
+
+    // The re-read and a write tell nothing new.
+    EXPECT_EQ(store.valueNames("\\A").size(), 2u);
+    ASSERT_TRUE(store.setText("\\A", "c", "3"));
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST_F(StoreNoticesTest, FileKeptAsideIsToldWithItsPlaceAfterTheWrite)
+{
+    test::writeAll(file, std::string("\0\1\2", 3));
+    StoreNotices notices(store);
+    EXPECT_TRUE(store.valueNames("\\A").empty());
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("не текст")));
+
+    ASSERT_TRUE(store.setText("\\A", "a", "1"));
+    ASSERT_TRUE(store.setText("\\A", "b", "2")); // both writes go through before the box
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_TRUE(boxes.shown[1].text.contains(QString::fromStdString(file.string() + ".unreadable")));
+    EXPECT_EQ(store.valueNames("\\A").size(), 2u);
+}
+
+} // namespace
+} // namespace zor
