@@ -32,28 +32,76 @@ std::vector<std::string> splitTextLines(const std::string& bytes)
     return lines;
 }
 
-std::string readFileBytes(const std::filesystem::path& path)
+RegularFileReader::RegularFileReader(const std::filesystem::path& path)
 {
-    const auto fail = [&] { return AppError("Cannot open file " + path.string()); };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: the open of a named pipe would otherwise wait for a writer,
+    // and that of some devices for the device. It stays set for the reads: a
+    // regular file never waits for it, and anything else is refused below.
+    // O_NOCTTY: a terminal never becomes the program's controlling terminal.
+    int fd = -1;
+    do
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        throw fail();
-    std::string bytes;
-    char buffer[65536];
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    fd_ = fd;
+    size_ = static_cast<std::uint64_t>(st.st_size);
+}
+
+RegularFileReader::~RegularFileReader()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::ptrdiff_t RegularFileReader::read(char* buffer, std::size_t n)
+{
+    if (fd_ < 0)
+        return -1;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
+        const ssize_t got = ::read(fd_, buffer, n);
+        if (got < 0 && errno == EINTR)
             continue;
+        return got < 0 ? -1 : static_cast<std::ptrdiff_t>(got);
+    }
+}
+
+bool readRegularFile(const std::filesystem::path& path, std::string& bytes)
+{
+    bytes.clear();
+    RegularFileReader file(path);
+    if (!file.ok())
+        return false;
+    // Sized once from the file's length, so that a large file costs no
+    // reallocation; a file that grows meanwhile is read to its end all the same.
+    bytes.resize(static_cast<std::size_t>(file.size()) + 1);
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const std::ptrdiff_t n = file.read(bytes.data() + filled, bytes.size() - filled);
         if (n < 0) {
-            // A folder opens but cannot be read.
-            ::close(fd);
-            throw fail();
+            bytes.clear();
+            return false;
         }
         if (n == 0)
             break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        filled += static_cast<std::size_t>(n);
     }
-    ::close(fd);
+    bytes.resize(filled);
+    return true;
+}
+
+std::string readFileBytes(const std::filesystem::path& path)
+{
+    std::string bytes;
+    if (!readRegularFile(path, bytes))
+        throw AppError("Cannot open file " + path.string());
     return bytes;
 }
 

@@ -2,10 +2,13 @@
 
 #include "platform/core/AppError.h"
 #include "TempDir.h"
+#include "tests/support/OddFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <iostream>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -188,6 +191,55 @@ TEST_F(TextFile, FileExistsOnlyForFiles)
     EXPECT_FALSE(fileExists(dir / "to-nothing"));
     EXPECT_FALSE(fileExists(dir / "missing"));
     EXPECT_FALSE(fileExists(file / "below"));
+}
+
+// Whatever stands at the path, every reader returns at once: what is not a
+// regular file cannot be opened, and a link to a regular file still reads.
+TEST_F(TextFile, ReadersTakeWhatIsNotARegularFileAsUnreadableAndNeverWait)
+{
+    const auto joined = [](const Lines& lines) {
+        std::string out;
+        for (const std::string& l : lines)
+            out += l + "|";
+        return out;
+    };
+    const auto outcomes = [&](const fs::path& p) {
+        return std::vector<std::optional<std::string>>{
+            test::runWithDeadline([&] { return readFileBytes(p); }),
+            test::runWithDeadline([&] { return joined(loadTextLines(p)); }),
+            test::runWithDeadline([&] {
+                std::string bytes = "old";
+                const bool read = readRegularFile(p, bytes);
+                return std::to_string(read) + " " + bytes;
+            }),
+            test::runWithDeadline([&] { return std::to_string(RegularFileReader(p).ok()); }),
+        };
+    };
+
+    std::vector<test::OddFile> cases = test::oddFiles();
+    cases.push_back({"/dev/zero itself", nullptr});
+    for (const test::OddFile& odd : cases) {
+        SCOPED_TRACE(odd.name);
+        fs::path p = "/dev/zero";
+        if (odd.make) {
+            p = dir / "odd";
+            fs::remove_all(p.string() + ".target");
+            fs::remove_all(p);
+            if (!odd.make(p)) {
+                std::cout << "cannot make a " << odd.name << " here; not tried\n";
+                continue;
+            }
+        }
+        const std::string error = "exception: Cannot open file " + p.string();
+        const std::vector<std::optional<std::string>> expected = {error, error, "0 ", "0"};
+        EXPECT_EQ(outcomes(p), expected);
+    }
+
+    const fs::path real = dir / "real.txt";
+    test::writeAll(real, "a\r\nb");
+    fs::create_symlink(real, dir / "link.txt");
+    const std::vector<std::optional<std::string>> expected = {"a\r\nb", "a|b|", "1 a\r\nb", "1"};
+    EXPECT_EQ(outcomes(dir / "link.txt"), expected);
 }
 
 } // namespace
