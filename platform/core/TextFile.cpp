@@ -2,10 +2,15 @@
 
 #include "platform/core/AppError.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,6 +171,47 @@ bool writeAll(int fd, const std::string& bytes)
     return true;
 }
 
+constexpr std::string_view TempSuffix = ".XXXXXX";
+
+// The name of a temporary file that a save of the file called name makes:
+// ".", the name, ".", then the six letters or digits that mkstemp puts in
+// place of the Xs.
+bool isTempNameOf(std::string_view entry, std::string_view name)
+{
+    if (entry.size() != 1 + name.size() + TempSuffix.size() || entry[0] != '.' || entry.substr(1, name.size()) != name
+        || entry[1 + name.size()] != '.')
+        return false;
+    const std::string_view tail = entry.substr(entry.size() - (TempSuffix.size() - 1));
+    return std::all_of(tail.begin(), tail.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+// Removes the temporary files that earlier saves of the file called name
+// left in dir when they were killed before the rename. One written to within
+// the last minute may belong to a save still under way and is kept; so is
+// anything that is not a regular file.
+void removeStaleTemps(const std::filesystem::path& dir, std::string_view name)
+{
+    DIR* d = ::opendir(dir.c_str());
+    if (!d)
+        return;
+    const int dirFd = ::dirfd(d);
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto at = [](const timespec& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec); };
+    while (const dirent* e = ::readdir(d)) {
+        if (!isTempNameOf(e->d_name, name))
+            continue;
+        struct stat st {};
+        if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (at(now) - at(st.st_mtim) > std::chrono::minutes(1))
+            ::unlinkat(dirFd, e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
 } // namespace
 
 void writeFileAtomically(const std::filesystem::path& path, const std::string& bytes)
@@ -176,9 +222,12 @@ void writeFileAtomically(const std::filesystem::path& path, const std::string& b
         throw fail();
     const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
 
+    const std::string name = target.filename().string();
+    removeStaleTemps(dir, name);
+
     std::string tempName = ".";
-    tempName += target.filename().string();
-    tempName += ".XXXXXX";
+    tempName += name;
+    tempName += TempSuffix;
     std::string temp = (dir / tempName).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)

@@ -61,7 +61,9 @@ std::string readFileBytes(const std::filesystem::path& path);
 // Replaces the file's content atomically: the bytes go to a temporary file
 // beside the target, which is then renamed over it. A symbolic link is
 // followed, so its target is replaced and the link stays; the replaced file's
-// permissions are kept. Throws AppError "Cannot create file <path>".
+// permissions are kept. Temporary files of this same target left by earlier
+// saves that never finished (same name pattern, over a minute old) are
+// removed first. Throws AppError "Cannot create file <path>".
 void writeFileAtomically(const std::filesystem::path& path, const std::string& bytes);
 
 // True when the path names an existing file that is not a folder.
