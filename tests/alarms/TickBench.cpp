@@ -40,13 +40,17 @@ void BM_Tick(benchmark::State& state)
     Scheduler scheduler{actions};
     using namespace std::chrono;
     LocalTime now = local_days{2024y / June / 3} + 9h;
+    steady_clock::duration worst{};
     for (auto _ : state) {
         now += 1s; // one new second per tick, as the timer gives
+        const auto start = steady_clock::now();
         scheduler.tick(now, dir.path());
+        worst = std::max(worst, steady_clock::now() - start);
     }
     if (actions.fired != 0)
         state.SkipWithError("an alarm fired");
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["worst_us"] = duration<double, std::micro>(worst).count();
 }
 
 BENCHMARK(BM_Tick)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
