@@ -2,11 +2,6 @@
 
 #include "platform/core/TextFile.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace zor::alarms {
 
 std::filesystem::path alarmFilePath(const std::filesystem::path& appDir)
@@ -25,36 +20,9 @@ std::vector<AlarmRecord> decodeAlarms(std::string_view fileBytes)
 
 void readAlarmFile(const std::filesystem::path& appDir, std::string& buffer)
 {
-    buffer.clear();
-    // No file, no access, a folder: no alarms, and nothing to report.
-    const int fd = ::open(alarmFilePath(appDir).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return;
-    }
-    // Sized once from the file's length, so that a large file costs no
-    // reallocation; a file that grows meanwhile is read to its end all the same.
-    buffer.resize(static_cast<std::size_t>(st.st_size) + 1);
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == buffer.size())
-            buffer.resize(buffer.size() * 2);
-        const ssize_t n = ::read(fd, buffer.data() + filled, buffer.size() - filled);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            filled = 0;
-            break;
-        }
-        if (n == 0)
-            break;
-        filled += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    buffer.resize(filled);
+    // No file, no access, anything but a regular file: no alarms, and
+    // nothing to report.
+    readRegularFile(alarmFilePath(appDir), buffer);
 }
 
 std::vector<AlarmRecord> LoadAlarms(const std::filesystem::path& appDir)

@@ -10,24 +10,15 @@ constexpr int LF = 0x0A;
 constexpr int EndOfContent = 0x1A;
 } // namespace
 
-EventFileReader::EventFileReader(const std::filesystem::path& path)
-{
-    file_ = std::fopen(path.c_str(), "rb");
-}
-
-EventFileReader::~EventFileReader()
-{
-    if (file_)
-        std::fclose(file_);
-}
+EventFileReader::EventFileReader(const std::filesystem::path& path) : file_(path) {}
 
 int EventFileReader::peek()
 {
     if (pos_ == len_) {
-        if (!file_)
-            return -1;
-        len_ = std::fread(buf_.data(), 1, buf_.size(), file_);
+        // A read that fails ends the content like the end of the file.
+        const std::ptrdiff_t n = file_.read(reinterpret_cast<char*>(buf_.data()), buf_.size());
         pos_ = 0;
+        len_ = n > 0 ? static_cast<std::size_t>(n) : 0;
         if (len_ == 0)
             return -1;
     }

@@ -4,9 +4,10 @@
 // holds at most 399 bytes: of a longer one the 400th byte is lost and the
 // rest is read as the next line. The first empty line ends the content.
 
+#include "platform/core/TextFile.h"
+
 #include <array>
 #include <cstddef>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -16,13 +17,14 @@ inline constexpr std::size_t MaxLineBytes = 399;
 
 class EventFileReader {
 public:
-    // Opens the file read-only, the path as given; ok() tells whether it opened.
+    // Opens the file read-only, the path as given; ok() tells whether it
+    // opened. Anything but a regular file (a named pipe, a device, a folder)
+    // does not open, and the open never waits.
     explicit EventFileReader(const std::filesystem::path& path);
-    ~EventFileReader();
     EventFileReader(const EventFileReader&) = delete;
     EventFileReader& operator=(const EventFileReader&) = delete;
 
-    bool ok() const { return file_ != nullptr; }
+    bool ok() const { return file_.ok(); }
 
     // The next line without its line end; false once the content has ended.
     bool next(std::string& line);
@@ -31,7 +33,7 @@ private:
     int get();  // the next byte, or -1 at the end of the file
     int peek(); // the next byte without taking it, or -1
 
-    std::FILE* file_ = nullptr;
+    RegularFileReader file_;
     bool ended_ = false;
     std::array<unsigned char, 64 * 1024> buf_{};
     std::size_t pos_ = 0;

@@ -2,10 +2,15 @@
 
 #include "platform/core/AppError.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,28 +37,76 @@ std::vector<std::string> splitTextLines(const std::string& bytes)
     return lines;
 }
 
-std::string readFileBytes(const std::filesystem::path& path)
+RegularFileReader::RegularFileReader(const std::filesystem::path& path)
 {
-    const auto fail = [&] { return AppError("Cannot open file " + path.string()); };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: the open of a named pipe would otherwise wait for a writer,
+    // and that of some devices for the device. It stays set for the reads: a
+    // regular file never waits for it, and anything else is refused below.
+    // O_NOCTTY: a terminal never becomes the program's controlling terminal.
+    int fd = -1;
+    do
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        throw fail();
-    std::string bytes;
-    char buffer[65536];
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    fd_ = fd;
+    size_ = static_cast<std::uint64_t>(st.st_size);
+}
+
+RegularFileReader::~RegularFileReader()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::ptrdiff_t RegularFileReader::read(char* buffer, std::size_t n)
+{
+    if (fd_ < 0)
+        return -1;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
+        const ssize_t got = ::read(fd_, buffer, n);
+        if (got < 0 && errno == EINTR)
             continue;
+        return got < 0 ? -1 : static_cast<std::ptrdiff_t>(got);
+    }
+}
+
+bool readRegularFile(const std::filesystem::path& path, std::string& bytes)
+{
+    bytes.clear();
+    RegularFileReader file(path);
+    if (!file.ok())
+        return false;
+    // Sized once from the file's length, so that a large file costs no
+    // reallocation; a file that grows meanwhile is read to its end all the same.
+    bytes.resize(static_cast<std::size_t>(file.size()) + 1);
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const std::ptrdiff_t n = file.read(bytes.data() + filled, bytes.size() - filled);
         if (n < 0) {
-            // A folder opens but cannot be read.
-            ::close(fd);
-            throw fail();
+            bytes.clear();
+            return false;
         }
         if (n == 0)
             break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        filled += static_cast<std::size_t>(n);
     }
-    ::close(fd);
+    bytes.resize(filled);
+    return true;
+}
+
+std::string readFileBytes(const std::filesystem::path& path)
+{
+    std::string bytes;
+    if (!readRegularFile(path, bytes))
+        throw AppError("Cannot open file " + path.string());
     return bytes;
 }
 
@@ -118,6 +171,47 @@ bool writeAll(int fd, const std::string& bytes)
     return true;
 }
 
+constexpr std::string_view TempSuffix = ".XXXXXX";
+
+// The name of a temporary file that a save of the file called name makes:
+// ".", the name, ".", then the six letters or digits that mkstemp puts in
+// place of the Xs.
+bool isTempNameOf(std::string_view entry, std::string_view name)
+{
+    if (entry.size() != 1 + name.size() + TempSuffix.size() || entry[0] != '.' || entry.substr(1, name.size()) != name
+        || entry[1 + name.size()] != '.')
+        return false;
+    const std::string_view tail = entry.substr(entry.size() - (TempSuffix.size() - 1));
+    return std::all_of(tail.begin(), tail.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+// Removes the temporary files that earlier saves of the file called name
+// left in dir when they were killed before the rename. One written to within
+// the last minute may belong to a save still under way and is kept; so is
+// anything that is not a regular file.
+void removeStaleTemps(const std::filesystem::path& dir, std::string_view name)
+{
+    DIR* d = ::opendir(dir.c_str());
+    if (!d)
+        return;
+    const int dirFd = ::dirfd(d);
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto at = [](const timespec& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec); };
+    while (const dirent* e = ::readdir(d)) {
+        if (!isTempNameOf(e->d_name, name))
+            continue;
+        struct stat st {};
+        if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (at(now) - at(st.st_mtim) > std::chrono::minutes(1))
+            ::unlinkat(dirFd, e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
 } // namespace
 
 void writeFileAtomically(const std::filesystem::path& path, const std::string& bytes)
@@ -128,9 +222,12 @@ void writeFileAtomically(const std::filesystem::path& path, const std::string& b
         throw fail();
     const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
 
+    const std::string name = target.filename().string();
+    removeStaleTemps(dir, name);
+
     std::string tempName = ".";
-    tempName += target.filename().string();
-    tempName += ".XXXXXX";
+    tempName += name;
+    tempName += TempSuffix;
     std::string temp = (dir / tempName).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)

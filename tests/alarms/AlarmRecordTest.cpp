@@ -3,10 +3,12 @@
 
 #include "platform/core/AppError.h"
 #include "tests/platform/TempDir.h"
+#include "tests/support/OddFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iostream>
 
 using namespace zor;
 using namespace zor::alarms;
@@ -111,6 +113,31 @@ TEST_F(AlarmFileTest, AbsentEmptyShortAndUnreadableFilesHoldNoAlarms)
     std::filesystem::remove(file());
     std::filesystem::create_directory(file());
     EXPECT_TRUE(LoadAlarms(dir.path()).empty());
+}
+
+// A named pipe, a socket, a device or a folder as Bud.dat: no alarms, at once.
+TEST_F(AlarmFileTest, BudDatThatIsNotARegularFileHoldsNoAlarmsAndNothingWaits)
+{
+    const auto count = [&] {
+        return test::runWithDeadline([&] { return std::to_string(LoadAlarms(dir.path()).size()); });
+    };
+    for (const test::OddFile& odd : test::oddFiles()) {
+        SCOPED_TRACE(odd.name);
+        std::filesystem::remove_all(file());
+        std::filesystem::remove_all(dir / "Bud.dat.target");
+        if (!odd.make(file())) {
+            std::cout << "cannot make a " << odd.name << " here; not tried\n";
+            continue;
+        }
+        EXPECT_EQ(count(), std::string("0"));
+    }
+
+    // A link to a regular file is followed.
+    std::filesystem::remove(file());
+    std::filesystem::create_directory(dir / "elsewhere");
+    test::writeAll(dir / "elsewhere" / "Bud.dat", std::string(2 * AlarmRecordSize, '\0'));
+    std::filesystem::create_symlink("elsewhere/Bud.dat", file());
+    EXPECT_EQ(count(), std::string("2"));
 }
 
 TEST_F(AlarmFileTest, SavingNoAlarmsLeavesAnEmptyFile)

@@ -5,11 +5,13 @@
 #include "alarms/core/TimeDays.h"
 #include "platform/fakes/FakeClock.h"
 #include "tests/platform/TempDir.h"
+#include "tests/support/OddFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
 
 using namespace zor;
 using namespace zor::alarms;
@@ -202,6 +204,42 @@ TEST_F(SchedulerTest, WithoutBudDatTicksStillRunAndTheDayChanges)
     tickAt(FakeClock::at(2024, 6, 3, 23, 59, 59));
     tickAt(FakeClock::at(2024, 6, 4, 0, 0, 0));
     EXPECT_EQ(actions.log, Log{"day"});
+}
+
+// A Bud.dat that is a named pipe, a socket, a device or a folder holds no
+// alarms: the two ticks around midnight return at once and the day still changes.
+TEST_F(SchedulerTest, BudDatThatIsNotARegularFileFiresNothingAndTheTickGoesOn)
+{
+    const auto ticksAroundMidnight = [&] {
+        return test::runWithDeadline([&] {
+            RecordingActions recorder;
+            Scheduler s{recorder};
+            tickOnce(s, FakeClock::at(2024, 6, 3, 23, 59, 59), dir.path());
+            tickOnce(s, FakeClock::at(2024, 6, 4, 0, 0, 0), dir.path());
+            std::string log;
+            for (const std::string& entry : recorder.log)
+                log += entry + ";";
+            return log;
+        });
+    };
+    const std::filesystem::path budDat = alarmFilePath(dir.path());
+    for (const test::OddFile& odd : test::oddFiles()) {
+        SCOPED_TRACE(odd.name);
+        std::filesystem::remove_all(budDat);
+        std::filesystem::remove_all(dir / "Bud.dat.target");
+        if (!odd.make(budDat)) {
+            std::cout << "cannot make a " << odd.name << " here; not tried\n";
+            continue;
+        }
+        EXPECT_EQ(ticksAroundMidnight(), std::string("day;"));
+    }
+
+    // Through a link to a regular file the alarms fire as ever.
+    std::filesystem::remove(budDat);
+    std::filesystem::create_directory(dir / "real");
+    SaveAlarms(dir / "real", {messageAt("00:00:00  1", "midnight")});
+    std::filesystem::create_symlink("real/Bud.dat", budDat);
+    EXPECT_EQ(ticksAroundMidnight(), std::string("message midnight;day;"));
 }
 
 TEST_F(SchedulerTest, ReadsBudDatAfreshOnEveryTick)

@@ -1,8 +1,12 @@
 #include "events/core/LineReader.h"
 
 #include "EventTestSupport.h"
+#include "events/core/Scans.h"
+#include "tests/support/OddFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 using namespace zor::events;
 using zor::events::test::EventFilesTest;
@@ -90,6 +94,61 @@ TEST_F(LineReaderTest, MissingFileHasNoLines)
     std::string line = "old";
     EXPECT_FALSE(reader.next(line));
     EXPECT_TRUE(line.empty());
+}
+
+// An event file that is a named pipe, a socket, a device or a folder does not
+// open: the reader has no lines, both scans add nothing, and none of them waits.
+TEST_F(LineReaderTest, WhatIsNotARegularFileDoesNotOpenAndNothingWaits)
+{
+    using zor::events::test::takeEntries;
+    using zor::events::test::ymd;
+    // The reader and the date scan read p, the birthday scan births.
+    const auto outcomes = [&](const std::filesystem::path& p, const std::filesystem::path& births) {
+        const auto entries = [] { return std::to_string(takeEntries().size()); };
+        return std::vector<std::optional<std::string>>{
+            zor::test::runWithDeadline([&] {
+                EventFileReader reader(p);
+                std::string lines = reader.ok() ? "open" : "not open";
+                std::string line;
+                while (reader.next(line))
+                    lines += ";" + line;
+                return lines;
+            }),
+            zor::test::runWithDeadline([&] {
+                ScanDates(ymd(2024, 3, 5), 20, p.string());
+                return entries();
+            }),
+            zor::test::runWithDeadline([&] {
+                ScanBirth(ymd(2024, 3, 5), 20, births.string(), dir(), false);
+                return entries();
+            }),
+        };
+    };
+
+    std::vector<zor::test::OddFile> cases = zor::test::oddFiles();
+    cases.push_back({"/dev/zero itself", nullptr});
+    for (const zor::test::OddFile& odd : cases) {
+        SCOPED_TRACE(odd.name);
+        std::filesystem::path p = "/dev/zero";
+        if (odd.make) {
+            p = dir() / "events.txt";
+            std::filesystem::remove_all(dir() / "events.txt.target");
+            std::filesystem::remove_all(p);
+            if (!odd.make(p)) {
+                std::cout << "cannot make a " << odd.name << " here; not tried\n";
+                continue;
+            }
+        }
+        const std::vector<std::optional<std::string>> expected = {"not open", "0", "0"};
+        EXPECT_EQ(outcomes(p, p), expected);
+    }
+
+    // Through a link, a regular file reads as ever.
+    std::filesystem::remove_all(dir() / "events.txt");
+    std::filesystem::create_symlink(writeBytes("real/dates.txt", "  08.03 March\r\n"), dir() / "events.txt");
+    std::filesystem::create_symlink(writeBytes("real/births.txt", "08.03 Ivan\r\n"), dir() / "births.txt");
+    const std::vector<std::optional<std::string>> expected = {"open;  08.03 March", "1", "1"};
+    EXPECT_EQ(outcomes(dir() / "events.txt", dir() / "births.txt"), expected);
 }
 
 } // namespace

@@ -2,12 +2,16 @@
 
 #include "platform/core/AppError.h"
 #include "TempDir.h"
+#include "tests/support/OddFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <iostream>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <utime.h>
 
 using namespace zor;
 using test::TempDir;
@@ -188,6 +192,108 @@ TEST_F(TextFile, FileExistsOnlyForFiles)
     EXPECT_FALSE(fileExists(dir / "to-nothing"));
     EXPECT_FALSE(fileExists(dir / "missing"));
     EXPECT_FALSE(fileExists(file / "below"));
+}
+
+// Whatever stands at the path, every reader returns at once: what is not a
+// regular file cannot be opened, and a link to a regular file still reads.
+TEST_F(TextFile, ReadersTakeWhatIsNotARegularFileAsUnreadableAndNeverWait)
+{
+    const auto joined = [](const Lines& lines) {
+        std::string out;
+        for (const std::string& l : lines)
+            out += l + "|";
+        return out;
+    };
+    const auto outcomes = [&](const fs::path& p) {
+        return std::vector<std::optional<std::string>>{
+            test::runWithDeadline([&] { return readFileBytes(p); }),
+            test::runWithDeadline([&] { return joined(loadTextLines(p)); }),
+            test::runWithDeadline([&] {
+                std::string bytes = "old";
+                const bool read = readRegularFile(p, bytes);
+                return std::to_string(read) + " " + bytes;
+            }),
+            test::runWithDeadline([&] { return std::to_string(RegularFileReader(p).ok()); }),
+        };
+    };
+
+    std::vector<test::OddFile> cases = test::oddFiles();
+    cases.push_back({"/dev/zero itself", nullptr});
+    for (const test::OddFile& odd : cases) {
+        SCOPED_TRACE(odd.name);
+        fs::path p = "/dev/zero";
+        if (odd.make) {
+            p = dir / "odd";
+            fs::remove_all(p.string() + ".target");
+            fs::remove_all(p);
+            if (!odd.make(p)) {
+                std::cout << "cannot make a " << odd.name << " here; not tried\n";
+                continue;
+            }
+        }
+        const std::string error = "exception: Cannot open file " + p.string();
+        const std::vector<std::optional<std::string>> expected = {error, error, "0 ", "0"};
+        EXPECT_EQ(outcomes(p), expected);
+    }
+
+    const fs::path real = dir / "real.txt";
+    test::writeAll(real, "a\r\nb");
+    fs::create_symlink(real, dir / "link.txt");
+    const std::vector<std::optional<std::string>> expected = {"a\r\nb", "a|b|", "1 a\r\nb", "1"};
+    EXPECT_EQ(outcomes(dir / "link.txt"), expected);
+}
+
+class StaleTemps : public TextFile {
+protected:
+    // A file in the folder, last written the given time ago.
+    void plant(const std::string& name, std::chrono::seconds age)
+    {
+        const fs::path p = dir / name;
+        test::writeAll(p, "half a save");
+        const auto when = fs::file_time_type::clock::now() - age;
+        fs::last_write_time(p, when);
+    }
+};
+
+TEST_F(StaleTemps, SaveRemovesOnlyItsOwnTempFilesOlderThanAMinute)
+{
+    using namespace std::chrono_literals;
+    test::writeAll(dir / "Zam", "old");
+    plant(".Zam.a1B2c3", 61s);      // a killed save of Zam
+    plant(".Zam.ZZZZZZ", 3600s);    // another
+    plant(".Zam.d4E5f6", 5s);       // a save that may still be under way
+    plant(".Zam.ab", 3600s);        // not the pattern: too short
+    plant(".Zam.abcdefg", 3600s);   // too long
+    plant(".Zam.ab-def", 3600s);    // not letters and digits only
+    plant("Zam.abcdef", 3600s);     // no leading dot
+    plant(".Bud.dat.abcdef", 3600s); // the temp of another file
+    plant(".Zam.txt.abcdef", 3600s); // of Zam.txt, not of Zam
+    fs::create_directory(dir / ".Zam.folder");
+    fs::last_write_time(dir / ".Zam.folder", fs::file_time_type::clock::now() - 3600s);
+
+    saveTextLines(dir / "Zam", {"new"});
+    EXPECT_EQ(test::readAll(dir / "Zam"), "new\r\n");
+    EXPECT_EQ(test::listDir(dir.path()), (Lines{".Bud.dat.abcdef", ".Zam.ab", ".Zam.ab-def", ".Zam.abcdefg",
+                                                ".Zam.d4E5f6", ".Zam.folder", ".Zam.txt.abcdef", "Zam",
+                                                "Zam.abcdef"}));
+}
+
+TEST_F(StaleTemps, ThroughALinkTheTargetsTempFilesGoAndALinkNamedLikeOneStays)
+{
+    using namespace std::chrono_literals;
+    fs::create_directory(dir / "real");
+    test::writeAll(dir / "real" / "data.txt", "old");
+    fs::create_symlink("real/data.txt", dir / "data.txt");
+    test::writeAll(dir / "real" / ".data.txt.Q1w2E3", "killed");
+    fs::last_write_time(dir / "real" / ".data.txt.Q1w2E3", fs::file_time_type::clock::now() - 120s);
+    // A link is not a temp file this program made, whatever its name.
+    fs::create_symlink("data.txt", dir / "real" / ".data.txt.LINK00");
+    ::timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "real" / ".data.txt.LINK00").c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
+
+    writeFileAtomically(dir / "data.txt", "new");
+    EXPECT_EQ(test::readAll(dir / "real" / "data.txt"), "new");
+    EXPECT_EQ(test::listDir(dir / "real"), (Lines{".data.txt.LINK00", "data.txt"}));
 }
 
 } // namespace
