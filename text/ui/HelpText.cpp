@@ -1,0 +1,38 @@
+#include "text/ui/HelpText.h"
+
+#include <QStringList>
+
+namespace zor::text {
+
+QString helpText()
+{
+    // Kept short enough that each line fits the help window's width.
+    static const QStringList lines{
+        QStringLiteral("Зорянка напоминает о праздниках, днях рождения"),
+        QStringLiteral("и памятных датах. Их списки вы ведёте прямо"),
+        QStringLiteral("в программе, через меню «Разное»."),
+        QStringLiteral("Списки лежат в папке, куда установлена программа,"),
+        QStringLiteral("в файлах «Dates.txt» и «Birthdays.txt»."),
+        QStringLiteral("Переходящий праздник приходится на первый"),
+        QStringLiteral("указанный день недели, начиная с указанной даты."),
+        QStringLiteral("Записи добавляются и правятся в особых окнах."),
+        QStringLiteral("Сборники анекдотов и афоризмов лежат в той же"),
+        QStringLiteral("папке обычными текстовыми файлами."),
+        QStringLiteral("Есть и записная книжка, и будильники, которые"),
+        QStringLiteral("в назначенный час играют выбранный вами звук."),
+        QStringLiteral("Знаете праздник, которого нет в списке, или нашли"),
+        QStringLiteral("ошибку в дате? Присылайте поправки и пожелания"),
+        QStringLiteral("через страницу проекта в его репозитории."),
+        QStringLiteral("Там же выходят и новые версии программы."),
+        QStringLiteral("Зорянка бесплатна. Если она вам пригодилась,"),
+        QStringLiteral("поддержите её добровольным пожертвованием:"),
+        QStringLiteral("как это сделать, рассказано на странице"),
+        QStringLiteral("проекта в его репозитории."),
+        QStringLiteral("Спасибо, что пользуетесь программой!"),
+        QStringLiteral("Хороших вам праздников и добрых дат."),
+        QStringLiteral("Ваша Зорянка"),
+    };
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace zor::text
