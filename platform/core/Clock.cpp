@@ -1,6 +1,5 @@
 #include "platform/core/Clock.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
@@ -119,18 +118,14 @@ LocalTime SystemClock::toLocal(std::chrono::sys_seconds utc) const
 namespace {
 
 SystemClock systemClock;
-std::atomic<Clock*> installed{&systemClock};
+constinit Slot<Clock> clockSlot{systemClock};
 
 } // namespace
 
-Clock& clock()
+template <>
+Slot<Clock>& slotOf<Clock>()
 {
-    return *installed.load();
-}
-
-Clock* installClock(Clock* c)
-{
-    return installed.exchange(c ? c : &systemClock);
+    return clockSlot;
 }
 
 std::chrono::year_month_day today()

@@ -12,13 +12,8 @@ namespace zor {
 
 namespace {
 
-QtBoxes& qtBoxes()
-{
-    static QtBoxes b;
-    return b;
-}
-
-Boxes* installed = nullptr;
+QtBoxes qtBoxes;
+constinit Slot<Boxes> boxesSlot{qtBoxes};
 
 // A message box that tells Escape (the escape button: No) from closing it by
 // its close box, which QMessageBox would otherwise treat the same.
@@ -72,16 +67,10 @@ QString errorBoxText(const QString& message)
     return message + u'.';
 }
 
-Boxes& boxes()
+template <>
+Slot<Boxes>& slotOf<Boxes>()
 {
-    return installed ? *installed : qtBoxes();
-}
-
-Boxes* installBoxes(Boxes* b)
-{
-    Boxes* previous = installed ? installed : &qtBoxes();
-    installed = b;
-    return previous;
+    return boxesSlot;
 }
 
 void showError(QWidget* parent, const QString& message)

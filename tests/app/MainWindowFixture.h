@@ -64,10 +64,11 @@ protected:
     fakes::FakeAutostart autostart;
     Services services{store, autostart, appDir / "zoryanka", appDir};
     fakes::RecordingBoxes recorded;
-    fakes::BoxesGuard boxesGuard{recorded};
-    fakes::TrayGuard trayGuard;
+    ScopedInstall<Boxes> boxesGuard{recorded};
+    fakes::FakeTrayIconFactory trayFactory;
+    ScopedInstall<TrayIconFactory> trayGuard{trayFactory};
     fakes::FakeClock fakeClock{fakes::FakeClock::at(2026, 12, 20, 10, 0, 0)};
-    fakes::ClockGuard clockGuard{fakeClock};
+    ScopedInstall<Clock> clockGuard{fakeClock};
     std::unique_ptr<TfmMain> window;
 };
 

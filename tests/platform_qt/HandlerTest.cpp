@@ -31,7 +31,7 @@ TEST(RunHandler, ShowsWhatEscapesAndTellsWhetherItRanThrough)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fakes::RecordingBoxes rec;
-        fakes::BoxesGuard guard(rec);
+        ScopedInstall<Boxes> guard(rec);
         EXPECT_EQ(runHandler(nullptr, c.handler), c.ok);
         if (!c.shown) {
             EXPECT_TRUE(rec.shown.empty());

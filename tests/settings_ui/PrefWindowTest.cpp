@@ -118,8 +118,8 @@ protected:
     fakes::FakeAutostart autostart;
     fakes::RecordingBoxes boxes;
     fakes::FakeDialogs dialogs;
-    fakes::BoxesGuard boxesGuard{boxes};
-    fakes::DialogsGuard dialogsGuard{dialogs};
+    ScopedInstall<Boxes> boxesGuard{boxes};
+    ScopedInstall<Dialogs> dialogsGuard{dialogs};
     RecordingMain main;
     Services services{store, autostart, "/opt/zoryanka/bin/zoryanka", "/opt/zoryanka/bin"};
     QWidget other; // another window of the program
@@ -265,7 +265,7 @@ TEST_F(PrefWindow, ReturningFromAnotherApplicationDoesNotReload)
 TEST_F(PrefWindow, ClosingItsOwnFontDialogDoesNotReload)
 {
     WindowedFontDialog windowed;
-    fakes::DialogsGuard guard(windowed);
+    ScopedInstall<Dialogs> guard(windowed);
     ASSERT_TRUE(showPref());
     spin()->setText(QStringLiteral("3"));
     click("btnFont");
