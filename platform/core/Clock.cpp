@@ -33,6 +33,8 @@ struct WatchedZone {
 std::mutex zoneMutex;
 WatchedZone watched;
 
+SystemClock systemClock;
+
 // The file a TZ text names, as the C library looks for it: after an optional
 // colon, an absolute path, or a name under TZDIR. The texts are built step by
 // step: GCC 12 warns wrongly about concatenations in optimised builds.
@@ -115,17 +117,11 @@ LocalTime SystemClock::toLocal(std::chrono::sys_seconds utc) const
     return localOf(std::chrono::system_clock::to_time_t(utc));
 }
 
-namespace {
-
-SystemClock systemClock;
-constinit Slot<Clock> clockSlot{systemClock};
-
-} // namespace
-
 template <>
 Slot<Clock>& slotOf<Clock>()
 {
-    return clockSlot;
+    static constinit Slot<Clock> slot{systemClock};
+    return slot;
 }
 
 std::chrono::year_month_day today()

@@ -13,7 +13,6 @@ namespace zor {
 namespace {
 
 QtBoxes qtBoxes;
-constinit Slot<Boxes> boxesSlot{qtBoxes};
 
 // A message box that tells Escape (the escape button: No) from closing it by
 // its close box, which QMessageBox would otherwise treat the same.
@@ -70,7 +69,8 @@ QString errorBoxText(const QString& message)
 template <>
 Slot<Boxes>& slotOf<Boxes>()
 {
-    return boxesSlot;
+    static constinit Slot<Boxes> slot{qtBoxes};
+    return slot;
 }
 
 void showError(QWidget* parent, const QString& message)

@@ -9,7 +9,6 @@ namespace zor {
 namespace {
 
 QtDialogs qtDialogs;
-constinit Slot<Dialogs> dialogsSlot{qtDialogs};
 
 std::optional<QString> runFileDialog(QFileDialog& d, const FileDialogOptions& options)
 {
@@ -36,7 +35,8 @@ QString QtDialogs::fontColorTitle()
 template <>
 Slot<Dialogs>& slotOf<Dialogs>()
 {
-    return dialogsSlot;
+    static constinit Slot<Dialogs> slot{qtDialogs};
+    return slot;
 }
 
 std::optional<QString> QtDialogs::openFile(QWidget* parent, const FileDialogOptions& options)

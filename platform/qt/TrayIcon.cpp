@@ -34,14 +34,14 @@ public:
 };
 
 SystemTrayIconFactory systemFactory;
-constinit Slot<TrayIconFactory> factorySlot{systemFactory};
 
 } // namespace
 
 template <>
 Slot<TrayIconFactory>& slotOf<TrayIconFactory>()
 {
-    return factorySlot;
+    static constinit Slot<TrayIconFactory> slot{systemFactory};
+    return slot;
 }
 
 } // namespace zor
