@@ -1,5 +1,6 @@
 #include "settings/ui/PrefU.h"
 
+#include "platform/fakes/FakeAlarmServices.h"
 #include "platform/fakes/FakeAutostart.h"
 #include "platform/fakes/FakeDialogs.h"
 #include "platform/fakes/MemoryStore.h"
@@ -121,7 +122,8 @@ protected:
     ScopedInstall<Boxes> boxesGuard{boxes};
     ScopedInstall<Dialogs> dialogsGuard{dialogs};
     RecordingMain main;
-    Services services{store, autostart, "/opt/zoryanka/bin/zoryanka", "/opt/zoryanka/bin"};
+    fakes::FakeAlarmServices alarmServices;
+    Services services{store, autostart, alarmServices, "/opt/zoryanka/bin/zoryanka", "/opt/zoryanka/bin"};
     QWidget other; // another window of the program
     std::unique_ptr<TfmPref> pref;
 };
