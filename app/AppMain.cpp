@@ -44,10 +44,7 @@ int runMainWindow()
     QtSoundPlayer sound;
     DesktopOpener opener;
     LogindPower power;
-    Services services{store, autostart, executablePath(), executableDir()};
-    services.sound = &sound;
-    services.opener = &opener;
-    services.power = &power;
+    Services services{store, autostart, {sound, opener, power}, executablePath(), executableDir()};
 
     TfmMain main(services);
     QObject::connect(&instance, &SingleInstance::showRequested, &main, &TfmMain::bringToFront);

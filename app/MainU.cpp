@@ -4,19 +4,16 @@
 #include "app/PaneSplit.h"
 #include "app/PaneWriter.h"
 #include "app/WeekDays.h"
-#include "alarms/core/Shutdown.h"
 #include "events/core/FileLists.h"
 #include "events/core/Scans.h"
 #include "events/core/structU.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Cp1251.h"
-#include "platform/core/Process.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Handler.h"
 #include "platform/qt/KeyCodes.h"
-#include "platform/qt/Text.h"
 #include "platform/qt/Ticker.h"
 #include "platform/qt/TrayIcon.h"
+#include "platform/qt/WindowOnDemand.h"
 #include "settings/ui/PrefU.h"
 #include "ui_MainU.h"
 
@@ -45,21 +42,6 @@ constexpr ShortcutRow Shortcuts[] = {
     {"actExit", KeyAlt + 'X'},
 };
 
-QString clockCaption(LocalTime t)
-{
-    using namespace std::chrono;
-    const auto day = floor<days>(t);
-    const year_month_day ymd{day};
-    const hh_mm_ss hms{t - day};
-    return QStringLiteral("%1.%2.%3 %4:%5:%6")
-        .arg(static_cast<unsigned>(ymd.day()), 2, 10, QLatin1Char('0'))
-        .arg(static_cast<unsigned>(ymd.month()), 2, 10, QLatin1Char('0'))
-        .arg(static_cast<int>(ymd.year()), 4, 10, QLatin1Char('0'))
-        .arg(hms.hours().count(), 2, 10, QLatin1Char('0'))
-        .arg(hms.minutes().count(), 2, 10, QLatin1Char('0'))
-        .arg(hms.seconds().count(), 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 TfmMain::TfmMain(const Services& services, EventScanHooks hooks, QWidget* parent)
@@ -68,6 +50,9 @@ TfmMain::TfmMain(const Services& services, EventScanHooks hooks, QWidget* parent
     fmMain = this;
     useEventCalendarWhereNoHook();
     ui->setupUi(this);
+    alarms_ = std::make_unique<alarms::AlarmRunner>(
+        *this, *ui->Panel1, services_.alarms,
+        alarms::AlarmRunner::Refresh{[this] { actReadEventsExecute(); }, [this] { actWeekDayExecute(); }});
     setWindowIcon(appIcon());
     // 408 × 454 is the client area below the menu bar; the menu bar comes on top of it.
     resize(408, 454 + ui->MainMenu1->heightForWidth(408));
@@ -79,10 +64,10 @@ TfmMain::TfmMain(const Services& services, EventScanHooks hooks, QWidget* parent
     // The splitter gets its new height after the window's resize event (at
     // the first showing above all), so the split is applied again then.
     ui->Splitter1->installEventFilter(this);
-    connect(ui->Splitter1, &QSplitter::splitterMoved, this, [this] { runHandler(this, [this] { Splitter1Moved(); }); });
+    connectHandler(ui->Splitter1, &QSplitter::splitterMoved, this, &TfmMain::Splitter1Moved);
 
     timer1_ = new Ticker(this);
-    connect(timer1_, &Ticker::tick, this, [this] { runHandler(this, [this] { Timer1Timer(); }); });
+    connectHandler(timer1_, &Ticker::tick, this, &TfmMain::Timer1Timer);
     timer1_->start();
 
     // An error in FormCreate ends it; the window is still made, hidden as at every start.
@@ -136,13 +121,6 @@ bool TfmMain::hasTray() const
     return trayIcon_ && trayIcon_->isAvailable();
 }
 
-void TfmMain::connectAction(const char* objectName, void (TfmMain::*handler)())
-{
-    QAction* a = action(objectName);
-    Q_ASSERT(a);
-    connect(a, &QAction::triggered, this, [this, handler] { runHandler(this, [this, handler] { (this->*handler)(); }); });
-}
-
 void TfmMain::setUpActions()
 {
     for (const ShortcutRow& row : Shortcuts)
@@ -152,14 +130,14 @@ void TfmMain::setUpActions()
         if (a->associatedObjects().isEmpty() || !a->shortcut().isEmpty())
             addAction(a);
 
-    connectAction("actProp", &TfmMain::actPropExecute);
-    connectAction("actAbout", &TfmMain::actAboutExecute);
-    connectAction("actReadEvents", &TfmMain::actReadEventsExecute);
-    connectAction("actWeekDay", &TfmMain::actWeekDayExecute);
-    connectAction("readProp", &TfmMain::readPropExecute);
-    connectAction("actExit", &TfmMain::actExitExecute);
-    connectAction("actShutDown", &TfmMain::actShutDownExecute);
-    connectAction("N14", &TfmMain::TrayIcon1DblClick);
+    connectHandler(ui->actProp, &QAction::triggered, this, &TfmMain::actPropExecute);
+    connectHandler(ui->actAbout, &QAction::triggered, this, &TfmMain::actAboutExecute);
+    connectHandler(ui->actReadEvents, &QAction::triggered, this, &TfmMain::actReadEventsExecute);
+    connectHandler(ui->actWeekDay, &QAction::triggered, this, &TfmMain::actWeekDayExecute);
+    connectHandler(ui->readProp, &QAction::triggered, this, &TfmMain::readPropExecute);
+    connectHandler(ui->actExit, &QAction::triggered, this, &TfmMain::actExitExecute);
+    connectHandler(ui->actShutDown, &QAction::triggered, this, &TfmMain::actShutDownExecute);
+    connectHandler(ui->N14, &QAction::triggered, this, &TfmMain::TrayIcon1DblClick);
     // actDates, actBirth, actBud, actZametki, the text viewers, actHelp and
     // N15 open windows that are not built yet.
 }
@@ -179,7 +157,7 @@ void TfmMain::setUpTrayIcon()
     trayIcon_->setIcon(windowIcon());
     trayIcon_->setToolTip(QGuiApplication::applicationDisplayName());
     trayIcon_->setContextMenu(popupMenu_);
-    connect(trayIcon_, &TrayIcon::doubleClicked, this, [this] { runHandler(this, [this] { TrayIcon1DblClick(); }); });
+    connectHandler(trayIcon_, &TrayIcon::doubleClicked, this, &TfmMain::TrayIcon1DblClick);
     trayIcon_->show();
     updateShowCaption();
 }
@@ -217,9 +195,7 @@ void TfmMain::actWeekDayExecute()
 
 void TfmMain::readPropExecute()
 {
-    if (!fmPref)
-        new TfmPref(*this, services_, this);
-    fmPref->LoadFromRegistryExecute();
+    windowOnDemand(fmPref, *this, services_, this).LoadFromRegistryExecute();
     applyPaneLook(ui->redBirth);
     applyPaneLook(ui->redDates);
 }
@@ -240,11 +216,7 @@ void TfmMain::clearBirthPane()
 
 void TfmMain::actPropExecute()
 {
-    if (!fmPref)
-        new TfmPref(*this, services_, this);
-    fmPref->show();
-    fmPref->raise();
-    fmPref->activateWindow();
+    showOnDemand(fmPref, *this, services_, this);
 }
 
 void TfmMain::actAboutExecute()
@@ -297,47 +269,12 @@ void TfmMain::hideEvent(QHideEvent* event)
 
 void TfmMain::Timer1Timer()
 {
-    const Clock& c = clock();
-    const ClockReading now = c.read();
-    ui->Panel1->setText(clockCaption(now.local));
-    // Bud.dat, and the relative paths of its alarms, are taken from the program's folder.
-    const std::filesystem::path appDir = AppDir.toStdString();
-    setCurrentDirectory(appDir);
-    scheduler_.tick(now, c, appDir);
+    alarms_->tick(AppDir.toStdString());
 }
 
 void TfmMain::actShutDownExecute()
 {
-    if (!services_.power)
-        return;
-    alarms::runShutdown(*services_.power, [this](const std::string& message) {
-        boxes().message(this, QGuiApplication::applicationDisplayName(), QString::fromStdString(message));
-    });
-}
-
-void TfmMain::playSound(const std::string& wav)
-{
-    if (services_.sound)
-        services_.sound->play(cp1251::toUtf8(wav));
-}
-
-void TfmMain::openProgram(const std::string& run)
-{
-    if (services_.opener)
-        services_.opener->open(cp1251::toUtf8(run));
-}
-
-void TfmMain::showMessage(const std::string& msg)
-{
-    boxes().message(this, QGuiApplication::applicationDisplayName(), fromCp1251(msg));
-}
-
-void TfmMain::dayChanged()
-{
-    // Each runs as its own command: an error in the re-read is shown and the
-    // weekday and the rest of the tick still follow.
-    runHandler(this, [this] { actReadEventsExecute(); });
-    runHandler(this, [this] { actWeekDayExecute(); });
+    alarms_->shutDown();
 }
 
 void TfmMain::closeEvent(QCloseEvent* event)

@@ -3,7 +3,7 @@
 // commands with their menus and shortcuts, the notification-area icon and the
 // one-second timer.
 
-#include "alarms/core/Scheduler.h"
+#include "alarms/ui/AlarmRunner.h"
 #include "platform/core/Services.h"
 #include "settings/core/SettingsOps.h"
 
@@ -43,7 +43,7 @@ struct EventScanHooks {
     Print printBirth;
 };
 
-class TfmMain : public QMainWindow, public settings::MainWindowLink, private alarms::AlarmActions {
+class TfmMain : public QMainWindow, public settings::MainWindowLink {
     Q_OBJECT
 public:
     explicit TfmMain(const Services& services, EventScanHooks hooks = {}, QWidget* parent = nullptr);
@@ -108,17 +108,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // AlarmActions: what a firing alarm does.
-    void shutDown() override { actShutDownExecute(); }
-    void playSound(const std::string& wav) override;
-    void openProgram(const std::string& run) override;
-    void showMessage(const std::string& msg) override;
-    void dayChanged() override;
-
     void useEventCalendarWhereNoHook();
     void setUpActions();
     void setUpTrayIcon();
-    void connectAction(const char* objectName, void (TfmMain::*handler)());
     void updateShowCaption();
     void applyPaneLook(QTextEdit* pane);
 
@@ -128,7 +120,7 @@ private:
     TrayIcon* trayIcon_ = nullptr;
     QMenu* popupMenu_ = nullptr;
     Ticker* timer1_ = nullptr;
-    alarms::Scheduler scheduler_{*this};
+    std::unique_ptr<alarms::AlarmRunner> alarms_;
     bool trayNoClose_ = true;
     bool exiting_ = false;
 };

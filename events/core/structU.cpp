@@ -38,6 +38,7 @@ private:
 // The list: First and Last, the entries linked by Next and Prev in the order
 // of the walk that AddStruct describes, and beside the links each days-left
 // value with its entries in list order.
+// Indexed for speed: walking the links to place every entry made a re-read quadratic in its entries.
 struct StructList {
     TStruct* First = nullptr;
     TStruct* Last = nullptr;

@@ -1,6 +1,5 @@
 #include "platform/core/Clock.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
@@ -33,6 +32,8 @@ struct WatchedZone {
 
 std::mutex zoneMutex;
 WatchedZone watched;
+
+SystemClock systemClock;
 
 // The file a TZ text names, as the C library looks for it: after an optional
 // colon, an absolute path, or a name under TZDIR. The texts are built step by
@@ -116,21 +117,11 @@ LocalTime SystemClock::toLocal(std::chrono::sys_seconds utc) const
     return localOf(std::chrono::system_clock::to_time_t(utc));
 }
 
-namespace {
-
-SystemClock systemClock;
-std::atomic<Clock*> installed{&systemClock};
-
-} // namespace
-
-Clock& clock()
+template <>
+Slot<Clock>& slotOf<Clock>()
 {
-    return *installed.load();
-}
-
-Clock* installClock(Clock* c)
-{
-    return installed.exchange(c ? c : &systemClock);
+    static constinit Slot<Clock> slot{systemClock};
+    return slot;
 }
 
 std::chrono::year_month_day today()

@@ -2,6 +2,8 @@
 // The current date and time, behind an interface so that tests can set and
 // advance it, and give it a time zone of their own.
 
+#include "platform/core/Installable.h"
+
 #include <chrono>
 
 namespace zor {
@@ -35,10 +37,14 @@ public:
     LocalTime toLocal(std::chrono::sys_seconds utc) const override;
 };
 
-// The clock every "now" of the program asks; the system clock unless a test
-// installed another. Returns the previous one.
-Clock& clock();
-Clock* installClock(Clock* clock);
+// The clock every "now" of the program asks: the system clock unless a test
+// installed another in its slot.
+template <>
+Slot<Clock>& slotOf<Clock>();
+inline Clock& clock()
+{
+    return slotOf<Clock>().get();
+}
 
 // Today's date: the current local date without a time of day.
 std::chrono::year_month_day today();

@@ -1,6 +1,6 @@
 #pragma once
-// The platform services that windows and cores are handed at start-up. The
-// program passes the real ones; tests pass fakes.
+// The platform services that windows and cores are handed at start-up, each
+// one always there: the program passes the real ones, tests pass fakes.
 
 #include "platform/core/Autostart.h"
 #include "platform/core/Opener.h"
@@ -12,14 +12,19 @@
 
 namespace zor {
 
+// What a firing alarm plays, opens and powers off with.
+struct AlarmServices {
+    SoundPlayer& sound;
+    Opener& opener;
+    PowerControl& power;
+};
+
 struct Services {
     SettingsStore& store;
     Autostart& autostart;
+    AlarmServices alarms;
     std::filesystem::path executable; // full path of the running executable
     std::filesystem::path appDir;     // its folder
-    SoundPlayer* sound = nullptr;      // the alarms' services; the program
-    Opener* opener = nullptr;          // always passes them, a test only
-    PowerControl* power = nullptr;     // those it needs
 };
 
 } // namespace zor

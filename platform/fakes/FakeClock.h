@@ -99,16 +99,4 @@ private:
     FakeZone zone_;
 };
 
-// Installs the clock for the life of the guard.
-class ClockGuard {
-public:
-    explicit ClockGuard(Clock& c) : previous_(installClock(&c)) {}
-    ~ClockGuard() { installClock(previous_); }
-    ClockGuard(const ClockGuard&) = delete;
-    ClockGuard& operator=(const ClockGuard&) = delete;
-
-private:
-    Clock* previous_;
-};
-
 } // namespace zor::fakes

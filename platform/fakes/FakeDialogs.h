@@ -25,16 +25,4 @@ public:
     std::vector<QColor> fontColorInitial, colorInitial;
 };
 
-// Installs the dialogs for the life of the guard, then the previous ones again.
-class DialogsGuard {
-public:
-    explicit DialogsGuard(Dialogs& d) : previous_(installDialogs(&d)) {}
-    ~DialogsGuard() { installDialogs(previous_); }
-    DialogsGuard(const DialogsGuard&) = delete;
-    DialogsGuard& operator=(const DialogsGuard&) = delete;
-
-private:
-    Dialogs* previous_;
-};
-
 } // namespace zor::fakes

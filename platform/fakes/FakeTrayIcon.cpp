@@ -16,7 +16,7 @@ FakeTrayIcon::~FakeTrayIcon()
         last = nullptr;
 }
 
-TrayIcon* FakeTrayIcon::make(QObject* parent)
+TrayIcon* FakeTrayIconFactory::make(QObject* parent)
 {
     return new FakeTrayIcon(parent);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // A tray icon for tests: keeps what it was set to; tests call doubleClick().
+// Installed with ScopedInstall<TrayIconFactory> and a FakeTrayIconFactory.
 
 #include "platform/qt/TrayIcon.h"
 
@@ -22,9 +23,6 @@ public:
 
     void doubleClick() { Q_EMIT doubleClicked(); }
 
-    // The factory TrayGuard installs.
-    static TrayIcon* make(QObject* parent);
-
     // What isAvailable() answers for icons made from now on.
     static bool available;
     // The icon made most recently (nullptr once it is destroyed).
@@ -39,16 +37,10 @@ private:
     bool available_;
 };
 
-// Makes createTrayIcon() give FakeTrayIcons for the life of the guard.
-class TrayGuard {
+// Makes FakeTrayIcons; tests install it in place of the system's factory.
+class FakeTrayIconFactory final : public zor::TrayIconFactory {
 public:
-    TrayGuard() : previous_(installTrayIconFactory(&FakeTrayIcon::make)) {}
-    ~TrayGuard() { installTrayIconFactory(previous_); }
-    TrayGuard(const TrayGuard&) = delete;
-    TrayGuard& operator=(const TrayGuard&) = delete;
-
-private:
-    TrayIconFactory previous_;
+    TrayIcon* make(QObject* parent) override;
 };
 
 } // namespace zor::fakes

@@ -32,16 +32,4 @@ private:
     void record(BoxRecord r);
 };
 
-// Installs the boxes for the life of the guard, then the previous ones again.
-class BoxesGuard {
-public:
-    explicit BoxesGuard(Boxes& b) : previous_(installBoxes(&b)) {}
-    ~BoxesGuard() { installBoxes(previous_); }
-    BoxesGuard(const BoxesGuard&) = delete;
-    BoxesGuard& operator=(const BoxesGuard&) = delete;
-
-private:
-    Boxes* previous_;
-};
-
 } // namespace zor::fakes

@@ -12,13 +12,7 @@ namespace zor {
 
 namespace {
 
-QtBoxes& qtBoxes()
-{
-    static QtBoxes b;
-    return b;
-}
-
-Boxes* installed = nullptr;
+QtBoxes qtBoxes;
 
 // A message box that tells Escape (the escape button: No) from closing it by
 // its close box, which QMessageBox would otherwise treat the same.
@@ -72,16 +66,11 @@ QString errorBoxText(const QString& message)
     return message + u'.';
 }
 
-Boxes& boxes()
+template <>
+Slot<Boxes>& slotOf<Boxes>()
 {
-    return installed ? *installed : qtBoxes();
-}
-
-Boxes* installBoxes(Boxes* b)
-{
-    Boxes* previous = installed ? installed : &qtBoxes();
-    installed = b;
-    return previous;
+    static constinit Slot<Boxes> slot{qtBoxes};
+    return slot;
 }
 
 void showError(QWidget* parent, const QString& message)

@@ -4,6 +4,8 @@
 // real one shows Qt message boxes (nested event loops, so the timer keeps
 // ticking), tests install RecordingBoxes.
 
+#include "platform/core/Installable.h"
+
 #include <QString>
 
 class QWidget;
@@ -29,10 +31,13 @@ public:
 // after "." (an empty message stays empty).
 QString errorBoxText(const QString& message);
 
-// The boxes every window uses; Qt's unless a test installed others.
-Boxes& boxes();
-// Installs boxes (nullptr: Qt's again); returns the previous ones.
-Boxes* installBoxes(Boxes* b);
+// The boxes every window uses: Qt's unless a test installed others in their slot.
+template <>
+Slot<Boxes>& slotOf<Boxes>();
+inline Boxes& boxes()
+{
+    return slotOf<Boxes>().get();
+}
 
 // Shows the error box for a message.
 void showError(QWidget* parent, const QString& message);

@@ -8,13 +8,7 @@ namespace zor {
 
 namespace {
 
-QtDialogs& qtDialogs()
-{
-    static QtDialogs d;
-    return d;
-}
-
-Dialogs* installed = nullptr;
+QtDialogs qtDialogs;
 
 std::optional<QString> runFileDialog(QFileDialog& d, const FileDialogOptions& options)
 {
@@ -38,16 +32,11 @@ QString QtDialogs::fontColorTitle()
     return QStringLiteral("Цвет шрифта");
 }
 
-Dialogs& dialogs()
+template <>
+Slot<Dialogs>& slotOf<Dialogs>()
 {
-    return installed ? *installed : qtDialogs();
-}
-
-Dialogs* installDialogs(Dialogs* d)
-{
-    Dialogs* previous = installed ? installed : &qtDialogs();
-    installed = d;
-    return previous;
+    static constinit Slot<Dialogs> slot{qtDialogs};
+    return slot;
 }
 
 std::optional<QString> QtDialogs::openFile(QWidget* parent, const FileDialogOptions& options)

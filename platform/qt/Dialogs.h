@@ -1,6 +1,8 @@
 #pragma once
 // The file, font and colour dialogs, behind one hook so that tests answer them.
 
+#include "platform/core/Installable.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -28,8 +30,13 @@ public:
     virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) = 0;
 };
 
-Dialogs& dialogs();
-Dialogs* installDialogs(Dialogs* d);
+// The dialogs every window uses: Qt's unless a test installed others in their slot.
+template <>
+Slot<Dialogs>& slotOf<Dialogs>();
+inline Dialogs& dialogs()
+{
+    return slotOf<Dialogs>().get();
+}
 
 class QtDialogs final : public Dialogs {
 public:

@@ -28,22 +28,20 @@ private:
 
 namespace {
 
-TrayIconFactory installedFactory = nullptr;
+class SystemTrayIconFactory final : public TrayIconFactory {
+public:
+    TrayIcon* make(QObject* parent) override { return new SystemTrayIcon(parent); }
+};
+
+SystemTrayIconFactory systemFactory;
 
 } // namespace
 
-TrayIcon* createTrayIcon(QObject* parent)
+template <>
+Slot<TrayIconFactory>& slotOf<TrayIconFactory>()
 {
-    if (installedFactory)
-        return installedFactory(parent);
-    return new SystemTrayIcon(parent);
-}
-
-TrayIconFactory installTrayIconFactory(TrayIconFactory factory)
-{
-    TrayIconFactory previous = installedFactory;
-    installedFactory = factory;
-    return previous;
+    static constinit Slot<TrayIconFactory> slot{systemFactory};
+    return slot;
 }
 
 } // namespace zor

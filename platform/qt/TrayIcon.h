@@ -2,6 +2,8 @@
 // The notification-area icon. The real one is a QSystemTrayIcon; tests use
 // FakeTrayIcon and emit doubleClicked themselves.
 
+#include "platform/core/Installable.h"
+
 #include <QIcon>
 #include <QObject>
 
@@ -27,9 +29,20 @@ Q_SIGNALS:
 
 class SystemTrayIcon;
 
-// Makes the icon the program uses: the system's, unless a test installed a factory.
-TrayIcon* createTrayIcon(QObject* parent);
-using TrayIconFactory = TrayIcon* (*)(QObject* parent);
-TrayIconFactory installTrayIconFactory(TrayIconFactory factory);
+// Makes the icons: the system's, unless a test installed another factory in its slot.
+class TrayIconFactory {
+public:
+    virtual ~TrayIconFactory() = default;
+    virtual TrayIcon* make(QObject* parent) = 0;
+};
+
+template <>
+Slot<TrayIconFactory>& slotOf<TrayIconFactory>();
+
+// Makes the icon the program uses, owned by parent.
+inline TrayIcon* createTrayIcon(QObject* parent)
+{
+    return slotOf<TrayIconFactory>().get().make(parent);
+}
 
 } // namespace zor

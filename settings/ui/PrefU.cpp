@@ -39,13 +39,10 @@ TfmPref::TfmPref(settings::MainWindowLink& main, const Services& services, QWidg
     loadFromRegistry_ = makeRegistryAction(QStringLiteral("LoadFromRegistry"), QStringLiteral("LoadFromRegistry"),
                                            LoadFromRegistryKey, &TfmPref::LoadFromRegistryExecute);
 
-    const auto onClick = [this](QPushButton* button, void (TfmPref::*handler)()) {
-        connect(button, &QPushButton::clicked, this, [this, handler] { runHandler(this, [this, handler] { (this->*handler)(); }); });
-    };
-    onClick(ui->btnFont, &TfmPref::btnFontClick);
-    onClick(ui->btnColor, &TfmPref::btnColorClick);
-    onClick(ui->btnCancel, &TfmPref::btnCancelClick);
-    onClick(ui->btnApply, &TfmPref::WriteToRegistryExecute);
+    connectHandler(ui->btnFont, &QPushButton::clicked, this, &TfmPref::btnFontClick);
+    connectHandler(ui->btnColor, &QPushButton::clicked, this, &TfmPref::btnColorClick);
+    connectHandler(ui->btnCancel, &QPushButton::clicked, this, &TfmPref::btnCancelClick);
+    connectHandler(ui->btnApply, &QPushButton::clicked, this, &TfmPref::WriteToRegistryExecute);
     // OK shows a failed save itself, so it is not wrapped a second time.
     connect(ui->btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
 
@@ -69,7 +66,7 @@ QAction* TfmPref::makeRegistryAction(const QString& name, const QString& caption
     action->setShortcut(keySequenceFromCode(keyCode));
     action->setShortcutContext(Qt::WindowShortcut);
     action->setProperty("category", QStringLiteral("registry"));
-    connect(action, &QAction::triggered, this, [this, execute] { runHandler(this, [this, execute] { (this->*execute)(); }); });
+    connectHandler(action, &QAction::triggered, this, execute);
     addAction(action);
     return action;
 }

@@ -92,7 +92,7 @@ TEST(TimeDays, TimeOfDayTextHasTwoDigitsEach)
         EXPECT_EQ(TimeOfDayText(FakeClock::at(2024, 6, 3, c.h, c.m, c.s)), c.text);
 
     FakeClock clock(FakeClock::at(2024, 6, 3, 9, 0, 0));
-    fakes::ClockGuard guard(clock);
+    ScopedInstall<Clock> guard(clock);
     EXPECT_EQ(TimeOfDayText(), "09:00:00");
     clock.advance(std::chrono::hours{15});
     EXPECT_EQ(TimeOfDayText(), "00:00:00");

@@ -3,9 +3,6 @@
 #include "MainWindowFixture.h"
 #include "alarms/core/AlarmFile.h"
 #include "platform/core/Cp1251.h"
-#include "platform/fakes/FakeOpener.h"
-#include "platform/fakes/FakePower.h"
-#include "platform/fakes/FakeSound.h"
 
 #include <QLabel>
 
@@ -25,9 +22,6 @@ class AlarmTimerTest : public apptest::MainWindowFixture {
 protected:
     AlarmTimerTest()
     {
-        services.sound = &sound;
-        services.opener = &opener;
-        services.power = &power;
         fakeClock.set(FakeClock::at(2026, 12, 20, 8, 59, 58)); // a Sunday
     }
 
@@ -44,9 +38,9 @@ protected:
         window->Timer1Timer();
     }
 
-    fakes::FakeSound sound;
-    fakes::FakeOpener opener;
-    fakes::FakePower power;
+    fakes::FakeSound& sound = alarmServices.sound;
+    fakes::FakeOpener& opener = alarmServices.opener;
+    fakes::FakePower& power = alarmServices.power;
 };
 
 TEST_F(AlarmTimerTest, DueAlarmRunsItsActionsInOrderFromTheProgramsFolder)

@@ -98,7 +98,7 @@ TEST_F(EventPanesTest, FontColourChosenInThePreferencesColoursTheOrdinaryLines)
                                       "  25.12 Рождество\r\n");
     store.putText(AppKey + "\\Dates", "item1", (appDir / "dates.txt").string());
     fakes::FakeDialogs dialogs;
-    fakes::DialogsGuard dialogsGuard(dialogs);
+    ScopedInstall<Dialogs> dialogsGuard(dialogs);
     dialogs.fontAnswers.push_back(Dialogs::FontChoice{QFont(QStringLiteral("Liberation Serif"), 12), QColor(0, 0, 255)});
     TfmMain& w = make();
     showActive();

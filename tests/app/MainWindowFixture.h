@@ -1,10 +1,11 @@
 #pragma once
 // What every main-window test stands on: a program folder of its own, fakes
-// for the store, autostart, boxes, tray icon and clock (a Sunday at 10:00),
-// and the window itself, made on demand.
+// for the store, autostart, the alarms' services, boxes, tray icon and clock
+// (a Sunday at 10:00), and the window itself, made on demand.
 
 #include "app/MainU.h"
 
+#include "platform/fakes/FakeAlarmServices.h"
 #include "platform/fakes/FakeAutostart.h"
 #include "platform/fakes/FakeClock.h"
 #include "platform/fakes/FakeTrayIcon.h"
@@ -62,12 +63,14 @@ protected:
     std::filesystem::path appDir = dir.path().toStdString();
     fakes::MemoryStore store;
     fakes::FakeAutostart autostart;
-    Services services{store, autostart, appDir / "zoryanka", appDir};
+    fakes::FakeAlarmServices alarmServices;
+    Services services{store, autostart, alarmServices, appDir / "zoryanka", appDir};
     fakes::RecordingBoxes recorded;
-    fakes::BoxesGuard boxesGuard{recorded};
-    fakes::TrayGuard trayGuard;
+    ScopedInstall<Boxes> boxesGuard{recorded};
+    fakes::FakeTrayIconFactory trayFactory;
+    ScopedInstall<TrayIconFactory> trayGuard{trayFactory};
     fakes::FakeClock fakeClock{fakes::FakeClock::at(2026, 12, 20, 10, 0, 0)};
-    fakes::ClockGuard clockGuard{fakeClock};
+    ScopedInstall<Clock> clockGuard{fakeClock};
     std::unique_ptr<TfmMain> window;
 };
 

@@ -17,7 +17,7 @@ struct StoreNoticesTest : ::testing::Test {
     std::filesystem::path file = dir / "settings.reg";
     RegFileStore store{file};
     fakes::RecordingBoxes boxes;
-    fakes::BoxesGuard guard{boxes};
+    ScopedInstall<Boxes> guard{boxes};
 };
 
 TEST_F(StoreNoticesTest, ProblemsAreShownOnceWhenIdleNotDuringTheRead)

@@ -19,7 +19,7 @@ TEST(Clock, InstalledClockGivesTodayAndWeekday)
 {
     fakes::FakeClock fake(fakes::FakeClock::at(2024, 2, 29, 23, 59, 59));
     {
-        fakes::ClockGuard guard(fake);
+        ScopedInstall<Clock> guard(fake);
         EXPECT_EQ(&zor::clock(), &fake);
         EXPECT_EQ(today(), year{2024} / February / 29);
         EXPECT_EQ(todayWeekday(), Thursday);
@@ -28,8 +28,8 @@ TEST(Clock, InstalledClockGivesTodayAndWeekday)
         EXPECT_EQ(todayWeekday(), Friday);
     }
     EXPECT_NE(&zor::clock(), &fake);
-    Clock* system = installClock(&fake);
-    EXPECT_EQ(installClock(nullptr), &fake); // nothing brings the system clock back
+    Clock* system = slotOf<Clock>().install(&fake);
+    EXPECT_EQ(slotOf<Clock>().install(nullptr), &fake); // nothing brings the system clock back
     EXPECT_EQ(&zor::clock(), system);
 }
 

@@ -43,7 +43,7 @@ TEST(Boxes, ShowErrorGoesThroughInstalledBoxesAndQtOnesComeBack)
 {
     {
         fakes::RecordingBoxes rec;
-        fakes::BoxesGuard guard(rec);
+        ScopedInstall<Boxes> guard(rec);
         showError(nullptr, QStringLiteral("Нет места на диске"));
         ASSERT_EQ(rec.shown.size(), 1u);
         EXPECT_EQ(rec.shown[0].kind, fakes::BoxRecord::Kind::Error);
@@ -52,9 +52,9 @@ TEST(Boxes, ShowErrorGoesThroughInstalledBoxesAndQtOnesComeBack)
     EXPECT_NE(dynamic_cast<QtBoxes*>(&boxes()), nullptr);
 
     fakes::RecordingBoxes rec;
-    installBoxes(&rec);
+    slotOf<Boxes>().install(&rec);
     EXPECT_EQ(&boxes(), &rec);
-    installBoxes(nullptr);
+    slotOf<Boxes>().install(nullptr);
     EXPECT_NE(dynamic_cast<QtBoxes*>(&boxes()), nullptr);
 }
 

@@ -23,7 +23,7 @@ TEST(Dialogs, InstalledOnesAnswerUntilQtOnesComeBack)
 {
     {
         fakes::FakeDialogs fake;
-        fakes::DialogsGuard guard(fake);
+        ScopedInstall<Dialogs> guard(fake);
         EXPECT_EQ(&dialogs(), &fake);
     }
     EXPECT_NE(dynamic_cast<QtDialogs*>(&dialogs()), nullptr);

@@ -3,7 +3,9 @@
 #include "platform/core/AppError.h"
 #include "platform/fakes/RecordingBoxes.h"
 
+#include <QAction>
 #include <QGuiApplication>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -31,7 +33,7 @@ TEST(RunHandler, ShowsWhatEscapesAndTellsWhetherItRanThrough)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fakes::RecordingBoxes rec;
-        fakes::BoxesGuard guard(rec);
+        ScopedInstall<Boxes> guard(rec);
         EXPECT_EQ(runHandler(nullptr, c.handler), c.ok);
         if (!c.shown) {
             EXPECT_TRUE(rec.shown.empty());
@@ -42,6 +44,32 @@ TEST(RunHandler, ShowsWhatEscapesAndTellsWhetherItRanThrough)
         EXPECT_EQ(rec.shown[0].title, QGuiApplication::applicationDisplayName());
         EXPECT_EQ(rec.shown[0].text, *c.shown);
     }
+}
+
+// A window whose handler fails on its first run.
+class FailingOnce : public QWidget {
+public:
+    void actGoExecute()
+    {
+        if (++runs == 1)
+            throw AppError("Нет файла");
+    }
+    int runs = 0;
+};
+
+TEST(ConnectHandler, EverySignalRunsTheHandlerAndAnErrorIsShownOnce)
+{
+    fakes::RecordingBoxes rec;
+    ScopedInstall<Boxes> guard(rec);
+    FailingOnce window;
+    QAction action(&window); // triggered(bool): the argument is dropped
+    connectHandler(&action, &QAction::triggered, &window, &FailingOnce::actGoExecute);
+
+    action.trigger();
+    action.trigger();
+    EXPECT_EQ(window.runs, 2);
+    ASSERT_EQ(rec.shown.size(), 1u);
+    EXPECT_EQ(rec.shown[0].text, QStringLiteral("Нет файла."));
 }
 
 } // namespace

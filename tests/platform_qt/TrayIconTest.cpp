@@ -10,22 +10,22 @@
 namespace zor {
 namespace {
 
-TrayIcon* otherFactory(QObject* parent)
-{
-    return fakes::FakeTrayIcon::make(parent);
-}
-
 TEST(TrayIconFactory, InstalledFactoryMakesTheIconsAndThePreviousComesBack)
 {
-    EXPECT_EQ(installTrayIconFactory(&otherFactory), nullptr); // the system's by default
+    fakes::FakeTrayIconFactory other;
+    TrayIconFactory* system = slotOf<TrayIconFactory>().install(&other);
+    EXPECT_EQ(dynamic_cast<fakes::FakeTrayIconFactory*>(system), nullptr); // the system's by default
     {
-        fakes::TrayGuard guard;
+        fakes::FakeTrayIconFactory fake;
+        ScopedInstall<TrayIconFactory> guard(fake);
         QObject owner;
         TrayIcon* icon = createTrayIcon(&owner);
         EXPECT_EQ(icon, fakes::FakeTrayIcon::last);
         EXPECT_EQ(icon->parent(), &owner);
+        EXPECT_EQ(&slotOf<TrayIconFactory>().get(), &fake);
     }
-    EXPECT_EQ(installTrayIconFactory(nullptr), &otherFactory);
+    EXPECT_EQ(slotOf<TrayIconFactory>().install(nullptr), &other);
+    EXPECT_EQ(&slotOf<TrayIconFactory>().get(), system);
 
     // The system's icon: not a fake, parented, and safe to drive without a tray.
     QObject owner;

@@ -5,6 +5,7 @@
 
 #include "events/core/FileLists.h"
 #include "platform/core/RegFileStore.h"
+#include "platform/fakes/FakeAlarmServices.h"
 #include "platform/fakes/FakeAutostart.h"
 #include "settings/core/SettingsOps.h"
 #include "settings/core/StoreLayout.h"
@@ -40,7 +41,8 @@ struct StartUp : ::testing::Test {
     std::filesystem::path file = dir / "zoryanka" / "settings.reg";
     RegFileStore store{file};
     fakes::FakeAutostart autostart;
-    Services services{store, autostart, "/opt/zoryanka/bin/zoryanka", "/opt/zoryanka/bin"};
+    fakes::FakeAlarmServices alarmServices;
+    Services services{store, autostart, alarmServices, "/opt/zoryanka/bin/zoryanka", "/opt/zoryanka/bin"};
     recorders::CallLog calls;
     recorders::RecordingControls controls{calls};
     recorders::RecordingMain window{calls};
@@ -49,7 +51,7 @@ struct StartUp : ::testing::Test {
     // What start-up does with the store: the load, then the re-read of both lists.
     Names startUp(RegFileStore& with)
     {
-        const Services s{with, autostart, services.executable, services.appDir};
+        const Services s{with, autostart, services.alarms, services.executable, services.appDir};
         window.lookAhead = 0;
         loadSettings(settings, controls, window, s);
         Names paths = events::readFileList(with, events::FileList::Dates);

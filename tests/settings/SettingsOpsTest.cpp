@@ -2,6 +2,7 @@
 
 #include "platform/core/AppError.h"
 #include "platform/core/Autostart.h"
+#include "platform/fakes/FakeAlarmServices.h"
 #include "platform/fakes/FakeAutostart.h"
 #include "platform/fakes/MemoryStore.h"
 #include "settings/core/SettingsOps.h"
@@ -41,7 +42,8 @@ std::string errorOf(const std::function<void()>& run)
 struct Harness {
     fakes::MemoryStore store;
     fakes::FakeAutostart autostart;
-    Services services{store, autostart, "/opt/zoryanka/bin/zoryanka", "/opt/zoryanka/bin"};
+    fakes::FakeAlarmServices alarmServices;
+    Services services{store, autostart, alarmServices, "/opt/zoryanka/bin/zoryanka", "/opt/zoryanka/bin"};
     CallLog calls;
     RecordingControls controls{calls};
     RecordingMain window{calls};
@@ -367,7 +369,8 @@ TEST(AutostartEntry, SwitchedOffByTheDesktopLoadsClearAndATickedSaveMendsIt)
 
     fakes::MemoryStore store;
     XdgAutostart autostart(file);
-    const Services services{store, autostart, "/opt/zoryanka/bin/zoryanka", "/opt/zoryanka/bin"};
+    fakes::FakeAlarmServices alarmServices;
+    const Services services{store, autostart, alarmServices, "/opt/zoryanka/bin/zoryanka", "/opt/zoryanka/bin"};
     CallLog calls;
     RecordingControls controls(calls);
     RecordingMain window(calls);

@@ -1,5 +1,6 @@
 #include "settings/ui/PrefU.h"
 
+#include "platform/fakes/FakeAlarmServices.h"
 #include "platform/fakes/FakeAutostart.h"
 #include "platform/fakes/FakeDialogs.h"
 #include "platform/fakes/MemoryStore.h"
@@ -118,10 +119,11 @@ protected:
     fakes::FakeAutostart autostart;
     fakes::RecordingBoxes boxes;
     fakes::FakeDialogs dialogs;
-    fakes::BoxesGuard boxesGuard{boxes};
-    fakes::DialogsGuard dialogsGuard{dialogs};
+    ScopedInstall<Boxes> boxesGuard{boxes};
+    ScopedInstall<Dialogs> dialogsGuard{dialogs};
     RecordingMain main;
-    Services services{store, autostart, "/opt/zoryanka/bin/zoryanka", "/opt/zoryanka/bin"};
+    fakes::FakeAlarmServices alarmServices;
+    Services services{store, autostart, alarmServices, "/opt/zoryanka/bin/zoryanka", "/opt/zoryanka/bin"};
     QWidget other; // another window of the program
     std::unique_ptr<TfmPref> pref;
 };
@@ -265,7 +267,7 @@ TEST_F(PrefWindow, ReturningFromAnotherApplicationDoesNotReload)
 TEST_F(PrefWindow, ClosingItsOwnFontDialogDoesNotReload)
 {
     WindowedFontDialog windowed;
-    fakes::DialogsGuard guard(windowed);
+    ScopedInstall<Dialogs> guard(windowed);
     ASSERT_TRUE(showPref());
     spin()->setText(QStringLiteral("3"));
     click("btnFont");

@@ -1,0 +1,79 @@
+#include "alarms/ui/AlarmRunner.h"
+
+#include "alarms/core/Shutdown.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Cp1251.h"
+#include "platform/core/Process.h"
+#include "platform/qt/Boxes.h"
+#include "platform/qt/Handler.h"
+#include "platform/qt/Text.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+
+namespace zor::alarms {
+
+namespace {
+
+QString clockCaption(LocalTime t)
+{
+    using namespace std::chrono;
+    const auto day = floor<days>(t);
+    const year_month_day ymd{day};
+    const hh_mm_ss hms{t - day};
+    return QStringLiteral("%1.%2.%3 %4:%5:%6")
+        .arg(static_cast<unsigned>(ymd.day()), 2, 10, QLatin1Char('0'))
+        .arg(static_cast<unsigned>(ymd.month()), 2, 10, QLatin1Char('0'))
+        .arg(static_cast<int>(ymd.year()), 4, 10, QLatin1Char('0'))
+        .arg(hms.hours().count(), 2, 10, QLatin1Char('0'))
+        .arg(hms.minutes().count(), 2, 10, QLatin1Char('0'))
+        .arg(hms.seconds().count(), 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+AlarmRunner::AlarmRunner(QWidget& window, QLabel& clockStrip, const AlarmServices& services, Refresh refresh)
+    : window_(window), clockStrip_(clockStrip), services_(services), refresh_(std::move(refresh))
+{
+}
+
+void AlarmRunner::tick(const std::filesystem::path& appDir)
+{
+    const Clock& c = clock();
+    const ClockReading now = c.read();
+    clockStrip_.setText(clockCaption(now.local));
+    setCurrentDirectory(appDir);
+    scheduler_.tick(now, c, appDir);
+}
+
+void AlarmRunner::shutDown()
+{
+    runShutdown(services_.power, [this](const std::string& message) {
+        boxes().message(&window_, QGuiApplication::applicationDisplayName(), QString::fromStdString(message));
+    });
+}
+
+void AlarmRunner::playSound(const std::string& wav)
+{
+    services_.sound.play(cp1251::toUtf8(wav));
+}
+
+void AlarmRunner::openProgram(const std::string& run)
+{
+    services_.opener.open(cp1251::toUtf8(run));
+}
+
+void AlarmRunner::showMessage(const std::string& msg)
+{
+    boxes().message(&window_, QGuiApplication::applicationDisplayName(), fromCp1251(msg));
+}
+
+void AlarmRunner::dayChanged()
+{
+    // Each runs as its own command: an error in the re-read is shown and the
+    // weekday and the rest of the tick still follow.
+    runHandler(&window_, refresh_.readEvents);
+    runHandler(&window_, refresh_.weekDay);
+}
+
+} // namespace zor::alarms

@@ -1,0 +1,52 @@
+#pragma once
+// The alarms' side of the main window's one-second tick: the clock strip, the
+// scheduler over Bud.dat, and what a firing alarm does (the shutdown, the
+// sound, the program, the message), with the midnight refresh that the
+// window hands in.
+
+#include "alarms/core/Scheduler.h"
+#include "platform/core/Services.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+class QLabel;
+class QWidget;
+
+namespace zor::alarms {
+
+class AlarmRunner final : private AlarmActions {
+public:
+    // What midnight runs of the window: its re-read and its weekday, each as
+    // a command of its own.
+    struct Refresh {
+        std::function<void()> readEvents;
+        std::function<void()> weekDay;
+    };
+
+    // The window is the parent of the boxes; the clock strip shows the time
+    // of every tick.
+    AlarmRunner(QWidget& window, QLabel& clockStrip, const AlarmServices& services, Refresh refresh);
+
+    // One tick: the clock strip, then the alarms due since the last tick, with
+    // Bud.dat and the relative paths of its alarms taken from appDir.
+    void tick(const std::filesystem::path& appDir);
+
+    // The system shutdown; each failed step is told in a message box.
+    void shutDown() override;
+
+private:
+    void playSound(const std::string& wav) override;
+    void openProgram(const std::string& run) override;
+    void showMessage(const std::string& msg) override;
+    void dayChanged() override;
+
+    QWidget& window_;
+    QLabel& clockStrip_;
+    AlarmServices services_;
+    Refresh refresh_;
+    Scheduler scheduler_{*this};
+};
+
+} // namespace zor::alarms

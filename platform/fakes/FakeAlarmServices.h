@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/core/Services.h"
+#include "platform/fakes/FakeOpener.h"
+#include "platform/fakes/FakePower.h"
+#include "platform/fakes/FakeSound.h"
+
+namespace zor::fakes {
+
+// The alarms' three services as fakes, handed on as AlarmServices.
+struct FakeAlarmServices {
+    FakeSound sound;
+    FakeOpener opener;
+    FakePower power;
+
+    operator AlarmServices() { return {sound, opener, power}; }
+};
+
+} // namespace zor::fakes
