@@ -68,7 +68,7 @@ bool looksLikeWav(const QString& file)
 
 } // namespace
 
-QtSoundPlayer::QtSoundPlayer(QObject* parent)
+QtSoundPlayer::QtSoundPlayer(QObject* parent, Beep displayBell)
     : QObject(parent), relay_(std::make_shared<Relay>(this)),
       canberra_(std::make_unique<CanberraSound>(QApplication::applicationName().toStdString()))
 {
@@ -76,10 +76,10 @@ QtSoundPlayer::QtSoundPlayer(QObject* parent)
     // player lives: from play(), or through the relay, which the destructor
     // drops before the library goes.
     CanberraSound* canberra = canberra_.get();
-    beep_ = [canberra, relay = relay_] {
-        canberra->playBell([relay](CanberraSound::Outcome outcome) {
+    beep_ = [canberra, relay = relay_, displayBell = std::move(displayBell)] {
+        canberra->playBell([relay, displayBell](CanberraSound::Outcome outcome) {
             if (outcome == CanberraSound::Outcome::Failed)
-                relay->post([] { QApplication::beep(); });
+                relay->post(displayBell);
         });
     };
     start_ = [canberra](const QString& file, QObject*, std::function<void()> failed) {
@@ -99,6 +99,11 @@ QtSoundPlayer::~QtSoundPlayer()
 {
     relay_->drop();
     canberra_.reset();
+}
+
+void QtSoundPlayer::displayBell()
+{
+    QApplication::beep();
 }
 
 void QtSoundPlayer::play(const std::filesystem::path& wav)

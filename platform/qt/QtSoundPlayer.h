@@ -25,12 +25,15 @@ public:
     // cannot be played. owner is the player, alive while it plays.
     using Start = std::function<void(const QString& file, QObject* owner, std::function<void()> failed)>;
 
-    // Plays through the event-sound library, with its bell as the beep.
-    explicit QtSoundPlayer(QObject* parent = nullptr);
+    // Plays through the event-sound library, with the sound theme's bell as
+    // the beep; displayBell rings when no sound server answers.
+    explicit QtSoundPlayer(QObject* parent = nullptr, Beep displayBell = &QtSoundPlayer::displayBell);
     QtSoundPlayer(QObject* parent, Beep beep, Start start);
     ~QtSoundPlayer() override;
 
     void play(const std::filesystem::path& wav) override;
+
+    static void displayBell();
 
     // Brings a call from any thread to this player's thread; once the player
     // is gone, the call is dropped.
