@@ -1,6 +1,7 @@
 #include "platform/linux/CanberraSound.h"
 
 #include <canberra.h>
+#include <dlfcn.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -8,6 +9,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 
 namespace zor {
 
@@ -21,6 +23,50 @@ struct Request {
 
 // How long the destructor gives the thread to finish the request in hand.
 constexpr auto leaveDeadline = std::chrono::milliseconds(500);
+
+// The library's functions. It is loaded with the first sound rather than
+// linked, so that a program that has played nothing yet has mapped nothing
+// of it (nor the decoders it pulls in); without it, every sound fails and
+// beeps the display's bell.
+struct Library {
+    decltype(&ca_context_create) create = nullptr;
+    decltype(&ca_context_destroy) destroy = nullptr;
+    decltype(&ca_context_change_props) changeProps = nullptr;
+    decltype(&ca_context_set_driver) setDriver = nullptr;
+    decltype(&ca_context_open) open = nullptr;
+    decltype(&ca_context_play_full) play = nullptr;
+    decltype(&ca_proplist_create) proplistCreate = nullptr;
+    decltype(&ca_proplist_destroy) proplistDestroy = nullptr;
+    decltype(&ca_proplist_sets) proplistSets = nullptr;
+
+    // The library once loaded, for the rest of the run; null when it is not
+    // installed.
+    static const Library* get()
+    {
+        static const Library* const loaded = [] () -> const Library* {
+            void* so = ::dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+            if (!so)
+                return nullptr;
+            static Library lib;
+            bool ok = true;
+            auto bind = [&](auto& fn, const char* name) {
+                fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(so, name));
+                ok = ok && fn;
+            };
+            bind(lib.create, "ca_context_create");
+            bind(lib.destroy, "ca_context_destroy");
+            bind(lib.changeProps, "ca_context_change_props");
+            bind(lib.setDriver, "ca_context_set_driver");
+            bind(lib.open, "ca_context_open");
+            bind(lib.play, "ca_context_play_full");
+            bind(lib.proplistCreate, "ca_proplist_create");
+            bind(lib.proplistDestroy, "ca_proplist_destroy");
+            bind(lib.proplistSets, "ca_proplist_sets");
+            return ok ? &lib : nullptr;
+        }();
+        return loaded;
+    }
+};
 
 } // namespace
 
@@ -80,7 +126,7 @@ struct CanberraSound::State : std::enable_shared_from_this<State> {
         // Sounds still playing are cut short here; the player is only left at
         // the end of the run.
         if (context)
-            ca_context_destroy(context);
+            Library::get()->destroy(context);
         context = nullptr;
         std::lock_guard lock(mutex);
         running = false;
@@ -94,16 +140,17 @@ struct CanberraSound::State : std::enable_shared_from_this<State> {
     {
         if (context)
             return context;
+        const Library* lib = Library::get();
         ca_context* c = nullptr;
-        if (ca_context_create(&c) != CA_SUCCESS)
+        if (!lib || lib->create(&c) != CA_SUCCESS)
             return nullptr;
-        bool ok = ca_context_change_props(c, CA_PROP_APPLICATION_NAME, applicationName.c_str(), nullptr) == CA_SUCCESS;
+        bool ok = lib->changeProps(c, CA_PROP_APPLICATION_NAME, applicationName.c_str(), nullptr) == CA_SUCCESS;
         if (ok && !driver.empty())
-            ok = ca_context_set_driver(c, driver.c_str()) == CA_SUCCESS;
+            ok = lib->setDriver(c, driver.c_str()) == CA_SUCCESS;
         if (ok)
-            ok = ca_context_open(c) == CA_SUCCESS;
+            ok = lib->open(c) == CA_SUCCESS;
         if (!ok) {
-            ca_context_destroy(c);
+            lib->destroy(c);
             return nullptr;
         }
         context = c;
@@ -115,24 +162,25 @@ struct CanberraSound::State : std::enable_shared_from_this<State> {
         ca_context* c = connected();
         if (!c)
             return false;
+        const Library* lib = Library::get();
         ca_proplist* props = nullptr;
-        if (ca_proplist_create(&props) != CA_SUCCESS)
+        if (lib->proplistCreate(&props) != CA_SUCCESS)
             return false;
         int rc = CA_SUCCESS;
         if (request.bell) {
-            rc = ca_proplist_sets(props, CA_PROP_EVENT_ID, "bell");
+            rc = lib->proplistSets(props, CA_PROP_EVENT_ID, "bell");
         } else {
-            rc = ca_proplist_sets(props, CA_PROP_MEDIA_FILENAME, request.file.c_str());
+            rc = lib->proplistSets(props, CA_PROP_MEDIA_FILENAME, request.file.c_str());
             // Streamed from the file, never copied whole into the server's cache.
             if (rc == CA_SUCCESS)
-                rc = ca_proplist_sets(props, CA_PROP_CANBERRA_CACHE_CONTROL, "never");
+                rc = lib->proplistSets(props, CA_PROP_CANBERRA_CACHE_CONTROL, "never");
         }
         if (rc == CA_SUCCESS)
-            rc = ca_context_play_full(c, 0, props, nullptr, nullptr);
-        ca_proplist_destroy(props);
+            rc = lib->play(c, 0, props, nullptr, nullptr);
+        lib->proplistDestroy(props);
         // A lost connection is made anew with the next sound.
         if (rc == CA_ERROR_DISCONNECTED || rc == CA_ERROR_STATE) {
-            ca_context_destroy(context);
+            lib->destroy(context);
             context = nullptr;
         }
         // Event sounds switched off by the user's desktop are not a failure.

@@ -3,7 +3,8 @@
 // file, streamed from disk rather than loaded whole, or the sound theme's
 // "bell" event. Nothing here waits: every request goes to a thread of the
 // player's own, which connects to the sound server and starts the sound, so
-// a slow or hung server never holds up the caller. Window-free.
+// a slow or hung server never holds up the caller. The library itself is
+// loaded with the first sound. Window-free.
 
 #include <functional>
 #include <memory>
