@@ -18,8 +18,9 @@ public:
         Started, // the sound server has the sound and plays it on by itself
         Failed,  // no sound server, no such sound, or a file it cannot play
     };
-    // Told once per request how it went, on the player's own thread: whatever
-    // it does with the news must be safe to do from there.
+    // Told once per request how it went, on the player's own thread (at once,
+    // should that thread not start): whatever it does with the news must be
+    // safe to do from there.
     using Report = std::function<void(Outcome)>;
 
     // applicationName names the program to the sound server (UTF-8). driver
