@@ -3,18 +3,25 @@
 # it installs what is missing with apt-get; otherwise it prints the command to
 # run as root and stops.
 
-# What building and running the program needs (scripts/start).
+# What building and running the program needs (scripts/start). The alarms'
+# sounds go through the desktop's event-sound library (libcanberra0 comes
+# with its -dev package); its back end for the desktop's sound server is
+# whatever the desktop has installed (it depends on the server itself).
 zor_program_packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libcanberra-dev
   qt6-translations-l10n
 )
 
-# What building and running the tests and benchmarks needs (scripts/test).
+# What building and running the tests and benchmarks needs (scripts/test):
+# the tests start private buses, and a private sound server with a null sink
+# that they reach through the library's back end for it.
 zor_test_packages=(
   "${zor_program_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
   dbus-daemon
+  pulseaudio libcanberra-pulse
 )
 
 # The virtual X server for a machine without a display; xvfb-run needs xauth.

@@ -1,16 +1,14 @@
 #include "platform/qt/QtSoundPlayer.h"
 
+#include "platform/linux/CanberraSound.h"
+
 #include <QApplication>
-#include <QAudioDevice>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,27 +16,44 @@
 
 namespace zor {
 
+class QtSoundPlayer::Relay {
+public:
+    explicit Relay(QObject* target) : target_(target) {}
+
+    void post(std::function<void()> call)
+    {
+        std::lock_guard lock(mutex_);
+        if (target_)
+            QMetaObject::invokeMethod(target_, std::move(call), Qt::QueuedConnection);
+    }
+    void drop()
+    {
+        std::lock_guard lock(mutex_);
+        target_ = nullptr;
+    }
+
+private:
+    std::mutex mutex_;
+    QObject* target_;
+};
+
 namespace {
 
-// A regular file of form RIFF WAVE, no larger than the player takes; anything
-// else (or a file that cannot be read) is not worth handing to the audio
-// system. A named pipe or a device is refused before it is opened, and the
-// open does not wait, should one be put in the file's place meanwhile.
-bool isPlayableFile(const struct stat& st)
-{
-    return S_ISREG(st.st_mode) && st.st_size <= QtSoundPlayer::maxFileSize;
-}
-
+// A regular file of form RIFF WAVE; anything else (or a file that cannot be
+// read) is not worth handing to the sound server. A named pipe or a device is
+// refused before it is opened, and the open does not wait, should one be put
+// in the file's place meanwhile. Its size does not matter: the sound is
+// streamed.
 bool looksLikeWav(const QString& file)
 {
     const QByteArray name = QFile::encodeName(file);
     struct stat st {};
-    if (::stat(name.constData(), &st) != 0 || !isPlayableFile(st))
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool ok = ::fstat(fd, &st) == 0 && isPlayableFile(st);
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (ok) {
         char head[12];
         ssize_t got = 0;
@@ -53,9 +68,42 @@ bool looksLikeWav(const QString& file)
 
 } // namespace
 
-QtSoundPlayer::QtSoundPlayer(QObject* parent, Beep beep, Start start)
-    : QObject(parent), beep_(std::move(beep)), start_(std::move(start))
+QtSoundPlayer::QtSoundPlayer(QObject* parent, Beep displayBell)
+    : QObject(parent), relay_(std::make_shared<Relay>(this)),
+      canberra_(std::make_unique<CanberraSound>(QApplication::applicationName().toStdString()))
 {
+    // The closures use the library only on this player's thread, while the
+    // player lives: from play(), or through the relay, which the destructor
+    // drops before the library goes.
+    CanberraSound* canberra = canberra_.get();
+    beep_ = [canberra, relay = relay_, displayBell = std::move(displayBell)] {
+        canberra->playBell([relay, displayBell](CanberraSound::Outcome outcome) {
+            if (outcome == CanberraSound::Outcome::Failed)
+                relay->post(displayBell);
+        });
+    };
+    start_ = [canberra](const QString& file, QObject*, std::function<void()> failed) {
+        canberra->playFile(QFile::encodeName(file).toStdString(), [failed](CanberraSound::Outcome outcome) {
+            if (outcome == CanberraSound::Outcome::Failed)
+                failed();
+        });
+    };
+}
+
+QtSoundPlayer::QtSoundPlayer(QObject* parent, Beep beep, Start start)
+    : QObject(parent), relay_(std::make_shared<Relay>(this)), beep_(std::move(beep)), start_(std::move(start))
+{
+}
+
+QtSoundPlayer::~QtSoundPlayer()
+{
+    relay_->drop();
+    canberra_.reset();
+}
+
+void QtSoundPlayer::displayBell()
+{
+    QApplication::beep();
 }
 
 void QtSoundPlayer::play(const std::filesystem::path& wav)
@@ -66,44 +114,9 @@ void QtSoundPlayer::play(const std::filesystem::path& wav)
         beep_();
         return;
     }
-    // A copy of the beep: an effect may report its failure while this player
-    // is being destroyed, after its members are gone.
-    start_(file, this, [beep = beep_] { beep(); });
-}
-
-void QtSoundPlayer::desktopBeep()
-{
-    QApplication::beep();
-}
-
-void QtSoundPlayer::startEffect(const QString& file, QObject* owner, std::function<void()> failed)
-{
-    if (QMediaDevices::audioOutputs().isEmpty()) {
-        failed();
-        return;
-    }
-    auto* effect = new QSoundEffect(owner);
-    // The failure is reported once, and only if the sound never started.
-    auto started = std::make_shared<bool>(false);
-    auto ended = std::make_shared<bool>(false);
-    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect, failed, started, ended] {
-        if (effect->status() != QSoundEffect::Error || *ended)
-            return;
-        *ended = true;
-        if (!*started)
-            failed();
-        effect->deleteLater();
-    });
-    QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect, started, ended] {
-        if (effect->isPlaying()) {
-            *started = true;
-        } else if (!*ended) {
-            *ended = true;
-            effect->deleteLater();
-        }
-    });
-    effect->setSource(QUrl::fromLocalFile(file));
-    effect->play();
+    // The failure may come from the library's thread: the beep is made on
+    // this one, and not at all once the player is gone.
+    start_(file, this, [relay = relay_, beep = beep_] { relay->post(beep); });
 }
 
 } // namespace zor

@@ -1,8 +1,8 @@
 #pragma once
-// Plays alarm sounds with Qt Multimedia, without waiting for them. A sound
-// that cannot be played becomes the desktop's default beep, silently. The
-// audio system loads a sound whole into memory, so a file larger than
-// maxFileSize is not played either: it beeps.
+// Plays alarm sounds without waiting for them, through the desktop's
+// event-sound library, which streams a file from disk however long it is. A
+// sound that cannot be played becomes the desktop's beep, silently: the sound
+// theme's bell, or the display's bell when no sound server answers.
 
 #include "platform/core/Sound.h"
 
@@ -10,30 +10,38 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace zor {
+
+class CanberraSound;
 
 class QtSoundPlayer final : public QObject, public SoundPlayer {
     Q_OBJECT
 public:
     using Beep = std::function<void()>;
     // Starts playing a file that looks like a WAV and returns at once; calls
-    // failed() (now or later) when it turns out the sound cannot be played.
-    // What it keeps alive while playing is parented to owner.
+    // failed() (now or later, from any thread) when it turns out the sound
+    // cannot be played. owner is the player, alive while it plays.
     using Start = std::function<void(const QString& file, QObject* owner, std::function<void()> failed)>;
 
-    // The largest sound file played, 100 MiB: minutes of CD-quality sound.
-    static constexpr qint64 maxFileSize = qint64(100) * 1024 * 1024;
-
-    explicit QtSoundPlayer(QObject* parent = nullptr, Beep beep = desktopBeep, Start start = startEffect);
+    // Plays through the event-sound library, with the sound theme's bell as
+    // the beep; displayBell rings when no sound server answers.
+    explicit QtSoundPlayer(QObject* parent = nullptr, Beep displayBell = &QtSoundPlayer::displayBell);
+    QtSoundPlayer(QObject* parent, Beep beep, Start start);
+    ~QtSoundPlayer() override;
 
     void play(const std::filesystem::path& wav) override;
 
-    static void desktopBeep();
-    // The real playing: a QSoundEffect that deletes itself once it has ended.
-    static void startEffect(const QString& file, QObject* owner, std::function<void()> failed);
+    static void displayBell();
+
+    // Brings a call from any thread to this player's thread; once the player
+    // is gone, the call is dropped.
+    class Relay;
 
 private:
+    std::shared_ptr<Relay> relay_;
+    std::unique_ptr<CanberraSound> canberra_;
     Beep beep_;
     Start start_;
 };

@@ -1,12 +1,17 @@
 #pragma once
 // One running copy per user. The first copy listens on a local socket in the
 // user's runtime folder; a later copy finds it there, asks it to show its main
-// window, and ends.
+// window, and ends. Plain Unix sockets watched by the event loop: nothing of
+// a network library is needed for one word between two copies.
 
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+#include <QByteArray>
+
+#include <map>
+
+class QSocketNotifier;
 
 namespace zor {
 
@@ -28,8 +33,14 @@ Q_SIGNALS:
     void showRequested();
 
 private:
+    void acceptAll();
+    void readFrom(int fd);
+
     QString name_;
-    QLocalServer* server_ = nullptr;
+    int listener_ = -1;
+    QSocketNotifier* listening_ = nullptr;
+    // Open connections, each with what it has sent short of a newline.
+    std::map<int, QByteArray> connections_;
 };
 
 } // namespace zor

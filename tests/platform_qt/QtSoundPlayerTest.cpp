@@ -2,13 +2,17 @@
 
 #include "CurrentDir.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
 
 namespace zor {
@@ -74,8 +78,6 @@ TEST_F(QtSoundPlayerTest, OnlyAReadableWavIsPlayedAnythingElseBeeps)
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const QString linked = write(QStringLiteral("target.wav"), wavBytes());
     ASSERT_TRUE(QFile::link(linked, dir.filePath(QStringLiteral("link.wav"))));
-    constexpr qint64 limit = QtSoundPlayer::maxFileSize;
-    static_assert(limit == 100 * 1024 * 1024);
 
     struct Case {
         const char* what;
@@ -94,9 +96,7 @@ TEST_F(QtSoundPlayerTest, OnlyAReadableWavIsPlayedAnythingElseBeeps)
         {"no name", QString(), false},
         {"a named pipe (the player must not wait on it)", pipe, false},
         {"a symbolic link to a WAV", dir.filePath(QStringLiteral("link.wav")), true},
-        {"a WAV of exactly the largest size", sparseWav(QStringLiteral("long.wav"), limit), true},
-        {"a WAV a byte beyond it", sparseWav(QStringLiteral("longer.wav"), limit + 1), false},
-        {"a WAV of 1 GiB", sparseWav(QStringLiteral("huge.wav"), qint64(1) << 30), false},
+        {"a WAV of 1 GiB (no cap here: the library streams what it takes)", sparseWav(QStringLiteral("huge.wav"), qint64(1) << 30), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -135,7 +135,77 @@ TEST_F(QtSoundPlayerTest, SoundThatTurnsOutUnplayableBeepsInstead)
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(beeps, 0) << "beeped before the audio system gave up";
     started[0].failed();
+    EXPECT_EQ(beeps, 0) << "beeped outside the player's own thread";
+    QCoreApplication::processEvents();
     EXPECT_EQ(beeps, 1);
+}
+
+// The sound server's news comes on a thread of its own; the beep is made on
+// the player's thread, once, and not at all once the player is gone.
+TEST_F(QtSoundPlayerTest, FailureFromAnotherThreadBeepsOnThePlayersThread)
+{
+    ASSERT_TRUE(dir.isValid());
+    const QString ding = write(QStringLiteral("ding.wav"), wavBytes());
+    std::thread::id beepedOn;
+    auto* own = new QtSoundPlayer(nullptr, [&] { ++beeps, beepedOn = std::this_thread::get_id(); },
+                                  [this](const QString& file, QObject* owner, std::function<void()> failed) {
+                                      started.push_back({file, owner, std::move(failed)});
+                                  });
+    own->play(ding.toStdString());
+    own->play(ding.toStdString());
+    ASSERT_EQ(started.size(), 2u);
+
+    std::thread([&] { started[0].failed(); }).join();
+    EXPECT_EQ(beeps, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(beepedOn, std::this_thread::get_id());
+
+    delete own;
+    std::thread([&] { started[1].failed(); }).join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(beeps, 1) << "beeped for a player that is gone";
+}
+
+// The real library with no sound server to play to (and no other back end
+// to reach a device): the file fails, its beep fails too, and the display's
+// bell rings, on the player's thread, once for each sound.
+TEST(QtSoundPlayerLibraryTest, WithoutASoundServerTheDisplaysBellRings)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Restore {
+        const char* name;
+        QByteArray value = qgetenv(name);
+        ~Restore()
+        {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    } driver{"CANBERRA_DRIVER"}, server{"PULSE_SERVER"};
+    qputenv("CANBERRA_DRIVER", "pulse");
+    qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath(QStringLiteral("nobody-listens"))));
+    QFile ding(dir.filePath(QStringLiteral("ding.wav")));
+    ASSERT_TRUE(ding.open(QIODevice::WriteOnly));
+    ding.write(wavBytes());
+    ding.close();
+
+    int bells = 0;
+    std::thread::id rangOn;
+    {
+        QtSoundPlayer player(nullptr, [&] { ++bells, rangOn = std::this_thread::get_id(); });
+        player.play(QFile::encodeName(ding.fileName()).toStdString());
+        player.play(QFile::encodeName(dir.filePath(QStringLiteral("missing.wav"))).toStdString());
+        QElapsedTimer waited;
+        waited.start();
+        while (bells < 2 && waited.elapsed() < 5000)
+            QTest::qWait(10);
+        QTest::qWait(100);
+        EXPECT_EQ(bells, 2);
+        EXPECT_EQ(rangOn, std::this_thread::get_id());
+    }
 }
 
 } // namespace

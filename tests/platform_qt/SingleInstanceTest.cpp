@@ -4,10 +4,14 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -54,6 +58,47 @@ TEST_F(SingleInstanceTest, ClaimsOverAStaleSocketAndAnswersAfterwards)
     QSignalSpy shows(&first, &SingleInstance::showRequested);
     EXPECT_FALSE(SingleInstance(name()).claim());
     EXPECT_TRUE(shows.wait(3000));
+}
+
+// What another copy may send: the word in one piece or two, without its
+// newline when it ended in a hurry, or something else, which is ignored.
+TEST_F(SingleInstanceTest, OnlyTheWordShowAsksForTheWindow)
+{
+    ASSERT_TRUE(dir.isValid());
+    SingleInstance first(name());
+    ASSERT_TRUE(first.claim());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(name()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u) << "other users may talk to the running copy";
+    QSignalSpy shows(&first, &SingleInstance::showRequested);
+    struct Case {
+        const char* what;
+        std::vector<std::string> pieces;
+        int shows;
+    } const cases[] = {
+        {"the word", {"show\n"}, 1},
+        {"the word in two pieces", {"sh", "ow\n"}, 1},
+        {"the word without its newline", {"show"}, 1},
+        {"the word twice", {"show\nshow\n"}, 2},
+        {"another word", {"hello\n"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shows.clear();
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, QFile::encodeName(name()).constData(), sizeof addr.sun_path - 1);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        for (const std::string& piece : c.pieces) {
+            ASSERT_EQ(::write(fd, piece.data(), piece.size()), ssize_t(piece.size()));
+            QTest::qWait(20);
+        }
+        ::close(fd);
+        QTest::qWait(100);
+        EXPECT_EQ(shows.count(), c.shows);
+    }
 }
 
 TEST_F(SingleInstanceTest, SocketGoesWithTheCopySoTheNextOneClaims)

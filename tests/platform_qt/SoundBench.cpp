@@ -1,7 +1,7 @@
 // The sound action of a tick with the player's real checks: how long play()
-// takes for WAV files up to the largest played and beyond, up to the point
-// where it would hand the file to the audio system. Nothing is played: the
-// start and the beep only count.
+// takes for WAV files from a few bytes to 1 GiB, up to the point where it
+// would hand the file to the sound server. Nothing is played: the start and
+// the beep only count.
 #include "platform/qt/QtSoundPlayer.h"
 #include "tests/platform/TempDir.h"
 
@@ -14,7 +14,7 @@ using namespace zor;
 namespace {
 
 // A WAV header of a few silent 8 kHz samples, stretched with a hole to size
-// bytes: the size is what the player looks at, and the hole costs no disk.
+// bytes: the player looks at the header and the kind of file, and the hole costs no disk.
 std::filesystem::path sparseWav(const std::filesystem::path& file, std::int64_t size)
 {
     static const unsigned char header[] = {'R', 'I', 'F', 'F', 36 + 16, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
@@ -38,16 +38,14 @@ void BM_PlayWav(benchmark::State& state)
     QtSoundPlayer player{nullptr, [&] { ++beeps; }, [&](const QString&, QObject*, std::function<void()>) { ++started; }};
     for (auto _ : state)
         player.play(wav);
-    const bool played = state.range(0) <= QtSoundPlayer::maxFileSize;
-    if ((played ? started : beeps) != static_cast<long>(state.iterations()))
-        state.SkipWithError(played ? "the sound was not started" : "the sound did not beep");
-    state.SetLabel(played ? "started" : "beep");
+    if (started != static_cast<long>(state.iterations()) || beeps != 0)
+        state.SkipWithError("the sound was not started");
+    state.SetLabel("started");
 }
 
 BENCHMARK(BM_PlayWav)
     ->Arg(60)
-    ->Arg(QtSoundPlayer::maxFileSize)
-    ->Arg(QtSoundPlayer::maxFileSize + 1)
+    ->Arg(std::int64_t(100) << 20)
     ->Arg(std::int64_t(1) << 30)
     ->Unit(benchmark::kMicrosecond);
 
