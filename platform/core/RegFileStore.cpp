@@ -786,11 +786,14 @@ struct RegFileStore::Cache {
         for (const auto& [line, text] : doc.illegal)
             if (told.insert("line\n" + text).second)
                 numbers.push_back(line);
-        if (!numbers.empty())
+        if (!numbers.empty()) {
+            const bool one = numbers.size() == 1;
             notify("lines\n" + std::to_string(id.ino) + '\n' + lineList(numbers),
-                   "В файле настроек " + file.string() + (numbers.size() == 1 ? " не понята строка " : " не поняты строки ") +
-                       lineList(numbers) + (numbers.size() == 1 ? ". Она пропущена" : ". Они пропущены") +
-                       ", остальные настройки прочитаны; при записи настроек эти строки останутся в файле как есть.");
+                   "В файле настроек " + file.string() + (one ? " не понята строка " : " не поняты строки ") +
+                       lineList(numbers) + (one ? ". Она пропущена" : ". Они пропущены") +
+                       ", остальные настройки прочитаны; при записи настроек " +
+                       (one ? "эта строка останется" : "эти строки останутся") + " в файле как есть.");
+        }
         if (doc.headerMissing)
             notify("header\n" + std::to_string(id.ino),
                    "В файле настроек " + file.string() + " нет первой строки «" + Header +
