@@ -7,6 +7,7 @@
 #include "events/core/FileLists.h"
 #include "events/core/Scans.h"
 #include "events/core/structU.h"
+#include "events/ui/SearchU.h"
 #include "platform/core/Clock.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Handler.h"
@@ -72,6 +73,9 @@ TfmMain::TfmMain(const Services& services, EventScanHooks hooks, QWidget* parent
 
     // An error in FormCreate ends it; the window is still made, hidden as at every start.
     runHandler(this, [this] { FormCreate(); });
+
+    // The windows that live for the whole run, made at start-up and hidden until used.
+    new TfmSearch(services_.appDir, this);
 }
 
 TfmMain::~TfmMain()

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ struct SearchCase {
     std::string text;
     std::vector<std::string> expected;
 };
+
+void PrintTo(const SearchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class BirthSearchCases : public ::testing::TestWithParam<SearchCase> {};
 
