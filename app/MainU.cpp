@@ -7,6 +7,7 @@
 #include "events/core/FileLists.h"
 #include "events/core/Scans.h"
 #include "events/core/structU.h"
+#include "events/ui/SearchU.h"
 #include "platform/core/Clock.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Handler.h"
@@ -15,6 +16,9 @@
 #include "platform/qt/TrayIcon.h"
 #include "platform/qt/WindowOnDemand.h"
 #include "settings/ui/PrefU.h"
+#include "text/ui/HlpU.h"
+#include "text/ui/PricU.h"
+#include "text/ui/ZamU.h"
 #include "ui_MainU.h"
 
 #include <QCloseEvent>
@@ -72,6 +76,9 @@ TfmMain::TfmMain(const Services& services, EventScanHooks hooks, QWidget* parent
 
     // An error in FormCreate ends it; the window is still made, hidden as at every start.
     runHandler(this, [this] { FormCreate(); });
+
+    // The windows that live for the whole run, made at start-up and hidden until used.
+    new TfmSearch(services_.appDir, this);
 }
 
 TfmMain::~TfmMain()
@@ -138,8 +145,12 @@ void TfmMain::setUpActions()
     connectHandler(ui->actExit, &QAction::triggered, this, &TfmMain::actExitExecute);
     connectHandler(ui->actShutDown, &QAction::triggered, this, &TfmMain::actShutDownExecute);
     connectHandler(ui->N14, &QAction::triggered, this, &TfmMain::TrayIcon1DblClick);
-    // actDates, actBirth, actBud, actZametki, the text viewers, actHelp and
-    // N15 open windows that are not built yet.
+    connectHandler(ui->actZametki, &QAction::triggered, this, &TfmMain::actZametkiExecute);
+    connectHandler(ui->actHelp, &QAction::triggered, this, &TfmMain::actHelpExecute);
+    for (const TextCollection& c : TextCollections)
+        connect(action(c.action), &QAction::triggered, this,
+                [this, &c] { runHandler(this, [this, &c] { openTextCollection(c); }); });
+    // actDates, actBirth, actBud and N15 open windows that are not built yet.
 }
 
 void TfmMain::setUpTrayIcon()
@@ -217,6 +228,40 @@ void TfmMain::clearBirthPane()
 void TfmMain::actPropExecute()
 {
     showOnDemand(fmPref, *this, services_, this);
+}
+
+namespace {
+
+// The text windows' font and background: the settings' working font and colour.
+text::LookSource settingsLook()
+{
+    return []() -> std::optional<text::MemoLook> {
+        if (!fmPref)
+            return std::nullopt;
+        return text::MemoLook{fmPref->workingFont(), fmPref->workingFontColor(), fmPref->backgroundColor()};
+    };
+}
+
+} // namespace
+
+void TfmMain::actZametkiExecute()
+{
+    if (!fmZam) {
+        windowOnDemand(fmZam, services_.appDir, settingsLook(), this);
+        // Ending the program with the notes open keeps what was typed.
+        connect(this, &TfmMain::ending, fmZam, [] { fmZam->writeAtEnd(true); });
+    }
+    showOnDemand(fmZam, services_.appDir, settingsLook(), this);
+}
+
+void TfmMain::actHelpExecute()
+{
+    showOnDemand(fmHelp, this);
+}
+
+void TfmMain::openTextCollection(const TextCollection& collection)
+{
+    windowOnDemand(fmPrik, services_.appDir, settingsLook(), this).openCollection(collection);
 }
 
 void TfmMain::actAboutExecute()

@@ -29,6 +29,7 @@ namespace zor {
 class Ticker;
 class TrayIcon;
 class TfmPref;
+struct TextCollection;
 
 // What the re-read calls for every listed file and after each list. The scans
 // receive today's date, the look-ahead and the file's path (UTF-8, as listed);
@@ -80,6 +81,10 @@ public:
     void actAboutExecute();
     void actExitExecute();
     void actShutDownExecute();
+    void actZametkiExecute();
+    void actHelpExecute();
+    // actBibl, actProgAfor, actProgAnek, actStudAnek, actLetchAnek.
+    void openTextCollection(const TextCollection& collection);
     void TrayIcon1DblClick();
     void Timer1Timer();
     void FormResize();

@@ -1,0 +1,83 @@
+#include "events/ui/SearchU.h"
+
+#include "events/core/BirthSearch.h"
+#include "platform/core/AppError.h"
+#include "platform/core/TextFile.h"
+#include "platform/qt/Handler.h"
+#include "platform/qt/Text.h"
+#include "platform/qt/WindowFrame.h"
+#include "ui_SearchU.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace zor {
+
+TfmSearch* fmSearch = nullptr;
+
+TfmSearch::TfmSearch(std::filesystem::path appDir, QWidget* owner)
+    : QDialog(owner), ui(std::make_unique<Ui::TfmSearch>()), appDir_(std::move(appDir))
+{
+    ui->setupUi(this);
+    ui->ListBox2->hide();
+    setFixedDialogFrame(*this, QSize(149, 305));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    connectHandler(ui->Button1, &QPushButton::clicked, this, &TfmSearch::Button1Click);
+    connectHandler(ui->Button2, &QPushButton::clicked, this, &TfmSearch::Button2Click);
+    fmSearch = this;
+}
+
+TfmSearch::~TfmSearch()
+{
+    if (fmSearch == this)
+        fmSearch = nullptr;
+}
+
+QLabel* TfmSearch::Label1() const { return ui->Label1; }
+QLineEdit* TfmSearch::Edit1() const { return ui->Edit1; }
+QPushButton* TfmSearch::Button1() const { return ui->Button1; }
+QListWidget* TfmSearch::ListBox1() const { return ui->ListBox1; }
+QPushButton* TfmSearch::Button2() const { return ui->Button2; }
+QListWidget* TfmSearch::ListBox2() const { return ui->ListBox2; }
+
+void TfmSearch::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Qt reports the showing of a window again when it comes back from being
+    // minimised; only a real showing reloads.
+    if (!event->spontaneous())
+        runHandler(this, [this] { FormShow(); });
+}
+
+void TfmSearch::FormShow()
+{
+    // A file that cannot be read leaves the lines of the last load in place.
+    std::vector<std::string> lines = loadTextLines(searchedFile());
+    lines_ = std::move(lines);
+    ui->ListBox2->clear();
+    for (const std::string& line : lines_)
+        ui->ListBox2->addItem(fromCp1251(line));
+}
+
+void TfmSearch::Button1Click()
+{
+    const QString typed = ui->Edit1->text();
+    if (typed.isEmpty())
+        return;
+    QString bad;
+    const std::optional<std::string> text = toCp1251(typed, &bad);
+    // The file holds Windows-1251 only, so such a text could never match.
+    if (!text)
+        throw AppError(toUtf8(cannotEncodeMessage(bad)));
+    for (const std::string& date : events::searchBirthLines(lines_, *text))
+        ui->ListBox1->addItem(fromCp1251(date));
+}
+
+void TfmSearch::Button2Click()
+{
+    close();
+}
+
+} // namespace zor

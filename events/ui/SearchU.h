@@ -1,0 +1,56 @@
+#pragma once
+// The birthday search window: the user types a name, and the window lists the
+// dates of the lines of Birthdays.txt in the program's folder that hold it.
+
+#include <QDialog>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Ui {
+class TfmSearch;
+}
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QShowEvent;
+
+namespace zor {
+
+class TfmSearch : public QDialog {
+    Q_OBJECT
+public:
+    // appDir: the program's folder, where Birthdays.txt is searched.
+    TfmSearch(std::filesystem::path appDir, QWidget* owner);
+    ~TfmSearch() override;
+
+    QLabel* Label1() const;
+    QLineEdit* Edit1() const;
+    QPushButton* Button1() const;
+    QListWidget* ListBox1() const;
+    QPushButton* Button2() const;
+    QListWidget* ListBox2() const;
+
+    // The searched file.
+    std::filesystem::path searchedFile() const { return appDir_ / "Birthdays.txt"; }
+
+    void FormShow();
+    void Button1Click();
+    void Button2Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::TfmSearch> ui;
+    std::filesystem::path appDir_;
+    // The lines of the last successful load, as the file holds them.
+    std::vector<std::string> lines_;
+};
+
+// The one search window of the run, made at start-up.
+extern TfmSearch* fmSearch;
+
+} // namespace zor

@@ -1,0 +1,121 @@
+#include "text/core/TextFiles.h"
+
+#include "platform/core/AppError.h"
+#include "tests/support/OddFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace zor::text {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TextFilesDir : public ::testing::Test {
+protected:
+    TextFilesDir()
+    {
+        dir = fs::temp_directory_path() / ("zor-text-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~TextFilesDir() override { fs::remove_all(dir); }
+
+    void write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name) const
+    {
+        std::ifstream in(dir / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    fs::path dir;
+};
+
+TEST(TextWithCrLf, TurnsEveryLineBreakIntoCrLfAndStopsAtNul)
+{
+    struct Case {
+        std::string in, out;
+    };
+    for (const Case& c : {Case{"", ""}, Case{"abc", "abc"}, Case{"a\r\nb", "a\r\nb"}, Case{"a\nb\n", "a\r\nb\r\n"},
+                          Case{"a\rb", "a\r\nb"}, Case{"a\r\r\nb", "a\r\n\r\nb"}, Case{"a\n\rb", "a\r\n\r\nb"},
+                          Case{"\n\n", "\r\n\r\n"}, Case{"a\r", "a\r\n"}, Case{std::string("ab\0c\nd", 6), "ab"},
+                          Case{std::string("\0x", 2), ""}, Case{"\xC0\xFF\x98", "\xC0\xFF\x98"}})
+        EXPECT_EQ(textWithCrLf(c.in), c.out) << c.in;
+}
+
+TEST_F(TextFilesDir, NoteLoadTellsMissingLoadedAndUnreadableApart)
+{
+    EXPECT_EQ(loadNote(dir).state, NoteLoad::State::Missing);
+    fs::create_directory(dir / "Zam");
+    EXPECT_EQ(loadNote(dir).state, NoteLoad::State::Missing); // a folder of that name does not count
+    fs::remove(dir / "Zam");
+
+    write("Zam", std::string("one\ntwo\0three", 13));
+    const NoteLoad loaded = loadNote(dir);
+    EXPECT_EQ(loaded.state, NoteLoad::State::Loaded);
+    EXPECT_EQ(loaded.text, "one\r\ntwo");
+    fs::remove(dir / "Zam");
+
+    for (const auto& make : {test::makeFifo, test::makeSocket, test::makeZeroDevice}) {
+        if (!make(dir / "Zam"))
+            continue;
+        EXPECT_EQ(loadNote(dir).state, NoteLoad::State::Unreadable);
+        fs::remove(dir / "Zam");
+    }
+    fs::create_symlink(dir / "gone", dir / "Zam");
+    EXPECT_EQ(loadNote(dir).state, NoteLoad::State::Unreadable);
+}
+
+TEST_F(TextFilesDir, NoteIsWrittenByteForByteAndFailuresNameTheBareFile)
+{
+    saveNote(dir, "abc");
+    EXPECT_EQ(read("Zam"), "abc");
+    saveNote(dir, "a\r\nb");
+    EXPECT_EQ(read("Zam"), "a\r\nb");
+
+    fs::remove(dir / "Zam");
+    fs::create_directory(dir / "Zam");
+    try {
+        saveNote(dir, "abc");
+        FAIL() << "a folder was replaced";
+    } catch (const AppError& e) {
+        EXPECT_STREQ(e.what(), "Cannot create file Zam");
+    }
+}
+
+TEST_F(TextFilesDir, NoteBesideTakesTheFirstFreeName)
+{
+    EXPECT_EQ(freeNoteNameBeside(dir), "Zam.1");
+    write("Zam.1", "x");
+    fs::create_symlink(dir / "gone", dir / "Zam.2");
+    EXPECT_EQ(freeNoteNameBeside(dir), "Zam.3");
+    saveNoteAs(dir, "Zam.3", "note");
+    EXPECT_EQ(read("Zam.3"), "note");
+    fs::create_directory(dir / "Zam.4");
+    EXPECT_THROW(saveNoteAs(dir, "Zam.4", "x"), AppError);
+}
+
+TEST_F(TextFilesDir, ShownTextIsReadWithCrLfOrNamesTheMissingFile)
+{
+    write("Bibl.txt", "first\nsecond\rthird");
+    EXPECT_EQ(loadShownText(dir, "Bibl.txt"), "first\r\nsecond\r\nthird");
+    try {
+        loadShownText(dir, "StudAnekds.txt");
+        FAIL() << "a missing file was read";
+    } catch (const AppError& e) {
+        EXPECT_STREQ(e.what(), "Cannot open file StudAnekds.txt");
+    }
+    ASSERT_TRUE(test::makeFifo(dir / "ProgAfors.txt"));
+    EXPECT_THROW(loadShownText(dir, "ProgAfors.txt"), AppError);
+}
+
+} // namespace
+} // namespace zor::text

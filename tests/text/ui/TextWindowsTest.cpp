@@ -1,0 +1,447 @@
+#include "text/ui/HelpText.h"
+#include "text/ui/HlpU.h"
+#include "text/ui/PricU.h"
+#include "text/ui/ZamU.h"
+
+#include "platform/core/Cp1251.h"
+#include "settings/ui/PrefU.h"
+#include "tests/app/MainWindowFixture.h"
+#include "tests/support/OddFiles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace zor {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+namespace fs = std::filesystem;
+
+std::string cp(const std::string& utf8)
+{
+    return cp1251::fromUtf8(utf8).bytes;
+}
+
+// Types the text into the widget as the keyboard would, one character at a time.
+void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+// A program folder, boxes that answer at once, and a look the tests change.
+class TextWindows : public ::testing::Test {
+protected:
+    ~TextWindows() override { fs::current_path(startDir); }
+
+    void write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(appDir / name, std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name) const
+    {
+        std::ifstream in(appDir / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    QStringList boxTexts() const
+    {
+        QStringList out;
+        for (const fakes::BoxRecord& b : recorded.shown)
+            out << b.text;
+        return out;
+    }
+    text::LookSource lookSource()
+    {
+        return [this]() -> std::optional<text::MemoLook> { return look; };
+    }
+
+    fs::path startDir = fs::current_path();
+    QTemporaryDir dir;
+    fs::path appDir = dir.path().toStdString();
+    fakes::RecordingBoxes recorded;
+    ScopedInstall<Boxes> boxesGuard{recorded};
+    text::MemoLook look{QFont(u"Serif"_s, 14), QColor(Qt::darkRed), QColor(Qt::yellow)};
+};
+
+// --- Notes -------------------------------------------------------------------
+
+class Notes : public TextWindows {
+protected:
+    TfmZam& open()
+    {
+        if (!zam)
+            zam = std::make_unique<TfmZam>(appDir, lookSource(), nullptr);
+        zam->show();
+        return *zam;
+    }
+    void type(const QString& keys) { typeText(zam->Memo1(), keys); }
+    std::unique_ptr<TfmZam> zam;
+};
+
+TEST_F(Notes, IsAWrappingResizableWindowThatHidesOnClose)
+{
+    TfmZam& w = open();
+    EXPECT_EQ(w.windowTitle(), u"Заметки"_s);
+    EXPECT_EQ(w.frameGeometry().size(), QSize(500, 376));
+    EXPECT_NE(w.minimumSize(), w.maximumSize());
+    EXPECT_EQ(w.Memo1()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(w.Memo1()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_FALSE(w.Memo1()->isReadOnly());
+    EXPECT_EQ(w.Memo1()->toPlainText(), QString());
+    EXPECT_EQ(fmZam, &w);
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(fmZam, &w);
+}
+
+TEST_F(Notes, WritesTheTextByteForByteWithCrLfBetweenLinesAndNoneAtTheEnd)
+{
+    open();
+    type(u"abc"_s);
+    zam->close();
+    EXPECT_EQ(read("Zam"), "abc");
+
+    open();
+    zam->Memo1()->clear();
+    type(u"Первая"_s);
+    QTest::keyClick(zam->Memo1(), Qt::Key_Return);
+    type(u"вторая\u00A0строка"_s); // the no-break space has a byte of its own
+    zam->close();
+    EXPECT_EQ(read("Zam"), cp("Первая\r\nвторая\u00A0строка"));
+    zam->close(); // a close without change writes the same again
+    EXPECT_EQ(read("Zam"), cp("Первая\r\nвторая\u00A0строка"));
+    EXPECT_TRUE(recorded.shown.empty());
+}
+
+TEST_F(Notes, LoadsOnceWithCrLfUpToAZeroByteAndOverwritesOtherEdits)
+{
+    write("Zam", cp("один\nдва\rтри") + std::string("\0хвост", 6));
+    TfmZam& w = open();
+    EXPECT_EQ(w.Memo1()->blockCount(), 3);
+    EXPECT_EQ(w.Memo1()->toPlainText(), u"один\nдва\nтри"_s);
+    w.close();
+    EXPECT_EQ(read("Zam"), cp("один\r\nдва\r\nтри"));
+
+    // Hidden between openings: another program's edit is not seen, and is overwritten.
+    write("Zam", "edited elsewhere");
+    open();
+    EXPECT_EQ(w.Memo1()->toPlainText(), u"один\nдва\nтри"_s);
+    w.close();
+    EXPECT_EQ(read("Zam"), cp("один\r\nдва\r\nтри"));
+}
+
+TEST_F(Notes, FailingCreateKeepsTheWindowOpenWithItsText)
+{
+    fs::create_directory(appDir / "Zam"); // a folder of that name is no note, and cannot be replaced
+    TfmZam& w = open();
+    type(u"важное"_s);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Memo1()->toPlainText(), u"важное"_s);
+    EXPECT_EQ(boxTexts(), QStringList{u"Cannot create file Zam."_s});
+    fs::remove(appDir / "Zam");
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(read("Zam"), cp("важное"));
+}
+
+TEST_F(Notes, TakesTheLookOfTheSettingsAtEveryShowing)
+{
+    TfmZam& w = open();
+    EXPECT_EQ(w.Memo1()->font().pointSize(), 14);
+    EXPECT_EQ(w.Memo1()->palette().color(QPalette::Base), QColor(Qt::yellow));
+    EXPECT_EQ(w.Memo1()->palette().color(QPalette::Text), QColor(Qt::darkRed));
+    look.font.setPointSize(20);
+    look.background = Qt::cyan;
+    EXPECT_EQ(w.Memo1()->font().pointSize(), 14);
+    w.close();
+    open();
+    EXPECT_EQ(w.Memo1()->font().pointSize(), 20);
+    EXPECT_EQ(w.Memo1()->palette().color(QPalette::Base), QColor(Qt::cyan));
+}
+
+TEST_F(Notes, UnreadableNoteIsNeverReplacedUnasked)
+{
+    ASSERT_TRUE(test::makeFifo(appDir / "Zam"));
+    TfmZam& w = open();
+    EXPECT_EQ(boxTexts(), QStringList{u"Cannot open file Zam."_s});
+    EXPECT_TRUE(w.unreadNote());
+    EXPECT_EQ(w.Memo1()->toPlainText(), QString());
+    type(u"набранное"_s);
+
+    // Closing the question's box keeps the window with its text.
+    recorded.answers = {Answer::Cancel};
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(recorded.shown.size(), 2u);
+    EXPECT_EQ(recorded.shown[1].kind, fakes::BoxRecord::Kind::Confirm);
+    EXPECT_TRUE(recorded.shown[1].text.contains(u"«Zam.1»"_s)) << recorded.shown[1].text.toStdString();
+
+    // "No" writes the text to the new file it named, leaving Zam as it is.
+    recorded.answers = {Answer::No};
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(read("Zam.1"), cp("набранное"));
+    EXPECT_TRUE(fs::is_fifo(appDir / "Zam"));
+    EXPECT_EQ(recorded.shown.back().text, u"Заметка записана в файл «Zam.1»."_s);
+
+    // The next opening tries the load again.
+    recorded.shown.clear();
+    open();
+    EXPECT_EQ(boxTexts(), QStringList{u"Cannot open file Zam."_s});
+    w.close(); // answered Yes: the unread file is replaced, as confirmed
+    EXPECT_FALSE(fs::is_fifo(appDir / "Zam"));
+    EXPECT_EQ(read("Zam"), cp("набранное"));
+    EXPECT_FALSE(w.unreadNote());
+}
+
+TEST_F(Notes, UnreadableNoteReadableAtTheNextOpeningIsShown)
+{
+    ASSERT_TRUE(test::makeFifo(appDir / "Zam"));
+    TfmZam& w = open();
+    type(u"x"_s);
+    recorded.answers = {Answer::No};
+    w.close();
+    fs::remove(appDir / "Zam");
+    write("Zam", cp("прочитан"));
+    open();
+    EXPECT_EQ(w.Memo1()->toPlainText(), u"прочитан"_s);
+    EXPECT_FALSE(w.unreadNote());
+    EXPECT_EQ(read("Zam.1"), "x");
+}
+
+TEST_F(Notes, CharactersOutsideWindows1251AreRefusedByNameAndTheWindowStays)
+{
+    write("Zam", "old");
+    TfmZam& w = open();
+    w.Memo1()->setPlainText(u"Ω и 😀, снова Ω"_s);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(read("Zam"), "old");
+    ASSERT_EQ(recorded.shown.size(), 1u);
+    const QString& said = recorded.shown[0].text;
+    EXPECT_TRUE(said.contains(u"«Ω», «😀»"_s)) << said.toStdString();
+    EXPECT_EQ(said.count(u"Ω"_s), 1);
+}
+
+// --- Ending the program with the notes open ------------------------------------
+
+class NotesAtEnd : public apptest::MainWindowFixture {
+protected:
+    std::string read(const std::string& name) const
+    {
+        std::ifstream in(appDir / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+};
+
+TEST_F(NotesAtEnd, ExitWritesAnOpenNoteAsACloseWould)
+{
+    TfmMain& w = make();
+    w.action("actZametki")->trigger();
+    ASSERT_NE(fmZam, nullptr);
+    EXPECT_TRUE(fmZam->isVisible());
+    EXPECT_EQ(fmZam->parent(), &w);
+    typeText(fmZam->Memo1(), u"до выхода"_s);
+    w.action("actExit")->trigger();
+    EXPECT_EQ(read("Zam"), cp("до выхода"));
+}
+
+TEST_F(NotesAtEnd, HiddenNoteIsLeftAsTheLastCloseWroteIt)
+{
+    TfmMain& w = make();
+    w.action("actZametki")->trigger();
+    typeText(fmZam->Memo1(), u"закрыто"_s);
+    fmZam->close();
+    std::ofstream(appDir / "Zam", std::ios::binary) << "later";
+    w.action("actExit")->trigger();
+    EXPECT_EQ(read("Zam"), "later");
+}
+
+TEST_F(NotesAtEnd, WhatACloseWouldKeepOpenGoesBesideAndIsNamed)
+{
+    ASSERT_TRUE(test::makeFifo(appDir / "Zam"));
+    TfmMain& w = make();
+    w.action("actZametki")->trigger();
+    fmZam->Memo1()->setPlainText(u"текст Ω"_s);
+    recorded.shown.clear();
+    w.action("actExit")->trigger();
+    EXPECT_TRUE(fs::is_fifo(appDir / "Zam"));
+    EXPECT_EQ(read("Zam.1"), "текст Ω"); // kept whole, in UTF-8
+    ASSERT_EQ(recorded.shown.size(), 1u);
+    EXPECT_TRUE(recorded.shown[0].text.contains(u"«Zam.1»"_s)) << recorded.shown[0].text.toStdString();
+}
+
+TEST_F(NotesAtEnd, SessionEndWritesWithoutABox)
+{
+    TfmMain& w = make();
+    w.action("actZametki")->trigger();
+    typeText(fmZam->Memo1(), u"сеанс"_s);
+    fmZam->writeAtEnd(false);
+    EXPECT_EQ(read("Zam"), cp("сеанс"));
+    fs::remove(appDir / "Zam");
+    fs::create_directory(appDir / "Zam");
+    recorded.shown.clear();
+    fmZam->writeAtEnd(false);
+    EXPECT_EQ(read("Zam.1"), cp("сеанс"));
+    EXPECT_TRUE(recorded.shown.empty());
+}
+
+// --- Collections ---------------------------------------------------------------
+
+class Collections : public apptest::MainWindowFixture {
+protected:
+    void writeAll()
+    {
+        for (const TextCollection& c : TextCollections)
+            std::ofstream(appDir / c.file, std::ios::binary) << cp(std::string("Текст ") + c.file + "\r\nвторая строка");
+    }
+    TfmMain& main()
+    {
+        TfmMain& w = make();
+        fmPref->appSettings().font = settings::WorkingFont{"Serif", 12};
+        return w;
+    }
+};
+
+TEST_F(Collections, EachOpensUnderItsCaptionInTheOneViewer)
+{
+    writeAll();
+    TfmMain& w = main();
+    TfmPrik* first = nullptr;
+    for (const TextCollection& c : TextCollections) {
+        SCOPED_TRACE(c.file);
+        w.action(c.action)->trigger();
+        ASSERT_NE(fmPrik, nullptr);
+        if (!first)
+            first = fmPrik;
+        EXPECT_EQ(fmPrik, first);
+        EXPECT_TRUE(fmPrik->isVisible());
+        EXPECT_EQ(fmPrik->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(fmPrik->windowTitle(), w.action(c.action)->text());
+        EXPECT_EQ(fmPrik->Memo1()->toPlainText(), u"Текст "_s + QString::fromLatin1(c.file) + u"\nвторая строка"_s);
+    }
+    EXPECT_EQ(fmPrik->parent(), &w);
+    EXPECT_EQ(fmPrik->size(), QSize(395, 272));
+    EXPECT_EQ(fmPrik->minimumSize(), fmPrik->maximumSize());
+    EXPECT_TRUE(fmPrik->Memo1()->isReadOnly());
+    EXPECT_EQ(fmPrik->Memo1()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(fmPrik->Memo1()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_TRUE(recorded.shown.empty());
+}
+
+TEST_F(Collections, MissingFileNamesItselfAndChangesNothing)
+{
+    writeAll();
+    fs::remove(appDir / "StudAnekds.txt");
+    TfmMain& w = main();
+    w.action("actStudAnek")->trigger();
+    EXPECT_EQ(boxTexts(), QStringList{u"Cannot open file StudAnekds.txt."_s});
+    ASSERT_NE(fmPrik, nullptr); // made, but a hidden viewer stays hidden
+    EXPECT_FALSE(fmPrik->isVisible());
+
+    w.action("actBibl")->trigger();
+    EXPECT_TRUE(fmPrik->isVisible());
+    w.action("actStudAnek")->trigger();
+    EXPECT_EQ(recorded.shown.size(), 2u);
+    EXPECT_EQ(fmPrik->windowTitle(), u"Библия программиста"_s);
+    EXPECT_TRUE(fmPrik->Memo1()->toPlainText().startsWith(u"Текст Bibl.txt"_s));
+}
+
+TEST_F(Collections, ReadAnewEachTimeReplacedInPlaceAndRestyledOnlyWhenReopened)
+{
+    writeAll();
+    std::ofstream(appDir / "ProgAfors.txt", std::ios::binary) << "a\nb\nc";
+    TfmMain& w = main();
+    w.action("actProgAfor")->trigger();
+    EXPECT_EQ(fmPrik->Memo1()->blockCount(), 3); // LF-only breaks shown line by line
+    EXPECT_EQ(fmPrik->Memo1()->font().pointSize(), 12);
+
+    std::ofstream(appDir / "ProgAfors.txt", std::ios::binary) << "changed";
+    fmPref->appSettings().font->size = 18;
+    w.action("actProgAfor")->trigger();
+    EXPECT_EQ(fmPrik->Memo1()->toPlainText(), u"changed"_s);
+    w.action("actBibl")->trigger();
+    EXPECT_EQ(fmPrik->windowTitle(), u"Библия программиста"_s);
+    EXPECT_EQ(fmPrik->Memo1()->font().pointSize(), 12); // visible: not restyled
+
+    fmPrik->close();
+    w.action("actBibl")->trigger();
+    EXPECT_EQ(fmPrik->Memo1()->font().pointSize(), 18);
+}
+
+// --- Help ----------------------------------------------------------------------
+
+class Help : public apptest::MainWindowFixture {};
+
+TEST_F(Help, F1TwiceGivesTheSameWindowWithTheFixedTextAndOkHidesIt)
+{
+    TfmMain& w = make();
+    showActive();
+    QTest::keyClick(&w, Qt::Key_F1);
+    ASSERT_NE(fmHelp, nullptr);
+    TfmHelp* first = fmHelp;
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->parent(), &w);
+    const QString shown = first->RichEdit1()->toPlainText();
+    first->activateWindow();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_F1);
+    EXPECT_EQ(fmHelp, first);
+    EXPECT_EQ(first->RichEdit1()->toPlainText(), shown);
+
+    EXPECT_EQ(first->windowTitle(), u"Помощь"_s);
+    EXPECT_EQ(first->size(), QSize(399, 347));
+    EXPECT_EQ(first->minimumSize(), first->maximumSize());
+    EXPECT_EQ(shown, text::helpText());
+    EXPECT_EQ(first->RichEdit1()->document()->blockCount(), 23);
+    for (QTextBlock b = first->RichEdit1()->document()->begin(); b.isValid(); b = b.next())
+        EXPECT_EQ(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_TRUE(first->RichEdit1()->isReadOnly());
+    EXPECT_EQ(first->RichEdit1()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(first->Button1()->text(), u"ОК"_s);
+    EXPECT_EQ(first->Button1()->text().at(0).unicode(), 0x041E); // Cyrillic letters
+
+    QTest::mouseClick(first->Button1(), Qt::LeftButton);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(fmHelp, first);
+}
+
+TEST_F(Help, BothMenusOpenItAndTheNotes)
+{
+    TfmMain& w = make();
+    for (const char* name : {"actHelp", "actZametki"}) {
+        QAction* a = w.action(name);
+        EXPECT_TRUE(w.PopupMenu1()->actions().contains(a)) << name;
+        bool inMainMenu = false;
+        for (QMenu* m : w.findChildren<QMenu*>())
+            if (m != w.PopupMenu1() && m->actions().contains(a))
+                inMainMenu = true;
+        EXPECT_TRUE(inMainMenu) << name;
+    }
+    w.PopupMenu1()->actions().at(w.PopupMenu1()->actions().indexOf(w.action("actHelp")))->trigger();
+    ASSERT_NE(fmHelp, nullptr);
+    EXPECT_TRUE(fmHelp->isVisible());
+}
+
+} // namespace
+} // namespace zor

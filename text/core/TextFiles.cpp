@@ -1,0 +1,80 @@
+#include "text/core/TextFiles.h"
+
+#include "platform/core/AppError.h"
+#include "platform/core/TextFile.h"
+
+namespace zor::text {
+
+std::string textWithCrLf(std::string_view bytes)
+{
+    if (const auto nul = bytes.find('\0'); nul != std::string_view::npos)
+        bytes = bytes.substr(0, nul);
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 16);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r') {
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+            out += "\r\n";
+        } else if (c == '\n') {
+            out += "\r\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string loadShownText(const std::filesystem::path& dir, const std::string& name)
+{
+    std::string bytes;
+    if (!readRegularFile(dir / name, bytes))
+        throw AppError("Cannot open file " + name);
+    return textWithCrLf(bytes);
+}
+
+NoteLoad loadNote(const std::filesystem::path& dir)
+{
+    const std::filesystem::path path = dir / NoteFileName;
+    std::error_code ec;
+    // A dangling link, a pipe or a socket of that name is a file that cannot
+    // be read, not a missing one: the note's close must not replace it unasked.
+    const auto status = std::filesystem::symlink_status(path, ec);
+    if (ec || !std::filesystem::exists(status) || std::filesystem::is_directory(path, ec))
+        return {};
+    std::string bytes;
+    if (!readRegularFile(path, bytes))
+        return {NoteLoad::State::Unreadable, {}};
+    return {NoteLoad::State::Loaded, textWithCrLf(bytes)};
+}
+
+void saveNote(const std::filesystem::path& dir, const std::string& bytes)
+{
+    try {
+        writeFileAtomically(dir / NoteFileName, bytes);
+    } catch (const AppError&) {
+        throw AppError(std::string("Cannot create file ") + NoteFileName);
+    }
+}
+
+std::string freeNoteNameBeside(const std::filesystem::path& dir)
+{
+    for (int n = 1;; ++n) {
+        std::string name = std::string(NoteFileName) + "." + std::to_string(n);
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(dir / name, ec)))
+            return name;
+    }
+}
+
+void saveNoteAs(const std::filesystem::path& dir, const std::string& name, const std::string& bytes)
+{
+    try {
+        writeFileAtomically(dir / name, bytes);
+    } catch (const AppError&) {
+        throw AppError("Cannot create file " + name);
+    }
+}
+
+} // namespace zor::text

@@ -1,0 +1,64 @@
+#include "text/ui/PricU.h"
+
+#include "platform/core/Process.h"
+#include "platform/qt/Handler.h"
+#include "platform/qt/WindowFrame.h"
+#include "text/core/TextFiles.h"
+#include "ui_PricU.h"
+
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace zor {
+
+TfmPrik* fmPrik = nullptr;
+
+TfmPrik::TfmPrik(std::filesystem::path appDir, text::LookSource look, QWidget* owner)
+    : QDialog(owner), ui(std::make_unique<Ui::TfmPrik>()), appDir_(std::move(appDir)), look_(std::move(look))
+{
+    ui->setupUi(this);
+    setFixedDialogFrame(*this, QSize(395, 272));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    fmPrik = this;
+}
+
+TfmPrik::~TfmPrik()
+{
+    if (fmPrik == this)
+        fmPrik = nullptr;
+}
+
+QPlainTextEdit* TfmPrik::Memo1() const
+{
+    return ui->Memo1;
+}
+
+void TfmPrik::openCollection(const TextCollection& collection)
+{
+    setCurrentDirectory(appDir_);
+    const std::string bytes = text::loadShownText(appDir_, collection.file);
+    text::setMemoBytes(*ui->Memo1, bytes);
+    setWindowTitle(QString::fromUtf8(collection.caption));
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfmPrik::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        runHandler(this, [this] { FormShow(); });
+}
+
+void TfmPrik::FormShow()
+{
+    if (look_)
+        if (const std::optional<text::MemoLook> look = look_())
+            text::applyMemoLook(*ui->Memo1, *look);
+}
+
+} // namespace zor
