@@ -1,5 +1,7 @@
 #include "app/MainU.h"
 
+#include "alarms/ui/BudU.h"
+#include "alarms/ui/TodayEventsU.h"
 #include "app/AppIcon.h"
 #include "app/PaneSplit.h"
 #include "app/PaneWriter.h"
@@ -72,6 +74,8 @@ TfmMain::TfmMain(const Services& services, EventScanHooks hooks, QWidget* parent
 
     // An error in FormCreate ends it; the window is still made, hidden as at every start.
     runHandler(this, [this] { FormCreate(); });
+    // Today's alarms window is made at start-up and stays hidden until N15.
+    new TfrmTodayEvents(this);
 }
 
 TfmMain::~TfmMain()
@@ -138,8 +142,10 @@ void TfmMain::setUpActions()
     connectHandler(ui->actExit, &QAction::triggered, this, &TfmMain::actExitExecute);
     connectHandler(ui->actShutDown, &QAction::triggered, this, &TfmMain::actShutDownExecute);
     connectHandler(ui->N14, &QAction::triggered, this, &TfmMain::TrayIcon1DblClick);
-    // actDates, actBirth, actBud, actZametki, the text viewers, actHelp and
-    // N15 open windows that are not built yet.
+    connectHandler(ui->actBud, &QAction::triggered, this, &TfmMain::actBudExecute);
+    connectHandler(ui->N15, &QAction::triggered, this, &TfmMain::N15Click);
+    // actDates, actBirth, actZametki, the text viewers and actHelp open
+    // windows that are not built yet.
 }
 
 void TfmMain::setUpTrayIcon()
@@ -217,6 +223,16 @@ void TfmMain::clearBirthPane()
 void TfmMain::actPropExecute()
 {
     showOnDemand(fmPref, *this, services_, this);
+}
+
+void TfmMain::actBudExecute()
+{
+    showOnDemand(fmBud, services_.appDir, this);
+}
+
+void TfmMain::N15Click()
+{
+    frmTodayEvents->showToday(services_.appDir);
 }
 
 void TfmMain::actAboutExecute()
