@@ -192,7 +192,9 @@ void TfmBud::closeEvent(QCloseEvent* event)
     // The editor writes only into the list it was opened over.
     if (fmBudEdt && fmBudEdt->isVisible())
         fmBudEdt->hide();
-    QDialog::closeEvent(event);
+    // Accepted, the close hides the window; QDialog's own handler would
+    // reject() it, which closes again.
+    event->accept();
 }
 
 bool TfmBud::FormClose()
