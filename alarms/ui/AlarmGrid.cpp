@@ -20,6 +20,9 @@ void setUpAlarmGrid(QTableWidget& grid)
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid.horizontalHeader()->setHighlightSections(false);
+    // The last title is the longest: its column is as wide as the title.
+    const QString last = grid.horizontalHeaderItem(4)->text();
+    grid.setColumnWidth(4, grid.horizontalHeader()->fontMetrics().horizontalAdvance(last) + 16);
     grid.verticalHeader()->hide();
     grid.verticalHeader()->setDefaultSectionSize(grid.fontMetrics().height() + 6);
 }
