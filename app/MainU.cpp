@@ -1,5 +1,7 @@
 #include "app/MainU.h"
 
+#include "alarms/ui/BudU.h"
+#include "alarms/ui/TodayEventsU.h"
 #include "app/AppIcon.h"
 #include "app/PaneSplit.h"
 #include "app/PaneWriter.h"
@@ -77,8 +79,10 @@ TfmMain::TfmMain(const Services& services, EventScanHooks hooks, QWidget* parent
     // An error in FormCreate ends it; the window is still made, hidden as at every start.
     runHandler(this, [this] { FormCreate(); });
 
-    // The windows that live for the whole run, made at start-up and hidden until used.
+    // The windows that live for the whole run, made at start-up and hidden
+    // until used: the birthday search, then today's alarms.
     new TfmSearch(services_.appDir, this);
+    new TfrmTodayEvents(this);
 }
 
 TfmMain::~TfmMain()
@@ -150,7 +154,9 @@ void TfmMain::setUpActions()
     for (const TextCollection& c : TextCollections)
         connect(action(c.action), &QAction::triggered, this,
                 [this, &c] { runHandler(this, [this, &c] { openTextCollection(c); }); });
-    // actDates, actBirth, actBud and N15 open windows that are not built yet.
+    connectHandler(ui->actBud, &QAction::triggered, this, &TfmMain::actBudExecute);
+    connectHandler(ui->N15, &QAction::triggered, this, &TfmMain::N15Click);
+    // actDates and actBirth open windows that are not built yet.
 }
 
 void TfmMain::setUpTrayIcon()
@@ -262,6 +268,16 @@ void TfmMain::actHelpExecute()
 void TfmMain::openTextCollection(const TextCollection& collection)
 {
     windowOnDemand(fmPrik, services_.appDir, settingsLook(), this).openCollection(collection);
+}
+
+void TfmMain::actBudExecute()
+{
+    showOnDemand(fmBud, services_.appDir, this);
+}
+
+void TfmMain::N15Click()
+{
+    frmTodayEvents->showToday(services_.appDir);
 }
 
 void TfmMain::actAboutExecute()

@@ -78,6 +78,8 @@ public:
     void actWeekDayExecute();
     void readPropExecute();
     void actPropExecute();
+    void actBudExecute();
+    void N15Click();
     void actAboutExecute();
     void actExitExecute();
     void actShutDownExecute();

@@ -1,0 +1,40 @@
+#pragma once
+// «События на сегодня»: the alarms of Bud.dat still to fire today, as they
+// stood when the window was opened; shown modally, the alarms keep firing.
+
+#include <QDialog>
+#include <filesystem>
+#include <memory>
+
+namespace Ui {
+class TfrmTodayEvents;
+}
+class QTableWidget;
+
+namespace zor {
+
+class TfrmTodayEvents : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmTodayEvents(QWidget* owner);
+    ~TfrmTodayEvents() override;
+
+    QTableWidget* StringGrid1() const;
+    // The grid's rows, the title row included.
+    int RowCount() const;
+
+    // Lists today's later alarms of the program folder's Bud.dat at the clock's current second.
+    void listToday(const std::filesystem::path& appDir);
+    // Lists them and shows the window modally.
+    void showToday(const std::filesystem::path& appDir);
+
+private:
+    void FormCreate();
+
+    std::unique_ptr<Ui::TfrmTodayEvents> ui;
+};
+
+// Made at start-up with the main window.
+extern TfrmTodayEvents* frmTodayEvents;
+
+} // namespace zor
