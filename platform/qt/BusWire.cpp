@@ -1,5 +1,7 @@
 #include "platform/qt/BusWire.h"
 
+#include "platform/core/Utf8.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
@@ -23,17 +25,6 @@ constexpr std::size_t MaxMessage = 4u << 20;
 enum : std::uint8_t { MethodCallType = 1, MethodReturnType = 2, ErrorType = 3 };
 enum : std::uint8_t { FieldPath = 1, FieldInterface = 2, FieldMember = 3, FieldErrorName = 4, FieldReplySerial = 5,
                       FieldDestination = 6, FieldSignature = 8 };
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::optional<std::string> percentDecoded(std::string_view value)
 {

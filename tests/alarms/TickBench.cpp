@@ -28,6 +28,22 @@ public:
     long fired = 0;
 };
 
+// Ticks once a second of a fake clock for as long as the benchmark runs;
+// "worst_us" is the slowest tick seen.
+void tickEverySecond(benchmark::State& state, Scheduler& scheduler, const std::filesystem::path& dir)
+{
+    using namespace std::chrono;
+    fakes::FakeClock clock{local_days{2024y / June / 3} + 9h};
+    steady_clock::duration worst{};
+    for (auto _ : state) {
+        clock.advance(1s); // one new second per tick, as the timer gives
+        const auto start = steady_clock::now();
+        scheduler.tick(clock, dir);
+        worst = std::max(worst, steady_clock::now() - start);
+    }
+    state.counters["worst_us"] = duration<double, std::micro>(worst).count();
+}
+
 void BM_Tick(benchmark::State& state)
 {
     test::TempDir dir;
@@ -39,26 +55,16 @@ void BM_Tick(benchmark::State& state)
 
     NoActions actions;
     Scheduler scheduler{actions};
-    using namespace std::chrono;
-    fakes::FakeClock clock{local_days{2024y / June / 3} + 9h};
-    steady_clock::duration worst{};
-    for (auto _ : state) {
-        clock.advance(1s); // one new second per tick, as the timer gives
-        const auto start = steady_clock::now();
-        scheduler.tick(clock, dir.path());
-        worst = std::max(worst, steady_clock::now() - start);
-    }
+    tickEverySecond(state, scheduler, dir.path());
     if (actions.fired != 0)
         state.SkipWithError("an alarm fired");
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["worst_us"] = duration<double, std::micro>(worst).count();
 }
 
 BENCHMARK(BM_Tick)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // Bud.dat is a named pipe: with no writer (argument 0), or with a writer that
-// holds it open and never writes (1). Every tick must still return at once;
-// "worst_us" is the slowest tick seen.
+// holds it open and never writes (1). Every tick must still return at once.
 void BM_TickBudDatIsAFifo(benchmark::State& state)
 {
     test::TempDir dir;
@@ -77,18 +83,9 @@ void BM_TickBudDatIsAFifo(benchmark::State& state)
 
     NoActions actions;
     Scheduler scheduler{actions};
-    using namespace std::chrono;
-    fakes::FakeClock clock{local_days{2024y / June / 3} + 9h};
-    steady_clock::duration worst{};
-    for (auto _ : state) {
-        clock.advance(1s);
-        const auto start = steady_clock::now();
-        scheduler.tick(clock, dir.path());
-        worst = std::max(worst, steady_clock::now() - start);
-    }
+    tickEverySecond(state, scheduler, dir.path());
     if (writer >= 0)
         ::close(writer);
-    state.counters["worst_us"] = duration<double, std::micro>(worst).count();
 }
 
 BENCHMARK(BM_TickBudDatIsAFifo)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
