@@ -7,6 +7,7 @@
 #include "events/core/FileLists.h"
 #include "events/core/Scans.h"
 #include "events/core/structU.h"
+#include "events/ui/DatBirthFilesU.h"
 #include "platform/core/Clock.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Handler.h"
@@ -138,7 +139,9 @@ void TfmMain::setUpActions()
     connectHandler(ui->actExit, &QAction::triggered, this, &TfmMain::actExitExecute);
     connectHandler(ui->actShutDown, &QAction::triggered, this, &TfmMain::actShutDownExecute);
     connectHandler(ui->N14, &QAction::triggered, this, &TfmMain::TrayIcon1DblClick);
-    // actDates, actBirth, actBud, actZametki, the text viewers, actHelp and
+    connectHandler(ui->actDates, &QAction::triggered, this, &TfmMain::actDatesExecute);
+    connectHandler(ui->actBirth, &QAction::triggered, this, &TfmMain::actBirthExecute);
+    // actBud, actZametki, the text viewers, actHelp and
     // N15 open windows that are not built yet.
 }
 
@@ -217,6 +220,25 @@ void TfmMain::clearBirthPane()
 void TfmMain::actPropExecute()
 {
     showOnDemand(fmPref, *this, services_, this);
+}
+
+void TfmMain::actDatesExecute()
+{
+    openEventFiles(true);
+}
+
+void TfmMain::actBirthExecute()
+{
+    openEventFiles(false);
+}
+
+void TfmMain::openEventFiles(bool datesMode)
+{
+    TfmDatBirthFiles& files = windowOnDemand(fmDatBirthFiles, services_.store, this);
+    files.DatesMode = datesMode;
+    files.exec();
+    // Whether or not anything changed.
+    actReadEventsExecute();
 }
 
 void TfmMain::actAboutExecute()

@@ -77,6 +77,8 @@ public:
     void actWeekDayExecute();
     void readPropExecute();
     void actPropExecute();
+    void actDatesExecute();
+    void actBirthExecute();
     void actAboutExecute();
     void actExitExecute();
     void actShutDownExecute();
@@ -113,6 +115,7 @@ private:
     void setUpTrayIcon();
     void updateShowCaption();
     void applyPaneLook(QTextEdit* pane);
+    void openEventFiles(bool datesMode);
 
     std::unique_ptr<Ui::TfmMain> ui;
     Services services_;
