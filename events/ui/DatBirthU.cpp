@@ -227,6 +227,14 @@ void TfmDatBirth::openEditor(int index, bool change)
     setListEnabled();
 }
 
+int TfmDatBirth::selectedRow() const
+{
+    // The selected line, not the current one: the list makes its first line
+    // current when it gets the focus, without selecting it.
+    const QList<QListWidgetItem*> selected = ui->lstLines->selectedItems();
+    return selected.isEmpty() ? -1 : ui->lstLines->row(selected.first());
+}
+
 void TfmDatBirth::btnAddClick()
 {
     if (!loaded_)
@@ -238,7 +246,7 @@ void TfmDatBirth::btnEdtClick()
 {
     if (!loaded_)
         return;
-    openEditor(ui->lstLines->currentRow(), true);
+    openEditor(selectedRow(), true);
 }
 
 void TfmDatBirth::btnDelClick()
@@ -252,7 +260,7 @@ void TfmDatBirth::btnDelClick()
     }
     if (answer != Answer::Yes)
         return;
-    const int row = ui->lstLines->currentRow();
+    const int row = selectedRow();
     if (row < 0 || static_cast<std::size_t>(row) >= lines_.size())
         return;
     lines_.erase(lines_.begin() + row);

@@ -78,6 +78,7 @@ protected:
 
 private:
     void openEditor(int index, bool change);
+    int selectedRow() const;
     void showLines();
     void setListEnabled();
     bool editorOpen() const;
