@@ -10,6 +10,7 @@
 #include "ui_DatEdt.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -74,6 +75,9 @@ void TfmDatEdt::clearLists()
     for (const auto& [box, prompt] : prompts) {
         box->setCurrentIndex(-1);
         box->setEditText(prompt);
+        // The prompt is wider than the box: its start is what shows.
+        if (QLineEdit* edit = box->lineEdit())
+            edit->setCursorPosition(0);
     }
 }
 
