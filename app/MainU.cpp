@@ -9,6 +9,7 @@
 #include "events/core/FileLists.h"
 #include "events/core/Scans.h"
 #include "events/core/structU.h"
+#include "events/ui/DatBirthFilesU.h"
 #include "events/ui/SearchU.h"
 #include "platform/core/Clock.h"
 #include "platform/qt/Boxes.h"
@@ -156,7 +157,8 @@ void TfmMain::setUpActions()
                 [this, &c] { runHandler(this, [this, &c] { openTextCollection(c); }); });
     connectHandler(ui->actBud, &QAction::triggered, this, &TfmMain::actBudExecute);
     connectHandler(ui->N15, &QAction::triggered, this, &TfmMain::N15Click);
-    // actDates and actBirth open windows that are not built yet.
+    connectHandler(ui->actDates, &QAction::triggered, this, &TfmMain::actDatesExecute);
+    connectHandler(ui->actBirth, &QAction::triggered, this, &TfmMain::actBirthExecute);
 }
 
 void TfmMain::setUpTrayIcon()
@@ -278,6 +280,25 @@ void TfmMain::actBudExecute()
 void TfmMain::N15Click()
 {
     frmTodayEvents->showToday(services_.appDir);
+}
+
+void TfmMain::actDatesExecute()
+{
+    openEventFiles(true);
+}
+
+void TfmMain::actBirthExecute()
+{
+    openEventFiles(false);
+}
+
+void TfmMain::openEventFiles(bool datesMode)
+{
+    TfmDatBirthFiles& files = windowOnDemand(fmDatBirthFiles, services_.store, this);
+    files.DatesMode = datesMode;
+    files.exec();
+    // Whether or not anything changed.
+    actReadEventsExecute();
 }
 
 void TfmMain::actAboutExecute()

@@ -78,6 +78,8 @@ public:
     void actWeekDayExecute();
     void readPropExecute();
     void actPropExecute();
+    void actDatesExecute();
+    void actBirthExecute();
     void actBudExecute();
     void N15Click();
     void actAboutExecute();
@@ -120,6 +122,7 @@ private:
     void setUpTrayIcon();
     void updateShowCaption();
     void applyPaneLook(QTextEdit* pane);
+    void openEventFiles(bool datesMode);
 
     std::unique_ptr<Ui::TfmMain> ui;
     Services services_;

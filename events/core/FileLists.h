@@ -20,4 +20,23 @@ std::string fileListKey(FileList list);
 // A value of another type throws AppError "Invalid data type for '<name>'".
 std::vector<std::string> readFileList(SettingsStore& store, FileList list);
 
+// A list as the event-file list window reads it: a value of another type is
+// passed over, so that the paths stored after it are not lost.
+struct StoredFileList {
+    std::vector<std::string> paths;   // the text values, in stored order
+    std::vector<std::string> skipped; // the names of the values of another type
+    std::size_t storedCount = 0;      // every value under the key
+};
+StoredFileList readFileListPassingOver(SettingsStore& store, FileList list);
+
+// Writes a list whole: the application key and the list's key are made to
+// exist, the values "item1" to "item<storedCount>" are removed, then each path
+// is written as "item1" onward, each write opening the key anew. The names in
+// keep (values of another type the reading passed over) are neither removed
+// nor written over; the numbering goes past them. Throws AppError "Failed to
+// create key <key>" or "Failed to set data for '<name>'", ending the writing
+// there.
+void writeFileList(SettingsStore& store, FileList list, std::size_t storedCount,
+                   const std::vector<std::string>& paths, const std::vector<std::string>& keep = {});
+
 } // namespace zor::events

@@ -54,3 +54,83 @@ TEST(FileLists, ValueOfAnotherTypeStopsTheReading)
 }
 
 } // namespace
+
+namespace {
+
+const std::string BirthKey = "\\Software\\Brisvale\\Quillon\\Birthdays";
+
+std::vector<std::pair<std::string, std::string>> textValues(fakes::MemoryStore& store, const std::string& key)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const std::string& name : store.valueNames(key))
+        out.emplace_back(name, store.value(key, name)->data);
+    return out;
+}
+
+using Values = std::vector<std::pair<std::string, std::string>>;
+
+TEST(FileListWrite, WritesItemsInOrderAndRemovesTheStoredOnes)
+{
+    fakes::MemoryStore store;
+    store.putText(DatesKey, "item1", "/old1.txt");
+    store.putText(DatesKey, "item2", "/old2.txt");
+    store.putText(DatesKey, "item3", "/old3.txt");
+    store.putText(DatesKey, "mine", "/kept.txt"); // another name is never removed
+    store.putText(BirthKey, "item1", "/b.txt");
+
+    events::writeFileList(store, FileList::Dates, 4, {"/a.txt", "/b.txt"});
+    EXPECT_EQ(textValues(store, DatesKey), (Values{{"mine", "/kept.txt"}, {"item1", "/a.txt"}, {"item2", "/b.txt"}}));
+    EXPECT_EQ(textValues(store, BirthKey), (Values{{"item1", "/b.txt"}}));
+}
+
+TEST(FileListWrite, AnEmptyListLeavesTheKeyWithoutValues)
+{
+    fakes::MemoryStore store;
+    events::writeFileList(store, FileList::Birthdays, 0, {});
+    EXPECT_TRUE(store.hasKey(BirthKey));
+    EXPECT_TRUE(store.valueNames(BirthKey).empty());
+    EXPECT_FALSE(store.hasKey(DatesKey));
+}
+
+TEST(FileListWrite, FailuresNameTheKeyOrTheValueAndStopThere)
+{
+    fakes::MemoryStore keyFails;
+    keyFails.failCreateKey(DatesKey);
+    try {
+        events::writeFileList(keyFails, FileList::Dates, 0, {"/a.txt"});
+        FAIL() << "no error";
+    } catch (const AppError& e) {
+        EXPECT_STREQ(e.what(), "Failed to create key \\Software\\Brisvale\\Quillon\\Dates");
+    }
+
+    fakes::MemoryStore valueFails;
+    valueFails.failSetValue("item2");
+    try {
+        events::writeFileList(valueFails, FileList::Dates, 0, {"/a.txt", "/b.txt", "/c.txt"});
+        FAIL() << "no error";
+    } catch (const AppError& e) {
+        EXPECT_STREQ(e.what(), "Failed to set data for 'item2'");
+    }
+    EXPECT_EQ(textValues(valueFails, DatesKey), (Values{{"item1", "/a.txt"}}));
+}
+
+TEST(FileListWrite, AValueOfAnotherTypeInTheMiddleLosesNothing)
+{
+    fakes::MemoryStore store;
+    store.putText(DatesKey, "item1", "/a.txt");
+    store.put(DatesKey, "item2", {ValueType::WholeNumber, {}, 5});
+    store.putText(DatesKey, "item3", "/c.txt");
+
+    const events::StoredFileList read = events::readFileListPassingOver(store, FileList::Dates);
+    EXPECT_EQ(read.paths, (std::vector<std::string>{"/a.txt", "/c.txt"}));
+    EXPECT_EQ(read.skipped, (std::vector<std::string>{"item2"}));
+    EXPECT_EQ(read.storedCount, 3u);
+
+    events::writeFileList(store, FileList::Dates, read.storedCount, read.paths, read.skipped);
+    ASSERT_EQ(store.valueNames(DatesKey), (std::vector<std::string>{"item2", "item1", "item3"}));
+    EXPECT_EQ(store.value(DatesKey, "item2")->type, ValueType::WholeNumber);
+    EXPECT_EQ(store.value(DatesKey, "item1")->data, "/a.txt");
+    EXPECT_EQ(store.value(DatesKey, "item3")->data, "/c.txt");
+}
+
+} // namespace

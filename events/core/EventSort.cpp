@@ -1,0 +1,124 @@
+#include "events/core/EventSort.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <numeric>
+#include <set>
+#include <utility>
+
+namespace zor::events {
+
+namespace {
+
+// The first positions of the sequence, from 1; after them every position in
+// turn from the one past the last listed.
+struct PositionSequence {
+    std::size_t head[4];
+    std::size_t next;
+};
+
+constexpr PositionSequence BirthdayPositions{{4, 5, 1, 2}, 7};
+constexpr PositionSequence DatePositions{{6, 7, 3, 4}, 9};
+
+// Compares a and b at one position p (from 1): true when that decides,
+// with the answer in after; false when both bytes are equal.
+inline bool decide(std::string_view a, std::string_view b, std::size_t p, bool& after)
+{
+    if (a.size() < p) {
+        after = true;
+        return true;
+    }
+    if (b.size() < p) {
+        after = false;
+        return true;
+    }
+    const auto x = static_cast<signed char>(a[p - 1]);
+    const auto y = static_cast<signed char>(b[p - 1]);
+    if (x == y)
+        return false;
+    after = x > y;
+    return true;
+}
+
+const PositionSequence& sequenceOf(SortMode mode)
+{
+    return mode == SortMode::Birthdays ? BirthdayPositions : DatePositions;
+}
+
+} // namespace
+
+bool comesAfter(std::string_view a, std::string_view b, SortMode mode)
+{
+    const PositionSequence& seq = sequenceOf(mode);
+    bool after = false;
+    for (std::size_t p : seq.head)
+        if (decide(a, b, p, after))
+            return after;
+    for (std::size_t p = seq.next;; ++p)
+        if (decide(a, b, p, after))
+            return after;
+}
+
+void selectionSortLines(std::vector<std::string>& lines, SortMode mode)
+{
+    const std::size_t n = lines.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t m = i;
+        for (std::size_t j = i + 1; j < n; ++j)
+            if (comesAfter(lines[m], lines[j], mode))
+                m = j;
+        if (m != i)
+            std::swap(lines[i], lines[m]);
+    }
+}
+
+void sortEventLines(std::vector<std::string>& lines, SortMode mode)
+{
+    // comesAfter(a, b) is "a is not less than b" for a strict weak order
+    // (less: !comesAfter(a, b)), so the lines fall into classes of lines that
+    // each come after the other. The selection sort fills place i with the
+    // last line, by its place at that moment, of the least class left. That
+    // is replayed here: each class keeps the set of places its lines hold,
+    // and a swap moves the line from place i to place m in its own class.
+    const std::size_t n = lines.size();
+    if (n < 2)
+        return;
+    std::vector<std::size_t> byOrder(n);
+    std::iota(byOrder.begin(), byOrder.end(), std::size_t{0});
+    const auto less = [&](std::size_t a, std::size_t b) { return !comesAfter(lines[a], lines[b], mode); };
+    std::stable_sort(byOrder.begin(), byOrder.end(), less);
+
+    std::vector<std::size_t> classOf(n);
+    std::vector<std::set<std::size_t>> places;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k == 0 || less(byOrder[k - 1], byOrder[k]))
+            places.emplace_back();
+        classOf[byOrder[k]] = places.size() - 1;
+        places.back().insert(byOrder[k]);
+    }
+
+    std::vector<std::size_t> at(n); // the line (its original index) at each place
+    std::iota(at.begin(), at.end(), std::size_t{0});
+    std::size_t least = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        while (places[least].empty())
+            ++least;
+        std::set<std::size_t>& own = places[least];
+        const std::size_t m = *own.rbegin();
+        own.erase(m);
+        if (m != i) {
+            std::set<std::size_t>& moved = places[classOf[at[i]]];
+            moved.erase(i);
+            moved.insert(m);
+            std::swap(at[i], at[m]);
+        }
+    }
+
+    std::vector<std::string> sorted;
+    sorted.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        sorted.push_back(std::move(lines[at[i]]));
+    lines = std::move(sorted);
+}
+
+} // namespace zor::events

@@ -1,0 +1,61 @@
+#include "events/core/LineProblems.h"
+
+#include "events/core/DateLine.h"
+#include "events/core/EventDates.h"
+#include "settings/core/TextForms.h"
+
+#include <chrono>
+
+namespace zor::events {
+
+namespace {
+
+// A day and month that some year has (29 February included).
+bool isDayOfSomeYear(DayMonth dm)
+{
+    using namespace std::chrono;
+    return year_month_day(year(2000), month(dm.month), day(dm.day)).ok();
+}
+
+// The birthday layout: "dd.MM", then "." and a year, or anything else.
+std::optional<LineProblem> birthLayoutProblem(std::string_view line)
+{
+    if (line.size() < 6)
+        return LineProblem::TooShort;
+    const auto dm = parseDayMonth(line.substr(0, 5));
+    if (!dm)
+        return LineProblem::NoDate;
+    std::optional<std::int32_t> year;
+    if (line[5] == '.') {
+        year = settings::parseWholeNumber(line.substr(6, 4));
+        if (!year)
+            return LineProblem::YearNotNumber;
+    }
+    if (!isDayOfSomeYear(*dm))
+        return LineProblem::NoDate;
+    if (year && dm->day == 29 && dm->month == 2 && !std::chrono::year(*year).is_leap())
+        return LineProblem::NoLeapDay;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<LineProblem> lineProblem(std::string_view line, SortMode mode)
+{
+    if (line.empty())
+        return std::nullopt;
+    if (mode == SortMode::Birthdays)
+        return birthLayoutProblem(line);
+    if (line[0] == ' ')
+        return line.size() < 8 ? std::optional(LineProblem::TooShort) : birthLayoutProblem(line.substr(2));
+    if (line.size() < 7)
+        return LineProblem::TooShort;
+    if (weekdayOfAbbreviation(line.substr(0, 2)) == 0)
+        return LineProblem::UnknownWeekday;
+    const auto start = parseDayMonth(line.substr(2, 5));
+    if (!start || !isDayOfSomeYear(*start))
+        return LineProblem::NoDate;
+    return std::nullopt;
+}
+
+} // namespace zor::events

@@ -1,0 +1,240 @@
+#include "events/ui/DatBirthFilesU.h"
+
+#include "events/core/FileLists.h"
+#include "events/ui/DatBirthU.h"
+#include "platform/core/AppError.h"
+#include "platform/core/TextFile.h"
+#include "platform/qt/Boxes.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/qt/Handler.h"
+#include "platform/qt/Text.h"
+#include "platform/qt/WindowFrame.h"
+#include "platform/qt/WindowOnDemand.h"
+#include "ui_DatBirthFilesU.h"
+
+#include <algorithm>
+
+#include <QEvent>
+#include <QShowEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QStyle>
+#include <QTableWidget>
+
+namespace zor {
+
+TfmDatBirthFiles* fmDatBirthFiles = nullptr;
+
+namespace {
+
+FileDialogOptions fileDialogOptions()
+{
+    FileDialogOptions o;
+    o.filter = QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*)");
+    o.defaultSuffix = QStringLiteral("txt");
+    return o;
+}
+
+} // namespace
+
+QString fileNamePart(const QString& path)
+{
+    const qsizetype cut = std::max({path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')});
+    return path.mid(cut + 1);
+}
+
+TfmDatBirthFiles::TfmDatBirthFiles(SettingsStore& store, QWidget* owner)
+    : QDialog(owner), ui(std::make_unique<Ui::TfmDatBirthFiles>()), store_(store)
+{
+    ui->setupUi(this);
+    setFixedDialogFrame(*this, QSize(585, 173));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    ui->spdbtnAdd->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    ui->spdbtnDel->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
+    ui->SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+
+    QTableWidget* grid = ui->strgrdFiles;
+    grid->setColumnWidth(0, 111);
+    grid->setColumnWidth(1, 400);
+    grid->verticalHeader()->setDefaultSectionSize(18);
+    grid->verticalHeader()->setMinimumSectionSize(18);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+
+    connectHandler(ui->spdbtnAdd, &QToolButton::clicked, this, &TfmDatBirthFiles::spdbtnAddClick);
+    connectHandler(ui->spdbtnDel, &QToolButton::clicked, this, &TfmDatBirthFiles::spdbtnDelClick);
+    connectHandler(ui->SpeedButton1, &QToolButton::clicked, this, &TfmDatBirthFiles::SpeedButton1Click);
+    connectHandler(ui->btnClose, &QPushButton::clicked, this, &TfmDatBirthFiles::btnCloseClick);
+    connectHandler(grid, &QTableWidget::cellDoubleClicked, this, &TfmDatBirthFiles::strgrdFilesDblClick);
+    ui->Panel1->installEventFilter(this);
+
+    fmDatBirthFiles = this;
+    FormCreate();
+}
+
+TfmDatBirthFiles::~TfmDatBirthFiles()
+{
+    if (fmDatBirthFiles == this)
+        fmDatBirthFiles = nullptr;
+}
+
+QTableWidget* TfmDatBirthFiles::strgrdFiles() const { return ui->strgrdFiles; }
+QWidget* TfmDatBirthFiles::Panel1() const { return ui->Panel1; }
+QToolButton* TfmDatBirthFiles::spdbtnAdd() const { return ui->spdbtnAdd; }
+QToolButton* TfmDatBirthFiles::spdbtnDel() const { return ui->spdbtnDel; }
+QToolButton* TfmDatBirthFiles::SpeedButton1() const { return ui->SpeedButton1; }
+QPushButton* TfmDatBirthFiles::btnClose() const { return ui->btnClose; }
+
+void TfmDatBirthFiles::FormCreate()
+{
+    ui->strgrdFiles->setHorizontalHeaderLabels({QStringLiteral("Имя файла"), QStringLiteral("Путь")});
+}
+
+void TfmDatBirthFiles::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        runHandler(this, [this] { FormShow(); });
+}
+
+bool TfmDatBirthFiles::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->Panel1 && event->type() == QEvent::Resize)
+        Panel1Resize();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfmDatBirthFiles::FormShow()
+{
+    FileCount = 0;
+    StoredCount = 0;
+    passedOver_.clear();
+    ui->strgrdFiles->setRowCount(0);
+    setWindowTitle(DatesMode ? QStringLiteral("Файлы событий") : QStringLiteral("Файлы дней рождения"));
+
+    const events::FileList list = DatesMode ? events::FileList::Dates : events::FileList::Birthdays;
+    events::StoredFileList stored = events::readFileListPassingOver(store_, list);
+    StoredCount = static_cast<std::int32_t>(stored.storedCount);
+    passedOver_ = std::move(stored.skipped);
+    for (const std::string& path : stored.paths)
+        if (fileExists(std::filesystem::path(path)))
+            appendFileRow(fromUtf8(path));
+    if (FileCount > 0)
+        ui->strgrdFiles->setCurrentCell(0, 0);
+
+    if (!passedOver_.empty()) {
+        QStringList names;
+        for (const std::string& n : passedOver_)
+            names << QStringLiteral("«%1»").arg(fromUtf8(n));
+        showError(this, QStringLiteral("В списке файлов значение %1 не текст: оно пропущено и останется в "
+                                       "настройках, пути после него показаны и будут сохранены")
+                            .arg(names.join(QStringLiteral(", "))));
+    }
+}
+
+void TfmDatBirthFiles::appendFileRow(const QString& path)
+{
+    QTableWidget* grid = ui->strgrdFiles;
+    // The one empty row left by removing the last file is taken first.
+    if (grid->rowCount() <= FileCount)
+        grid->setRowCount(FileCount + 1);
+    grid->setItem(FileCount, 0, new QTableWidgetItem(fileNamePart(path)));
+    grid->setItem(FileCount, 1, new QTableWidgetItem(path));
+    ++FileCount;
+}
+
+std::vector<std::string> TfmDatBirthFiles::listedPaths() const
+{
+    std::vector<std::string> paths;
+    for (int r = 0; r < FileCount; ++r) {
+        const QTableWidgetItem* item = ui->strgrdFiles->item(r, 1);
+        paths.push_back(toUtf8(item ? item->text() : QString()));
+    }
+    return paths;
+}
+
+int TfmDatBirthFiles::currentFileRow() const
+{
+    const int row = ui->strgrdFiles->currentRow();
+    return row < 0 ? 0 : std::min(row, FileCount - 1);
+}
+
+void TfmDatBirthFiles::spdbtnAddClick()
+{
+    const std::optional<QString> path = dialogs().openFile(this, fileDialogOptions());
+    if (!path)
+        return;
+    if (fileExists(toUtf8(*path)))
+        appendFileRow(*path);
+}
+
+void TfmDatBirthFiles::SpeedButton1Click()
+{
+    const std::optional<QString> path = dialogs().saveFile(this, fileDialogOptions());
+    if (!path)
+        return;
+    const std::filesystem::path file(toUtf8(*path));
+    if (fileExists(file)
+        && boxes().confirm(this, QStringLiteral("Выбранный Вами файл уже существует. Переписать?")) != Answer::Yes)
+        return;
+    appendFileRow(*path);
+    try {
+        writeFileAtomically(file, std::string());
+    } catch (const AppError&) {
+        // A file that cannot be created is not reported; its row stays.
+    }
+}
+
+void TfmDatBirthFiles::spdbtnDelClick()
+{
+    if (FileCount == 0)
+        return;
+    QTableWidget* grid = ui->strgrdFiles;
+    const int row = currentFileRow();
+    --FileCount;
+    if (FileCount > 0) {
+        grid->removeRow(row);
+    } else {
+        grid->setRowCount(1);
+        grid->setItem(0, 0, new QTableWidgetItem);
+        grid->setItem(0, 1, new QTableWidgetItem);
+    }
+}
+
+void TfmDatBirthFiles::strgrdFilesDblClick()
+{
+    if (FileCount == 0)
+        return;
+    const QTableWidgetItem* item = ui->strgrdFiles->item(currentFileRow(), 1);
+    CurFile = item ? item->text() : QString();
+    windowOnDemand(fmDatBirth, *this).exec();
+}
+
+void TfmDatBirthFiles::btnCloseClick()
+{
+    close();
+}
+
+void TfmDatBirthFiles::FormClose()
+{
+    const events::FileList list = DatesMode ? events::FileList::Dates : events::FileList::Birthdays;
+    events::writeFileList(store_, list, static_cast<std::size_t>(std::max(StoredCount, 0)), listedPaths(),
+                          passedOver_);
+}
+
+void TfmDatBirthFiles::done(int result)
+{
+    if (!runHandler(this, [this] { FormClose(); }))
+        return;
+    QDialog::done(result);
+}
+
+void TfmDatBirthFiles::Panel1Resize()
+{
+    QPushButton* b = ui->btnClose;
+    b->move(b->x(), ui->Panel1->height() - 5 - b->height());
+}
+
+} // namespace zor

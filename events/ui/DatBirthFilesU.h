@@ -1,0 +1,86 @@
+#pragma once
+// The event-file list window: one of the two lists of event files (date
+// events or birthdays) in a grid, to add an existing file, create an empty
+// one, take one off the list, or open one in the event list window. The list
+// is read from the store at each showing and written back whole at closing.
+
+#include "platform/core/SettingsStore.h"
+
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Ui {
+class TfmDatBirthFiles;
+}
+class QTableWidget;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+namespace zor {
+
+class TfmDatBirthFiles : public QDialog {
+    Q_OBJECT
+public:
+    TfmDatBirthFiles(SettingsStore& store, QWidget* owner);
+    ~TfmDatBirthFiles() override;
+
+    // True: the list of date-event files; false: the birthday files.
+    bool DatesMode = true;
+    // The number of file rows in the grid.
+    std::int32_t FileCount = 0;
+    // The number of values found under the list's key at the showing.
+    std::int32_t StoredCount = 0;
+    // The full path of the file last opened in the event list window.
+    QString CurFile;
+
+    QTableWidget* strgrdFiles() const;
+    QWidget* Panel1() const;
+    QToolButton* spdbtnAdd() const;
+    QToolButton* spdbtnDel() const;
+    QToolButton* SpeedButton1() const;
+    QPushButton* btnClose() const;
+
+    // The full paths of the file rows, in order.
+    std::vector<std::string> listedPaths() const;
+
+    // Handlers.
+    void FormShow();
+    void FormClose();
+    void spdbtnAddClick();
+    void spdbtnDelClick();
+    void SpeedButton1Click();
+    void strgrdFilesDblClick();
+    void btnCloseClick();
+    void Panel1Resize();
+
+    // Every way of closing (the button, Esc, the frame) ends here: the list is
+    // written first, and a failed write keeps the window open.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void appendFileRow(const QString& path);
+    int currentFileRow() const;
+
+    std::unique_ptr<Ui::TfmDatBirthFiles> ui;
+    SettingsStore& store_;
+    // Values of another type that the reading passed over: kept in the store.
+    std::vector<std::string> passedOver_;
+};
+
+// The one event-file list window; nullptr until the main window first needs it.
+extern TfmDatBirthFiles* fmDatBirthFiles;
+
+// The file name part of a path, as the grid's first column shows it.
+QString fileNamePart(const QString& path);
+
+} // namespace zor

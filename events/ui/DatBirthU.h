@@ -1,0 +1,102 @@
+#pragma once
+// The event list window: every line of one event file, sorted in the order
+// of its kind, to add, change and delete lines through the two editors. The
+// file is loaded and sorted each time the window becomes active anew, and
+// written whole when a line is deleted, by an editor's "ОК" and at closing.
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Ui {
+class TfmDatBirth;
+}
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QWindow;
+
+namespace zor {
+
+class TfmDatBirthFiles;
+
+class TfmDatBirth : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmDatBirth(TfmDatBirthFiles& files);
+    ~TfmDatBirth() override;
+
+    // What btnSearch shows: the birthday search, modally; tests put their own.
+    static std::function<void()> showSearch;
+
+    QListWidget* lstLines() const;
+    QPushButton* btnAdd() const;
+    QPushButton* btnEdt() const;
+    QPushButton* btnDel() const;
+    QPushButton* btnSearch() const;
+    QPushButton* btnClose() const;
+    QLabel* lblStatus() const;
+
+    bool datesMode() const;
+    QString curFile() const;
+
+    // The lines as shown, Windows-1251 bytes.
+    const std::vector<std::string>& lines() const { return lines_; }
+    // Replaces the line at index, or appends it when index is -1 (or past the end).
+    void putLine(int index, const std::string& bytes);
+    // Writes every line, each followed by CR LF, to the file; throws AppError
+    // "Cannot create file <path>".
+    void saveLines();
+    // Whether the last load read the file: only then may anything be written.
+    bool loaded() const { return loaded_; }
+    // The number of shown lines that the scans cannot read.
+    int unreadableCount() const { return unreadable_; }
+
+    // Called by an editor when it closes: the list may change again.
+    void editorClosed();
+
+    // Handlers.
+    void FormActivate();
+    void FormClose();
+    void btnAddClick();
+    void btnEdtClick();
+    void btnDelClick();
+    void btnSearchClick();
+    void btnCloseClick();
+
+    // Every way of closing ends here: the file is written first, and a
+    // failed write keeps the window open.
+    void done(int result) override;
+
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    void openEditor(int index, bool change);
+    int selectedRow() const;
+    void showLines();
+    void setListEnabled();
+    bool editorOpen() const;
+    void noteFocusWindow(QWindow* window);
+    void activateIfReturned();
+
+    std::unique_ptr<Ui::TfmDatBirth> ui;
+    TfmDatBirthFiles& files_;
+    std::vector<std::string> lines_;
+    bool loaded_ = false;
+    int unreadable_ = 0;
+    // Another window of the program was active since this one was: the next
+    // activation reloads. Boxes this window opens itself do not count.
+    bool otherWindowWasActive_ = true;
+    bool ownBoxOpen_ = false;
+};
+
+// The one event list window; nullptr until the event-file list window first needs it.
+extern TfmDatBirth* fmDatBirth;
+
+} // namespace zor

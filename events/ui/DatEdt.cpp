@@ -1,0 +1,184 @@
+#include "events/ui/DatEdt.h"
+
+#include "events/core/EditorLines.h"
+#include "events/ui/DatBirthU.h"
+#include "events/ui/EditorText.h"
+#include "platform/core/Clock.h"
+#include "platform/qt/Handler.h"
+#include "platform/qt/Text.h"
+#include "platform/qt/WindowFrame.h"
+#include "ui_DatEdt.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace zor {
+
+TfmDatEdt* fmDatEdt = nullptr;
+
+TfmDatEdt::TfmDatEdt(TfmDatBirth& list) : QDialog(&list), ui(std::make_unique<Ui::TfmDatEdt>()), list_(list)
+{
+    ui->setupUi(this);
+    setFixedDialogFrame(*this, QSize(360, 247));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    ui->dtmPikc->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
+    for (QComboBox* box : {ui->cbxMonth, ui->cbxWeek, ui->cbxWeekDay})
+        box->setInsertPolicy(QComboBox::NoInsert);
+    clearLists();
+
+    connectHandler(ui->rbtnFixed, &QRadioButton::clicked, this, &TfmDatEdt::rbtnFixedClick);
+    connectHandler(ui->rbtnPlav, &QRadioButton::clicked, this, &TfmDatEdt::rbtnPlavClick);
+    connectHandler(ui->chbxYear, &QCheckBox::clicked, this, &TfmDatEdt::chbxYearChange);
+    connectHandler(ui->btnOk, &QPushButton::clicked, this, &TfmDatEdt::btnOkClick);
+    connectHandler(ui->btnCancel, &QPushButton::clicked, this, &TfmDatEdt::btnCancelClick);
+    fmDatEdt = this;
+}
+
+TfmDatEdt::~TfmDatEdt()
+{
+    if (fmDatEdt == this)
+        fmDatEdt = nullptr;
+}
+
+QPlainTextEdit* TfmDatEdt::memEvent() const { return ui->memEvent; }
+QRadioButton* TfmDatEdt::rbtnFixed() const { return ui->rbtnFixed; }
+QRadioButton* TfmDatEdt::rbtnPlav() const { return ui->rbtnPlav; }
+QDateEdit* TfmDatEdt::dtmPikc() const { return ui->dtmPikc; }
+QCheckBox* TfmDatEdt::chbxYear() const { return ui->chbxYear; }
+QComboBox* TfmDatEdt::cbxMonth() const { return ui->cbxMonth; }
+QComboBox* TfmDatEdt::cbxWeek() const { return ui->cbxWeek; }
+QComboBox* TfmDatEdt::cbxWeekDay() const { return ui->cbxWeekDay; }
+QPushButton* TfmDatEdt::btnOk() const { return ui->btnOk; }
+QPushButton* TfmDatEdt::btnCancel() const { return ui->btnCancel; }
+
+void TfmDatEdt::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        runHandler(this, [this] { FormShow(); });
+}
+
+void TfmDatEdt::hideEvent(QHideEvent* e)
+{
+    QDialog::hideEvent(e);
+    list_.editorClosed();
+}
+
+void TfmDatEdt::clearLists()
+{
+    const std::pair<QComboBox*, QString> prompts[] = {{ui->cbxMonth, QStringLiteral("Выберите месяц")},
+                                                      {ui->cbxWeek, QStringLiteral("Выберите неделю")},
+                                                      {ui->cbxWeekDay, QStringLiteral("Выберите день недели")}};
+    for (const auto& [box, prompt] : prompts) {
+        box->setCurrentIndex(-1);
+        box->setEditText(prompt);
+        // The prompt is wider than the box: its start is what shows.
+        if (QLineEdit* edit = box->lineEdit())
+            edit->setCursorPosition(0);
+    }
+}
+
+void TfmDatEdt::rbtnFixedClick()
+{
+    ui->rbtnFixed->setChecked(true);
+    ui->dtmPikc->setEnabled(true);
+    for (QComboBox* box : {ui->cbxMonth, ui->cbxWeek, ui->cbxWeekDay})
+        box->setEnabled(false);
+    ui->rbtnPlav->setChecked(false);
+}
+
+void TfmDatEdt::rbtnPlavClick()
+{
+    ui->rbtnPlav->setChecked(true);
+    ui->dtmPikc->setEnabled(false);
+    for (QComboBox* box : {ui->cbxMonth, ui->cbxWeek, ui->cbxWeekDay})
+        box->setEnabled(true);
+    ui->rbtnFixed->setChecked(false);
+}
+
+void TfmDatEdt::chbxYearChange()
+{
+    setDateForm(*ui->dtmPikc, ui->chbxYear->isChecked());
+}
+
+void TfmDatEdt::FormShow()
+{
+    const std::vector<std::string>& lines = list_.lines();
+    if (EditIndex < 0 || static_cast<std::size_t>(EditIndex) >= lines.size()) {
+        const auto day = today();
+        ui->dtmPikc->setDate(QDate(static_cast<int>(day.year()), static_cast<int>(static_cast<unsigned>(day.month())),
+                                   static_cast<int>(static_cast<unsigned>(day.day()))));
+        rbtnFixedClick();
+        ui->chbxYear->setChecked(true);
+        setDateForm(*ui->dtmPikc, true);
+        ui->memEvent->clear();
+        clearLists();
+        return;
+    }
+    const events::DateEditorLine read = events::readDateLineForEditor(
+        lines[static_cast<std::size_t>(EditIndex)], static_cast<int>(today().year()));
+    if (read.floating) {
+        rbtnPlavClick();
+        // A list whose bytes match none of its items keeps what it had.
+        if (read.weekDay >= 0)
+            ui->cbxWeekDay->setCurrentIndex(read.weekDay);
+        ui->memEvent->setPlainText(fromCp1251(read.text));
+        if (read.month >= 0)
+            ui->cbxMonth->setCurrentIndex(read.month);
+        if (read.week >= 0)
+            ui->cbxWeek->setCurrentIndex(read.week);
+        return;
+    }
+    rbtnFixedClick();
+    if (read.error != events::EditorReadError::TooShort) {
+        ui->chbxYear->setChecked(read.withYear);
+        setDateForm(*ui->dtmPikc, read.withYear);
+        ui->memEvent->setPlainText(fromCp1251(read.text));
+        if (read.date)
+            ui->dtmPikc->setDate(toQDate(*read.date));
+    }
+    reportReadError(read.error, read.dateBytes);
+}
+
+void TfmDatEdt::btnOkClick()
+{
+    const bool fixed = ui->rbtnFixed->isChecked();
+    if (!fixed) {
+        switch (events::buildFloatingDateLine(ui->cbxWeekDay->currentIndex(), ui->cbxWeek->currentIndex(),
+                                              ui->cbxMonth->currentIndex(), {})
+                    .choice) {
+        case events::FloatingChoice::NoWeekDay:
+            showMessage(this, QStringLiteral("Выберите день недели!"));
+            return;
+        case events::FloatingChoice::NoWeek:
+            showMessage(this, QStringLiteral("Выберите неделю!"));
+            return;
+        case events::FloatingChoice::NoMonth:
+            showMessage(this, QStringLiteral("Выберите месяц!"));
+            return;
+        case events::FloatingChoice::Complete:
+            break;
+        }
+    }
+    const std::optional<std::string> text = descriptionBytes(this, *ui->memEvent);
+    if (!text)
+        return;
+    const std::string line =
+        fixed ? events::buildFixedDateLine(fromQDate(ui->dtmPikc->date()), ui->chbxYear->isChecked(), *text)
+              : events::buildFloatingDateLine(ui->cbxWeekDay->currentIndex(), ui->cbxWeek->currentIndex(),
+                                              ui->cbxMonth->currentIndex(), *text)
+                    .line;
+    list_.putLine(EditIndex, line);
+    list_.saveLines();
+    hide();
+}
+
+void TfmDatEdt::btnCancelClick()
+{
+    hide();
+}
+
+} // namespace zor

@@ -1,0 +1,66 @@
+#include "events/ui/EditorText.h"
+
+#include "platform/core/AppError.h"
+#include "platform/qt/Boxes.h"
+#include "platform/qt/Text.h"
+
+#include <QDateEdit>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QStringList>
+
+namespace zor {
+
+QDate toQDate(const events::EditorDate& d)
+{
+    return QDate(d.year, static_cast<int>(d.month), static_cast<int>(d.day));
+}
+
+events::EditorDate fromQDate(const QDate& d)
+{
+    return {d.year(), static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day())};
+}
+
+void setDateForm(QDateEdit& picker, bool withYear)
+{
+    picker.setDisplayFormat(withYear ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd.MM"));
+}
+
+std::optional<std::string> descriptionBytes(QWidget* parent, const QPlainTextEdit& text)
+{
+    const QString plain = text.toPlainText();
+    if (std::optional<std::string> bytes = toCp1251(plain))
+        return bytes;
+    // Every character that cannot be kept is named, each once.
+    QStringList bad;
+    for (qsizetype i = 0; i < plain.size();) {
+        const qsizetype len = plain.at(i).isHighSurrogate() && i + 1 < plain.size() ? 2 : 1;
+        const QString ch = plain.mid(i, len);
+        if (!toCp1251(ch) && !bad.contains(ch))
+            bad << ch;
+        i += len;
+    }
+    showMessage(parent, QStringLiteral("Текст не сохранён: символы %1 нельзя записать в кодировке Windows-1251. "
+                                       "Замените их и нажмите «ОК» снова.")
+                            .arg(QStringLiteral("«") + bad.join(QStringLiteral("», «")) + QStringLiteral("»")));
+    return std::nullopt;
+}
+
+void reportReadError(events::EditorReadError error, const std::string& dateBytes)
+{
+    switch (error) {
+    case events::EditorReadError::None:
+        return;
+    case events::EditorReadError::TooShort:
+        throw AppError("Строка слишком короткая: в ней нет даты");
+    case events::EditorReadError::NotADate:
+        throw AppError(QStringLiteral("«%1» не является датой").arg(fromCp1251(dateBytes)).toStdString());
+    }
+}
+
+void showMessage(QWidget* parent, const QString& text)
+{
+    boxes().message(parent, QGuiApplication::applicationDisplayName(), text);
+}
+
+} // namespace zor

@@ -1,0 +1,45 @@
+#include "events/ui/LineLook.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QColor>
+#include <QListWidgetItem>
+#include <QStyle>
+
+namespace zor {
+
+QString lineProblemText(events::LineProblem problem)
+{
+    switch (problem) {
+    case events::LineProblem::TooShort:
+        return QStringLiteral("Строка слишком короткая: в ней нет места для даты");
+    case events::LineProblem::NoDate:
+        return QStringLiteral("В строке нет даты на своём месте (дд.ММ)");
+    case events::LineProblem::YearNotNumber:
+        return QStringLiteral("Год не является целым числом");
+    case events::LineProblem::UnknownWeekday:
+        return QStringLiteral("Неизвестный день недели: нужно Пн, Вт, Ср, Чт, Пт, Сб или Вс");
+    case events::LineProblem::NoLeapDay:
+        return QStringLiteral("29 февраля в году, в котором его нет");
+    }
+    return {};
+}
+
+void showLineProblem(QListWidgetItem& item, std::optional<events::LineProblem> problem)
+{
+    if (!problem)
+        return;
+    item.setForeground(QBrush(QColor(0x9c, 0x00, 0x06)));
+    item.setBackground(QBrush(QColor(0xff, 0xe4, 0xe1)));
+    item.setIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    item.setToolTip(QStringLiteral("Эту строку программа не читает: %1").arg(lineProblemText(*problem)));
+}
+
+QString unreadableLinesStatus(int count)
+{
+    if (count == 0)
+        return QStringLiteral("Все строки файла читаются");
+    return QStringLiteral("Строк, которые программа не читает: %1 (отмечены)").arg(count);
+}
+
+} // namespace zor

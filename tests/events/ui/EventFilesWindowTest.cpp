@@ -1,0 +1,223 @@
+#include "EventUiFixture.h"
+
+#include "tests/app/MainWindowFixture.h"
+#include "tests/platform_qt/ModalDriver.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace zor::eventsui {
+namespace {
+
+using Values = std::vector<std::pair<std::string, std::string>>;
+
+Values textValues(fakes::MemoryStore& store, const std::string& key)
+{
+    Values out;
+    for (const std::string& name : store.valueNames(key))
+        out.emplace_back(name, store.value(key, name)->data);
+    return out;
+}
+
+class EventFilesWindow : public EventUiTest {
+protected:
+    QStringList row(int r) const
+    {
+        QTableWidget* g = files->strgrdFiles();
+        QStringList out;
+        for (int c = 0; c < 2; ++c)
+            out << (g->item(r, c) ? g->item(r, c)->text() : QString());
+        return out;
+    }
+};
+
+TEST_F(EventFilesWindow, TitleRowHintsAndFrame)
+{
+    QTableWidget* g = files->strgrdFiles();
+    EXPECT_EQ(g->horizontalHeaderItem(0)->text(), "Имя файла");
+    EXPECT_EQ(g->horizontalHeaderItem(1)->text(), "Путь");
+    EXPECT_EQ(g->columnWidth(0), 111);
+    EXPECT_EQ(g->columnWidth(1), 400);
+    EXPECT_EQ(files->spdbtnAdd()->toolTip(), "Добавить существующий файл");
+    EXPECT_EQ(files->spdbtnDel()->toolTip(), "Удалить файл");
+    EXPECT_EQ(files->SpeedButton1()->toolTip(), "Создать пустой файл");
+    EXPECT_EQ(files->btnClose()->toolTip(), "Закрыть диалог");
+    EXPECT_EQ(files->size(), QSize(585, 173));
+    EXPECT_EQ(files->Panel1()->width(), 68);
+    files->show();
+    files->Panel1()->resize(68, 120);
+    EXPECT_EQ(files->btnClose()->geometry().bottom() + 1, 120 - 5);
+}
+
+TEST_F(EventFilesWindow, NoKeyThenTwoFilesAddedAreWrittenInOrderAndTheOtherListIsUntouched)
+{
+    store.putText(BirthKey, "item1", "/b/birth.txt");
+    const std::string a = writeLines("a.txt", {}), b = writeLines("b.txt", {});
+    files->DatesMode = true;
+    files->show();
+    EXPECT_EQ(files->windowTitle(), "Файлы событий");
+    EXPECT_EQ(files->strgrdFiles()->rowCount(), 0);
+    EXPECT_EQ(files->StoredCount, 0);
+
+    fakeDialogs.openAnswers = {QString::fromStdString(a), QString::fromStdString(path("none.txt")),
+                               QString::fromStdString(b)};
+    for (int i = 0; i < 3; ++i)
+        files->spdbtnAdd()->click();
+    EXPECT_EQ(files->FileCount, 2); // the missing file is ignored
+    EXPECT_EQ(row(0), (QStringList{"a.txt", QString::fromStdString(a)}));
+    EXPECT_EQ(fakeDialogs.openCalls.at(0).defaultSuffix, "txt");
+    EXPECT_EQ(fakeDialogs.openCalls.at(0).filter, "Текстовые файлы (*.txt);;Все файлы (*)");
+
+    files->close();
+    EXPECT_FALSE(files->isVisible());
+    EXPECT_EQ(textValues(store, DatesKey), (Values{{"item1", a}, {"item2", b}}));
+    EXPECT_EQ(textValues(store, BirthKey), (Values{{"item1", "/b/birth.txt"}}));
+}
+
+TEST_F(EventFilesWindow, MissingFilesAreDroppedAndRemovingTheLastRowLeavesOneEmptyRow)
+{
+    const std::string a = writeLines("a.txt", {}), c = writeLines("c.txt", {});
+    store.putText(BirthKey, "item1", a);
+    store.putText(BirthKey, "item2", path("gone.txt"));
+    store.putText(BirthKey, "item3", c);
+    files->DatesMode = false;
+    files->show();
+    EXPECT_EQ(files->windowTitle(), "Файлы дней рождения");
+    EXPECT_EQ(files->StoredCount, 3);
+    ASSERT_EQ(files->FileCount, 2);
+
+    files->strgrdFiles()->setCurrentCell(0, 0);
+    files->spdbtnDel()->click();
+    EXPECT_EQ(row(0), (QStringList{"c.txt", QString::fromStdString(c)}));
+    files->spdbtnDel()->click();
+    EXPECT_EQ(files->FileCount, 0);
+    EXPECT_EQ(files->strgrdFiles()->rowCount(), 1);
+    EXPECT_EQ(row(0), (QStringList{"", ""}));
+    files->spdbtnDel()->click(); // nothing left to remove
+    EXPECT_EQ(files->strgrdFiles()->rowCount(), 1);
+
+    files->close();
+    EXPECT_TRUE(store.hasKey(BirthKey));
+    EXPECT_TRUE(store.valueNames(BirthKey).empty());
+    EXPECT_TRUE(std::filesystem::exists(a)); // only the entry left the list
+}
+
+TEST_F(EventFilesWindow, ClosingUnchangedRewritesTheSamePaths)
+{
+    const std::string a = writeLines("a.txt", {}), b = writeLines("b.txt", {});
+    store.putText(DatesKey, "other", a);
+    store.putText(DatesKey, "item7", b);
+    files->show();
+    files->close();
+    // "other" is read as an entry but never removed; item7 is past StoredCount 2.
+    EXPECT_EQ(textValues(store, DatesKey), (Values{{"other", a}, {"item7", b}, {"item1", a}, {"item2", b}}));
+}
+
+TEST_F(EventFilesWindow, AValueOfAnotherTypeInTheMiddleLosesNothing)
+{
+    const std::string a = writeLines("a.txt", {}), c = writeLines("c.txt", {});
+    store.putText(DatesKey, "item1", a);
+    store.put(DatesKey, "item2", {ValueType::WholeNumber, {}, 7});
+    store.putText(DatesKey, "item3", c);
+    files->show();
+    ASSERT_EQ(files->FileCount, 2);
+    EXPECT_EQ(row(1)[1], QString::fromStdString(c));
+    ASSERT_EQ(recorded.shown.size(), 1u);
+    EXPECT_EQ(recorded.shown[0].kind, fakes::BoxRecord::Kind::Error);
+    EXPECT_TRUE(recorded.shown[0].text.contains("«item2»")) << recorded.shown[0].text.toStdString();
+
+    files->close();
+    EXPECT_EQ(store.value(DatesKey, "item2")->type, ValueType::WholeNumber);
+    EXPECT_EQ(store.value(DatesKey, "item1")->data, a);
+    EXPECT_EQ(store.value(DatesKey, "item3")->data, c);
+}
+
+TEST_F(EventFilesWindow, CreatingAnEmptyFileAsksBeforeReplacingOne)
+{
+    const std::string old = writeBytes("old.txt", "content");
+    files->show();
+    fakeDialogs.saveAnswers = {QString::fromStdString(old), QString::fromStdString(old),
+                               QString::fromStdString(path("new.txt"))};
+    recorded.answers = {Answer::No, Answer::Yes};
+    files->SpeedButton1()->click();
+    EXPECT_EQ(files->FileCount, 0);
+    EXPECT_EQ(readBytes(old), "content");
+    files->SpeedButton1()->click();
+    EXPECT_EQ(files->FileCount, 1);
+    EXPECT_EQ(readBytes(old), "");
+    EXPECT_EQ(boxTexts(), QStringList(2, "Выбранный Вами файл уже существует. Переписать?"));
+    files->SpeedButton1()->click(); // a new file: no question
+    EXPECT_EQ(files->FileCount, 2);
+    EXPECT_TRUE(std::filesystem::exists(path("new.txt")));
+    EXPECT_EQ(recorded.shown.size(), 2u);
+}
+
+TEST_F(EventFilesWindow, AFailedWriteKeepsTheWindowOpen)
+{
+    const std::string a = writeLines("a.txt", {});
+    store.putText(DatesKey, "item1", a);
+    files->show();
+    store.failSetValue("item1");
+    files->close();
+    EXPECT_TRUE(files->isVisible());
+    EXPECT_EQ(boxTexts(), QStringList{"Failed to set data for 'item1'"});
+    EXPECT_TRUE(store.valueNames(DatesKey).empty()); // the removals had happened
+}
+
+TEST_F(EventFilesWindow, DoubleClickOpensTheListWindowModallyOnThatFile)
+{
+    const std::string a = writeLines("a.txt", {"15.03.1980 Пети", "01.12 Оли"});
+    store.putText(BirthKey, "item1", a);
+    files->DatesMode = false;
+    files->show();
+    QStringList seen;
+    zor::testing::ModalDriver driver([&](QWidget* w) {
+        QCoreApplication::processEvents();
+        seen << w->windowTitle() << shownLines();
+        w->close();
+    });
+    files->strgrdFiles()->setCurrentCell(0, 1);
+    files->strgrdFilesDblClick();
+    EXPECT_TRUE(driver.acted());
+    EXPECT_EQ(files->CurFile, QString::fromStdString(a));
+    EXPECT_EQ(seen, (QStringList{"Дни рождения и именины", "15.03.1980 Пети", "01.12 Оли"}));
+    EXPECT_TRUE(files->isVisible()); // back in this window
+}
+
+class EventFilesFromMainWindow : public apptest::MainWindowFixture {};
+
+TEST_F(EventFilesFromMainWindow, DatesOpensTheListModallyAndReReadsWhenItCloses)
+{
+    const std::string file = (appDir / "d.txt").string();
+    std::ofstream(file, std::ios::binary) << cp("  21.12 Солнцестояние") + "\r\n";
+    make();
+    ASSERT_TRUE(window->redDates()->toPlainText().isEmpty());
+    fakes::FakeDialogs fakeDialogs;
+    ScopedInstall<Dialogs> dialogsGuard{fakeDialogs};
+    fakeDialogs.openAnswers = {QString::fromStdString(file)};
+
+    bool wasDatesMode = false;
+    zor::testing::ModalDriver driver([&](QWidget* w) {
+        wasDatesMode = fmDatBirthFiles && fmDatBirthFiles->DatesMode && w == fmDatBirthFiles;
+        fmDatBirthFiles->spdbtnAdd()->click();
+        w->close();
+    });
+    window->action("actDates")->trigger();
+    EXPECT_TRUE(driver.acted());
+    EXPECT_TRUE(wasDatesMode);
+    EXPECT_EQ(store.value(apptest::DatesKey, "item1")->data, file);
+    EXPECT_EQ(window->redDates()->toPlainText(), "Завтра  Солнцестояние");
+
+    zor::testing::ModalDriver second([](QWidget* w) { w->close(); });
+    window->action("actBirth")->trigger();
+    EXPECT_TRUE(second.acted());
+    EXPECT_FALSE(fmDatBirthFiles->DatesMode);
+    EXPECT_EQ(window->redDates()->toPlainText(), "Завтра  Солнцестояние");
+}
+
+} // namespace
+} // namespace zor::eventsui

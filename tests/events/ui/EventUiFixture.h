@@ -1,0 +1,121 @@
+#pragma once
+// The tests compare with plain UTF-8 literals, so they let them become QStrings.
+#undef QT_NO_CAST_FROM_ASCII
+
+// What the event-file window tests stand on: a folder for event files, an
+// in-memory store, recorded boxes, answered dialogs, a clock on 20 December
+// 2026 (not a leap year), and the event-file list window that owns the rest.
+
+#include "events/ui/BirthEdt.h"
+#include "events/ui/DatBirthFilesU.h"
+#include "events/ui/DatBirthU.h"
+#include "events/ui/DatEdt.h"
+#include "platform/core/Cp1251.h"
+#include "platform/fakes/FakeClock.h"
+#include "platform/fakes/FakeDialogs.h"
+#include "platform/fakes/MemoryStore.h"
+#include "platform/fakes/RecordingBoxes.h"
+#include "platform/qt/WindowOnDemand.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Readable failures: QString is printed as its text.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace zor::eventsui {
+
+inline const std::string DatesKey = "\\Software\\Brisvale\\Quillon\\Dates";
+inline const std::string BirthKey = "\\Software\\Brisvale\\Quillon\\Birthdays";
+
+inline std::string cp(const std::string& utf8)
+{
+    return cp1251::fromUtf8(utf8).bytes;
+}
+
+class EventUiTest : public ::testing::Test {
+protected:
+    ~EventUiTest() override { files.reset(); }
+
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+
+    // Writes a file of Windows-1251 lines given in UTF-8, each with CR LF.
+    std::string writeLines(const std::string& name, const std::vector<std::string>& utf8Lines)
+    {
+        std::string bytes;
+        for (const auto& l : utf8Lines)
+            bytes += cp(l) + "\r\n";
+        return writeBytes(name, bytes);
+    }
+    std::string writeBytes(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+        return path(name);
+    }
+    std::string readBytes(const std::string& file) const
+    {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::string crlf(const std::vector<std::string>& utf8Lines) const
+    {
+        std::string bytes;
+        for (const auto& l : utf8Lines)
+            bytes += cp(l) + "\r\n";
+        return bytes;
+    }
+
+    // The event list window on a file, shown without blocking, loaded.
+    TfmDatBirth& openList(const std::string& file, bool datesMode)
+    {
+        files->DatesMode = datesMode;
+        files->CurFile = QString::fromStdString(file);
+        TfmDatBirth& list = windowOnDemand(fmDatBirth, *files);
+        list.show();
+        QCoreApplication::processEvents();
+        return list;
+    }
+
+    QStringList shownLines() const
+    {
+        QStringList out;
+        for (int i = 0; i < fmDatBirth->lstLines()->count(); ++i)
+            out << fmDatBirth->lstLines()->item(i)->text();
+        return out;
+    }
+
+    QStringList boxTexts() const
+    {
+        QStringList out;
+        for (const fakes::BoxRecord& b : recorded.shown)
+            out << b.text;
+        return out;
+    }
+
+    QTemporaryDir dir;
+    std::filesystem::path folder = dir.path().toStdString();
+    fakes::MemoryStore store;
+    fakes::RecordingBoxes recorded;
+    ScopedInstall<Boxes> boxesGuard{recorded};
+    fakes::FakeDialogs fakeDialogs;
+    ScopedInstall<Dialogs> dialogsGuard{fakeDialogs};
+    fakes::FakeClock fakeClock{fakes::FakeClock::at(2026, 12, 20, 10, 0, 0)};
+    ScopedInstall<Clock> clockGuard{fakeClock};
+    std::unique_ptr<TfmDatBirthFiles> files = std::make_unique<TfmDatBirthFiles>(store, nullptr);
+};
+
+} // namespace zor::eventsui
