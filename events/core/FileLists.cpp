@@ -1,6 +1,6 @@
 #include "events/core/FileLists.h"
 
-#include "settings/core/StoreLayout.h"
+#include "platform/core/StoreLayout.h"
 
 namespace zor::events {
 

@@ -5,10 +5,10 @@
 
 #include "events/core/FileLists.h"
 #include "platform/core/RegFileStore.h"
+#include "platform/core/StoreLayout.h"
 #include "platform/fakes/FakeAlarmServices.h"
 #include "platform/fakes/FakeAutostart.h"
 #include "settings/core/SettingsOps.h"
-#include "settings/core/StoreLayout.h"
 #include "tests/platform/TempDir.h"
 
 #include <gtest/gtest.h>

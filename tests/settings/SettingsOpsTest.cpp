@@ -2,11 +2,12 @@
 
 #include "platform/core/AppError.h"
 #include "platform/core/Autostart.h"
+#include "platform/core/StoreLayout.h"
 #include "platform/fakes/FakeAlarmServices.h"
 #include "platform/fakes/FakeAutostart.h"
 #include "platform/fakes/MemoryStore.h"
+#include "settings/core/AppSettings.h"
 #include "settings/core/SettingsOps.h"
-#include "settings/core/StoreLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -392,6 +393,20 @@ TEST(AutostartEntry, SwitchedOffByTheDesktopLoadsClearAndATickedSaveMendsIt)
 
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+}
+
+TEST(FontName, IsCutToThirtyOneCharactersNotBytes)
+{
+    const std::string cyr30 = "Шрифт для заметок и праздников"; // 30 characters
+    ASSERT_EQ(limitFontName(cyr30), cyr30);
+    const std::string cyr40 = cyr30 + "ЖЖЖЖЖЖЖЖЖЖ";
+    EXPECT_EQ(limitFontName(cyr40), cyr30 + "Ж");
+
+    const std::string ascii31(31, 'a');
+    EXPECT_EQ(limitFontName(ascii31), ascii31);
+    EXPECT_EQ(limitFontName(ascii31 + "bc"), ascii31);
+    EXPECT_EQ(limitFontName(std::string(30, 'a') + "ЯЮ"), std::string(30, 'a') + "Я");
+    EXPECT_EQ(limitFontName(""), "");
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "settings/ui/PrefU.h"
 
+#include "platform/core/StoreLayout.h"
 #include "platform/fakes/FakeAlarmServices.h"
 #include "platform/fakes/FakeAutostart.h"
 #include "platform/fakes/FakeDialogs.h"
 #include "platform/fakes/MemoryStore.h"
 #include "platform/fakes/RecordingBoxes.h"
-#include "settings/core/StoreLayout.h"
 #include "settings/ui/FontColor.h"
 #include "settings/ui/SpinEdit.h"
 

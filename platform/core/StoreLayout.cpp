@@ -1,4 +1,4 @@
-#include "settings/core/StoreLayout.h"
+#include "platform/core/StoreLayout.h"
 
 #include "platform/core/AppError.h"
 

@@ -1,4 +1,4 @@
-#include "settings/core/TextForms.h"
+#include "platform/core/TextForms.h"
 
 #include "platform/core/Utf8.h"
 

@@ -1,5 +1,4 @@
-#include "settings/core/AppSettings.h"
-#include "settings/core/TextForms.h"
+#include "platform/core/TextForms.h"
 
 #include <gtest/gtest.h>
 
@@ -186,20 +185,6 @@ TEST(ColorText, ReadsIdentifiersIgnoringCaseAndElseWholeNumbers)
     };
     for (const Case& c : cases)
         EXPECT_EQ(readColor(c.text), c.expected) << '"' << c.text << '"';
-}
-
-TEST(FontName, IsCutToThirtyOneCharactersNotBytes)
-{
-    const std::string cyr30 = "Шрифт для заметок и праздников"; // 30 characters
-    ASSERT_EQ(limitFontName(cyr30), cyr30);
-    const std::string cyr40 = cyr30 + "ЖЖЖЖЖЖЖЖЖЖ";
-    EXPECT_EQ(limitFontName(cyr40), cyr30 + "Ж");
-
-    const std::string ascii31(31, 'a');
-    EXPECT_EQ(limitFontName(ascii31), ascii31);
-    EXPECT_EQ(limitFontName(ascii31 + "bc"), ascii31);
-    EXPECT_EQ(limitFontName(std::string(30, 'a') + "ЯЮ"), std::string(30, 'a') + "Я");
-    EXPECT_EQ(limitFontName(""), "");
 }
 
 } // namespace
