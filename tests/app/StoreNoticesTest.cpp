@@ -1,6 +1,6 @@
 #include "app/StoreNotices.h"
 
-#include "platform/core/RegFileStore.h"
+#include "platform/linux/RegFileStore.h"
 #include "platform/fakes/RecordingBoxes.h"
 #include "tests/platform/TempDir.h"
 

@@ -1,6 +1,6 @@
-#include "platform/core/Autostart.h"
+#include "platform/linux/XdgAutostart.h"
 
-#include "platform/core/RegFileStore.h"
+#include "platform/linux/RegFileStore.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Reading every value of a settings file one by one, as the lists' reading
 // does: a fresh store each round, so the one parse is measured too.
 
-#include "platform/core/RegFileStore.h"
+#include "platform/linux/RegFileStore.h"
 
 #include "TempDir.h"
 

@@ -4,7 +4,7 @@
 #include "Recorders.h"
 
 #include "events/core/FileLists.h"
-#include "platform/core/RegFileStore.h"
+#include "platform/linux/RegFileStore.h"
 #include "platform/core/StoreLayout.h"
 #include "platform/fakes/FakeAlarmServices.h"
 #include "platform/fakes/FakeAutostart.h"

@@ -6,6 +6,7 @@
 #include "platform/fakes/FakeAlarmServices.h"
 #include "platform/fakes/FakeAutostart.h"
 #include "platform/fakes/MemoryStore.h"
+#include "platform/linux/XdgAutostart.h"
 #include "settings/core/AppSettings.h"
 #include "settings/core/SettingsOps.h"
 

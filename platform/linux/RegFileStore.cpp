@@ -1,4 +1,4 @@
-#include "platform/core/RegFileStore.h"
+#include "platform/linux/RegFileStore.h"
 
 #include "platform/core/AppError.h"
 #include "platform/core/Cp1251.h"

@@ -124,14 +124,4 @@ Slot<Clock>& slotOf<Clock>()
     return slot;
 }
 
-std::chrono::year_month_day today()
-{
-    return std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(clock().now())};
-}
-
-std::chrono::weekday todayWeekday()
-{
-    return std::chrono::weekday{std::chrono::floor<std::chrono::days>(clock().now())};
-}
-
 } // namespace zor

@@ -1,8 +1,8 @@
-#include "platform/core/Autostart.h"
+#include "platform/linux/XdgAutostart.h"
 
 #include "platform/core/AppError.h"
-#include "platform/core/RegFileStore.h"
 #include "platform/core/TextFile.h"
+#include "platform/linux/RegFileStore.h"
 
 #include <string_view>
 #include <system_error>
