@@ -2,7 +2,7 @@
 
 #include "platform/linux/RegFileStore.h"
 #include "platform/fakes/RecordingBoxes.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
