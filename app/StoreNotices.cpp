@@ -1,7 +1,7 @@
 #include "app/StoreNotices.h"
 
 #include "app/MainU.h"
-#include "platform/core/RegFileStore.h"
+#include "platform/linux/RegFileStore.h"
 #include "platform/qt/Boxes.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "events/core/BirthLine.h"
 
-#include "settings/core/TextForms.h"
+#include "platform/core/TextForms.h"
 
 namespace zor::events {
 

@@ -1,7 +1,7 @@
 #include "events/core/FileLists.h"
 
 #include "platform/core/AppError.h"
-#include "settings/core/StoreLayout.h"
+#include "platform/core/StoreLayout.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,7 @@
 
 #include "events/core/DateLine.h"
 #include "events/core/EventDates.h"
-#include "settings/core/TextForms.h"
+#include "platform/core/TextForms.h"
 
 #include <chrono>
 

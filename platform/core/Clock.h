@@ -30,7 +30,8 @@ public:
     LocalTime now() const { return read().local; }
 };
 
-// The machine's clock in the system's time zone, followed as it changes.
+// The machine's clock in the system's time zone, followed as it changes;
+// each system's platform library defines it, and the slot below that holds it.
 class SystemClock final : public Clock {
 public:
     ClockReading read() const override;
@@ -47,9 +48,15 @@ inline Clock& clock()
 }
 
 // Today's date: the current local date without a time of day.
-std::chrono::year_month_day today();
+inline std::chrono::year_month_day today()
+{
+    return std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(clock().now())};
+}
 
 // Day of the week of the current local date.
-std::chrono::weekday todayWeekday();
+inline std::chrono::weekday todayWeekday()
+{
+    return std::chrono::weekday{std::chrono::floor<std::chrono::days>(clock().now())};
+}
 
 } // namespace zor

@@ -1,7 +1,7 @@
 #pragma once
 // The settings while the program runs.
 
-#include "settings/core/TextForms.h"
+#include "platform/core/TextForms.h"
 
 #include <cstdint>
 #include <optional>

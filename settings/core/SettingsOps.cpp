@@ -1,7 +1,7 @@
 #include "settings/core/SettingsOps.h"
 
 #include "platform/core/AppError.h"
-#include "settings/core/StoreLayout.h"
+#include "platform/core/StoreLayout.h"
 
 #include <functional>
 #include <string>

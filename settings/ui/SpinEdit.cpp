@@ -1,6 +1,6 @@
 #include "settings/ui/SpinEdit.h"
 
-#include "settings/core/TextForms.h"
+#include "platform/core/TextForms.h"
 
 #include <QLineEdit>
 #include <algorithm>

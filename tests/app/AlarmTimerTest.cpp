@@ -1,6 +1,6 @@
 // The main window's one-second tick with alarms in Bud.dat, and Ctrl+S.
 
-#include "MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "alarms/core/AlarmFile.h"
 #include "platform/core/Cp1251.h"
 

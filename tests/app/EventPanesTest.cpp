@@ -1,6 +1,6 @@
 // The re-read fills the panes from listed event files, in order and colour.
 
-#include "MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "platform/core/Cp1251.h"
 #include "platform/fakes/FakeDialogs.h"
 #include "settings/ui/PrefU.h"

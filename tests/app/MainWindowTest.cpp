@@ -1,4 +1,4 @@
-#include "MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "settings/ui/PrefU.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "app/StoreNotices.h"
 
-#include "platform/core/RegFileStore.h"
+#include "platform/linux/RegFileStore.h"
 #include "platform/fakes/RecordingBoxes.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "events/core/DateLine.h"
 #include "events/core/Scans.h"
 #include "platform/core/TextFile.h"
-#include "tests/events/EventTestSupport.h"
+#include "tests/events/core/EventTestSupport.h"
 
 #include <gtest/gtest.h>
 

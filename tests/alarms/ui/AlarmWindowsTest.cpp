@@ -8,8 +8,8 @@
 #include "platform/fakes/FakeClock.h"
 #include "platform/fakes/FakeDialogs.h"
 #include "platform/fakes/RecordingBoxes.h"
-#include "tests/platform/TempDir.h"
-#include "tests/platform_qt/ModalDriver.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/ModalDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>

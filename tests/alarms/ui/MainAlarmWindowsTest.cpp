@@ -4,8 +4,8 @@
 #include "alarms/ui/BudU.h"
 #include "alarms/ui/TodayEventsU.h"
 #include "platform/core/Cp1251.h"
-#include "tests/app/MainWindowFixture.h"
-#include "tests/platform_qt/ModalDriver.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ModalDriver.h"
 
 #include <QAction>
 #include <QTableWidget>

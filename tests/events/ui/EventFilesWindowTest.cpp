@@ -1,7 +1,7 @@
 #include "EventUiFixture.h"
 
-#include "tests/app/MainWindowFixture.h"
-#include "tests/platform_qt/ModalDriver.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ModalDriver.h"
 
 #include <QAction>
 #include <QHeaderView>

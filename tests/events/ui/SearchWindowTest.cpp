@@ -3,8 +3,8 @@
 
 #include "platform/core/Cp1251.h"
 #include "platform/fakes/RecordingBoxes.h"
-#include "tests/app/MainWindowFixture.h"
-#include "tests/platform_qt/ModalDriver.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ModalDriver.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 
 #include "platform/core/Cp1251.h"
 #include "settings/ui/PrefU.h"
-#include "tests/app/MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/OddFiles.h"
 
 #include <QAction>

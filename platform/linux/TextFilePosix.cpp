@@ -1,0 +1,232 @@
+#include "platform/core/TextFile.h"
+
+#include "platform/core/AppError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zor {
+
+RegularFileReader::RegularFileReader(const std::filesystem::path& path)
+{
+    // O_NONBLOCK: the open of a named pipe would otherwise wait for a writer,
+    // and that of some devices for the device. It stays set for the reads: a
+    // regular file never waits for it, and anything else is refused below.
+    // O_NOCTTY: a terminal never becomes the program's controlling terminal.
+    int fd = -1;
+    do
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    fd_ = fd;
+    size_ = static_cast<std::uint64_t>(st.st_size);
+}
+
+RegularFileReader::~RegularFileReader()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::ptrdiff_t RegularFileReader::read(char* buffer, std::size_t n)
+{
+    if (fd_ < 0)
+        return -1;
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer, n);
+        if (got < 0 && errno == EINTR)
+            continue;
+        return got < 0 ? -1 : static_cast<std::ptrdiff_t>(got);
+    }
+}
+
+bool readRegularFile(const std::filesystem::path& path, std::string& bytes)
+{
+    bytes.clear();
+    RegularFileReader file(path);
+    if (!file.ok())
+        return false;
+    // Sized once from the file's length, so that a large file costs no
+    // reallocation; a file that grows meanwhile is read to its end all the same.
+    bytes.resize(static_cast<std::size_t>(file.size()) + 1);
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const std::ptrdiff_t n = file.read(bytes.data() + filled, bytes.size() - filled);
+        if (n < 0) {
+            bytes.clear();
+            return false;
+        }
+        if (n == 0)
+            break;
+        filled += static_cast<std::size_t>(n);
+    }
+    bytes.resize(filled);
+    return true;
+}
+
+std::string readFileBytes(const std::filesystem::path& path)
+{
+    std::string bytes;
+    if (!readRegularFile(path, bytes))
+        throw AppError("Cannot open file " + path.string());
+    return bytes;
+}
+
+std::vector<std::string> loadTextLines(const std::filesystem::path& path)
+{
+    return splitTextLines(readFileBytes(path));
+}
+
+void saveTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const std::string& line : lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    writeFileAtomically(path, bytes);
+}
+
+namespace {
+
+// The file a path finally names: symbolic links followed one by one, so that
+// a link to a file not yet there still names that file.
+std::filesystem::path followLinks(std::filesystem::path p)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(p, ec))
+            return p;
+        const std::filesystem::path target = std::filesystem::read_symlink(p, ec);
+        if (ec)
+            return p;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    return p;
+}
+
+// The permission bits a newly created file gets: 0666 less the umask. The
+// umask is read from /proc so that no other thread sees it changed.
+mode_t newFileMode()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0)
+            return 0666 & ~static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool writeAll(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+constexpr std::string_view TempSuffix = ".XXXXXX";
+
+// The name of a temporary file that a save of the file called name makes:
+// ".", the name, ".", then the six letters or digits that mkstemp puts in
+// place of the Xs.
+bool isTempNameOf(std::string_view entry, std::string_view name)
+{
+    if (entry.size() != 1 + name.size() + TempSuffix.size() || entry[0] != '.' || entry.substr(1, name.size()) != name
+        || entry[1 + name.size()] != '.')
+        return false;
+    const std::string_view tail = entry.substr(entry.size() - (TempSuffix.size() - 1));
+    return std::all_of(tail.begin(), tail.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+// Removes the temporary files that earlier saves of the file called name
+// left in dir when they were killed before the rename. One written to within
+// the last minute may belong to a save still under way and is kept; so is
+// anything that is not a regular file.
+void removeStaleTemps(const std::filesystem::path& dir, std::string_view name)
+{
+    DIR* d = ::opendir(dir.c_str());
+    if (!d)
+        return;
+    const int dirFd = ::dirfd(d);
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto at = [](const timespec& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec); };
+    while (const dirent* e = ::readdir(d)) {
+        if (!isTempNameOf(e->d_name, name))
+            continue;
+        struct stat st {};
+        if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (at(now) - at(st.st_mtim) > std::chrono::minutes(1))
+            ::unlinkat(dirFd, e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
+} // namespace
+
+void writeFileAtomically(const std::filesystem::path& path, const std::string& bytes)
+{
+    const auto fail = [&] { return AppError("Cannot create file " + path.string()); };
+    const std::filesystem::path target = followLinks(path);
+    if (target.filename().empty())
+        throw fail();
+    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+
+    const std::string name = target.filename().string();
+    removeStaleTemps(dir, name);
+
+    std::string tempName = ".";
+    tempName += name;
+    tempName += TempSuffix;
+    std::string temp = (dir / tempName).string();
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        throw fail();
+
+    struct stat old {};
+    const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
+    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    // The rename is the one step that makes the new content visible, whole.
+    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        throw fail();
+    }
+    // Makes the rename itself durable; the content is already in place.
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+} // namespace zor

@@ -1,0 +1,128 @@
+// The re-read of ten event files of mixed lines with a look-ahead of 366,
+// into panes that discard the lines: five date-event files (fixed with and
+// without year, floating) and five birthday files (with and without year).
+
+#include "events/core/Scans.h"
+#include "events/core/structU.h"
+
+#include "EventTestSupport.h"
+#include "tests/support/CurrentDir.h"
+#include "tests/support/TempDir.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+
+using namespace zor::events;
+using namespace zor::events::test;
+
+namespace {
+
+constexpr auto Today = ymd(2004, 3, 10);
+constexpr std::int32_t LookAhead = 366;
+constexpr int FilesPerKind = 5;
+
+// The generated files of one size, in a temporary folder removed at exit.
+class Fixture {
+public:
+    explicit Fixture(int lines)
+    {
+        std::mt19937 rng(static_cast<unsigned>(lines));
+        const std::string weekdays[] = {"Пн", "Вт", "Ср", "Чт", "Пт", "Сб", "Вс"};
+        char buf[160];
+        for (int f = 0; f < FilesPerKind; ++f) {
+            std::string dates;
+            std::string births;
+            for (int i = 0; i < lines; ++i) {
+                const unsigned d = 1 + rng() % 28;
+                const unsigned m = 1 + rng() % 12;
+                const unsigned y = 1900 + rng() % 120;
+                switch (i % 3) {
+                case 0: std::snprintf(buf, sizeof buf, "  %02u.%02u День памяти номер %d\r\n", d, m, i); break;
+                case 1: std::snprintf(buf, sizeof buf, "  %02u.%02u.%04u Годовщина события %d\r\n", d, m, y, i); break;
+                default:
+                    std::snprintf(buf, sizeof buf, "%s%02u.%02u Подвижный праздник %d\r\n", weekdays[i % 7].c_str(),
+                                  1 + 7 * (d % 4), m, i);
+                }
+                dates += buf;
+                if (i % 2)
+                    std::snprintf(buf, sizeof buf, "%02u.%02u.%04u Иванова Ивана %d\r\n", d, m, y, i);
+                else
+                    std::snprintf(buf, sizeof buf, "%02u.%02u Марии %d\r\n", d, m, i);
+                births += buf;
+            }
+            datePaths_.push_back(write("dates" + std::to_string(f) + ".txt", cp(dates)));
+            birthPaths_.push_back(write("births" + std::to_string(f) + ".txt", cp(births)));
+        }
+    }
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
+
+    // One re-read as the main window runs it; the number of lines written.
+    std::size_t reRead() const
+    {
+        CountingPane pane;
+        for (const auto& p : datePaths_)
+            ScanDates(Today, LookAhead, p);
+        PrintDates(pane, 0);
+        for (const auto& p : birthPaths_)
+            ScanBirth(Today, LookAhead, p, dir_, false);
+        PrintBirth(pane, 0);
+        return pane.count;
+    }
+
+private:
+    class CountingPane final : public EventPane {
+    public:
+        void appendLine(const std::string& text, std::int32_t) override
+        {
+            benchmark::DoNotOptimize(text.data());
+            ++count;
+        }
+        std::size_t count = 0;
+    };
+
+    std::string write(const std::string& name, const std::string& bytes) const
+    {
+        const auto path = dir_ / name;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        return path.string();
+    }
+
+    zor::test::TempDir temp_{"zor-events-bench"};
+    zor::test::CurrentDir cwd_;
+    const std::filesystem::path& dir_ = temp_.path();
+    std::vector<std::string> datePaths_;
+    std::vector<std::string> birthPaths_;
+};
+
+const Fixture& fixture(int lines)
+{
+    static std::map<int, std::unique_ptr<Fixture>> made;
+    auto& f = made[lines];
+    if (!f)
+        f = std::make_unique<Fixture>(lines);
+    return *f;
+}
+
+void BM_ReReadTenFiles(benchmark::State& state)
+{
+    const int lines = static_cast<int>(state.range(0));
+    const Fixture& f = fixture(lines);
+    std::size_t written = 0;
+    for (auto _ : state)
+        written = f.reRead();
+    const auto total = static_cast<std::int64_t>(lines) * 2 * FilesPerKind;
+    // Floating dates just past today may fall a few days beyond the look-ahead
+    // next year; everything else is listed.
+    if (written < static_cast<std::size_t>(total) * 99 / 100)
+        state.SkipWithError("the generated lines were not listed");
+    state.SetItemsProcessed(state.iterations() * total);
+    state.counters["lines_listed"] = static_cast<double>(written);
+}
+
+BENCHMARK(BM_ReReadTenFiles)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,299 @@
+#include "platform/core/TextFile.h"
+
+#include "platform/core/AppError.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/OddFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <iostream>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+using namespace zor;
+using test::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(SplitTextLines, LineEnds)
+{
+    struct Case {
+        std::string bytes;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\n\nb\n", {"a", "", "b"}},
+        {"a\rb\r\n", {"a", "b"}},
+        {"\r\n", {""}},
+        {"\n\r", {"", ""}},       // LF then CR: two line ends, not one
+        {"\r\r\n\n", {"", "", ""}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {std::string("a\0b", 3), {"a"}},
+        {std::string("a\r\n\0\r\nb", 7), {"a"}},
+        {std::string("\0a", 2), {}},
+        {"x\r", {"x"}},
+        {std::string(100000, 'z') + "\nq", {std::string(100000, 'z'), "q"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(splitTextLines(c.bytes), c.lines) << testing::PrintToString(c.bytes);
+}
+
+class TextFile : public testing::Test {
+protected:
+    void expectError(const std::function<void()>& f, const std::string& message)
+    {
+        try {
+            f();
+            ADD_FAILURE() << "no error, expected " << message;
+        } catch (const AppError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+
+    TempDir dir;
+};
+
+TEST_F(TextFile, LoadOfWhatCannotBeReadNamesThePath)
+{
+    const fs::path missing = dir / "missing.txt";
+    expectError([&] { loadTextLines(missing); }, "Cannot open file " + missing.string());
+    expectError([&] { readFileBytes(dir.path()); }, "Cannot open file " + dir.path().string());
+    expectError([&] { loadTextLines(dir.path()); }, "Cannot open file " + dir.path().string());
+}
+
+TEST_F(TextFile, SaveWritesCrLfAfterEveryLineAndLoadsBack)
+{
+    const fs::path file = dir / "notes.txt";
+    const Lines lines = {"first", "", "\xC7\xEE\xF0\xFF"};
+    saveTextLines(file, lines);
+    EXPECT_EQ(test::readAll(file), "first\r\n\r\n\xC7\xEE\xF0\xFF\r\n");
+    EXPECT_EQ(loadTextLines(file), lines);
+    EXPECT_EQ(readFileBytes(file), test::readAll(file));
+
+    saveTextLines(file, {});
+    EXPECT_TRUE(fileExists(file));
+    EXPECT_EQ(test::readAll(file), "");
+}
+
+TEST_F(TextFile, FailedSaveLeavesEverythingAsItWas)
+{
+    // The parent is a regular file: nothing can be created below it.
+    const fs::path plain = dir / "plain";
+    test::writeAll(plain, "keep");
+    const fs::path below = plain / "x.txt";
+    expectError([&] { saveTextLines(below, {"a"}); }, "Cannot create file " + below.string());
+    EXPECT_EQ(test::readAll(plain), "keep");
+
+    // The target is a folder: the rename over it fails after the temp file was written.
+    const fs::path folder = dir / "folder";
+    fs::create_directory(folder);
+    test::writeAll(folder / "inside", "x");
+    expectError([&] { writeFileAtomically(folder, "data"); }, "Cannot create file " + folder.string());
+    EXPECT_EQ(test::listDir(folder), Lines{"inside"});
+
+    EXPECT_EQ(test::listDir(dir.path()), (Lines{"folder", "plain"}));
+}
+
+// A full disk, played by the file size limit: the write of the temp file fails
+// part way, and the old content must survive whole.
+TEST_F(TextFile, WriteCutShortKeepsTheOldContent)
+{
+    const fs::path file = dir / "big.txt";
+    test::writeAll(file, "old content");
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool threw = false;
+    try {
+        writeFileAtomically(file, std::string(100000, 'n'));
+    } catch (const AppError& e) {
+        threw = true;
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + file.string());
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(test::readAll(file), "old content");
+    EXPECT_EQ(test::listDir(dir.path()), Lines{"big.txt"});
+}
+
+TEST_F(TextFile, SaveThroughSymlinkReplacesTheTargetAndKeepsTheLink)
+{
+    fs::create_directories(dir / "real");
+    fs::create_directories(dir / "links");
+    const fs::path target = dir / "real" / "data.txt";
+    test::writeAll(target, "old");
+    const fs::path link = dir / "links" / "data.txt";
+    fs::create_symlink("../real/data.txt", link); // relative to the link's folder
+    const fs::path chain = dir / "chain.txt";
+    fs::create_symlink(link, chain);
+
+    saveTextLines(chain, {"new"});
+    EXPECT_TRUE(fs::is_symlink(chain));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(test::readAll(target), "new\r\n");
+    EXPECT_EQ(test::listDir(dir / "real"), Lines{"data.txt"});
+    EXPECT_EQ(test::listDir(dir / "links"), Lines{"data.txt"});
+
+    // A link to a file not yet there makes that file.
+    const fs::path dangling = dir / "dangling.txt";
+    fs::create_symlink(dir / "real" / "later.txt", dangling);
+    writeFileAtomically(dangling, "made");
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(test::readAll(dir / "real" / "later.txt"), "made");
+}
+
+TEST_F(TextFile, SaveKeepsPermissionsOrGivesTheUsualOnes)
+{
+    const fs::path file = dir / "private.txt";
+    test::writeAll(file, "x");
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    saveTextLines(file, {"y"});
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    const mode_t oldMask = ::umask(027);
+    const fs::path fresh = dir / "fresh.txt";
+    saveTextLines(fresh, {"z"});
+    ::umask(oldMask);
+    ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u); // 0666 less the umask, not the temp file's 0600
+    EXPECT_EQ(test::listDir(dir.path()), (Lines{"fresh.txt", "private.txt"}));
+}
+
+TEST_F(TextFile, FileExistsOnlyForFiles)
+{
+    const fs::path file = dir / "f.txt";
+    test::writeAll(file, "");
+    fs::create_directory(dir / "sub");
+    fs::create_symlink(file, dir / "to-file");
+    fs::create_symlink(dir / "sub", dir / "to-dir");
+    fs::create_symlink(dir / "nothing", dir / "to-nothing");
+
+    EXPECT_TRUE(fileExists(file));
+    EXPECT_TRUE(fileExists(dir / "to-file"));
+    EXPECT_FALSE(fileExists(dir / "sub"));
+    EXPECT_FALSE(fileExists(dir / "to-dir"));
+    EXPECT_FALSE(fileExists(dir / "to-nothing"));
+    EXPECT_FALSE(fileExists(dir / "missing"));
+    EXPECT_FALSE(fileExists(file / "below"));
+}
+
+// Whatever stands at the path, every reader returns at once: what is not a
+// regular file cannot be opened, and a link to a regular file still reads.
+TEST_F(TextFile, ReadersTakeWhatIsNotARegularFileAsUnreadableAndNeverWait)
+{
+    const auto joined = [](const Lines& lines) {
+        std::string out;
+        for (const std::string& l : lines)
+            out += l + "|";
+        return out;
+    };
+    const auto outcomes = [&](const fs::path& p) {
+        return std::vector<std::optional<std::string>>{
+            test::runWithDeadline([&] { return readFileBytes(p); }),
+            test::runWithDeadline([&] { return joined(loadTextLines(p)); }),
+            test::runWithDeadline([&] {
+                std::string bytes = "old";
+                const bool read = readRegularFile(p, bytes);
+                return std::to_string(read) + " " + bytes;
+            }),
+            test::runWithDeadline([&] { return std::to_string(RegularFileReader(p).ok()); }),
+        };
+    };
+
+    std::vector<test::OddFile> cases = test::oddFiles();
+    cases.push_back({"/dev/zero itself", nullptr});
+    for (const test::OddFile& odd : cases) {
+        SCOPED_TRACE(odd.name);
+        fs::path p = "/dev/zero";
+        if (odd.make) {
+            p = dir / "odd";
+            fs::remove_all(p.string() + ".target");
+            fs::remove_all(p);
+            if (!odd.make(p)) {
+                std::cout << "cannot make a " << odd.name << " here; not tried\n";
+                continue;
+            }
+        }
+        const std::string error = "exception: Cannot open file " + p.string();
+        const std::vector<std::optional<std::string>> expected = {error, error, "0 ", "0"};
+        EXPECT_EQ(outcomes(p), expected);
+    }
+
+    const fs::path real = dir / "real.txt";
+    test::writeAll(real, "a\r\nb");
+    fs::create_symlink(real, dir / "link.txt");
+    const std::vector<std::optional<std::string>> expected = {"a\r\nb", "a|b|", "1 a\r\nb", "1"};
+    EXPECT_EQ(outcomes(dir / "link.txt"), expected);
+}
+
+class StaleTemps : public TextFile {
+protected:
+    // A file in the folder, last written the given time ago.
+    void plant(const std::string& name, std::chrono::seconds age)
+    {
+        const fs::path p = dir / name;
+        test::writeAll(p, "half a save");
+        const auto when = fs::file_time_type::clock::now() - age;
+        fs::last_write_time(p, when);
+    }
+};
+
+TEST_F(StaleTemps, SaveRemovesOnlyItsOwnTempFilesOlderThanAMinute)
+{
+    using namespace std::chrono_literals;
+    test::writeAll(dir / "Zam", "old");
+    plant(".Zam.a1B2c3", 61s);      // a killed save of Zam
+    plant(".Zam.ZZZZZZ", 3600s);    // another
+    plant(".Zam.d4E5f6", 5s);       // a save that may still be under way
+    plant(".Zam.ab", 3600s);        // not the pattern: too short
+    plant(".Zam.abcdefg", 3600s);   // too long
+    plant(".Zam.ab-def", 3600s);    // not letters and digits only
+    plant("Zam.abcdef", 3600s);     // no leading dot
+    plant(".Bud.dat.abcdef", 3600s); // the temp of another file
+    plant(".Zam.txt.abcdef", 3600s); // of Zam.txt, not of Zam
+    fs::create_directory(dir / ".Zam.folder");
+    fs::last_write_time(dir / ".Zam.folder", fs::file_time_type::clock::now() - 3600s);
+
+    saveTextLines(dir / "Zam", {"new"});
+    EXPECT_EQ(test::readAll(dir / "Zam"), "new\r\n");
+    EXPECT_EQ(test::listDir(dir.path()), (Lines{".Bud.dat.abcdef", ".Zam.ab", ".Zam.ab-def", ".Zam.abcdefg",
+                                                ".Zam.d4E5f6", ".Zam.folder", ".Zam.txt.abcdef", "Zam",
+                                                "Zam.abcdef"}));
+}
+
+TEST_F(StaleTemps, ThroughALinkTheTargetsTempFilesGoAndALinkNamedLikeOneStays)
+{
+    using namespace std::chrono_literals;
+    fs::create_directory(dir / "real");
+    test::writeAll(dir / "real" / "data.txt", "old");
+    fs::create_symlink("real/data.txt", dir / "data.txt");
+    test::writeAll(dir / "real" / ".data.txt.Q1w2E3", "killed");
+    fs::last_write_time(dir / "real" / ".data.txt.Q1w2E3", fs::file_time_type::clock::now() - 120s);
+    // A link is not a temp file this program made, whatever its name.
+    fs::create_symlink("data.txt", dir / "real" / ".data.txt.LINK00");
+    ::timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "real" / ".data.txt.LINK00").c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
+
+    writeFileAtomically(dir / "data.txt", "new");
+    EXPECT_EQ(test::readAll(dir / "real" / "data.txt"), "new");
+    EXPECT_EQ(test::listDir(dir / "real"), (Lines{".data.txt.LINK00", "data.txt"}));
+}
+
+} // namespace

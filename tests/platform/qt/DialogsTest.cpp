@@ -1,0 +1,199 @@
+#include "platform/qt/Dialogs.h"
+
+#include "tests/support/ModalDriver.h"
+#include "platform/fakes/FakeDialogs.h"
+
+#include <QColorDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace zor {
+namespace {
+
+using testing::ModalDriver;
+
+TEST(Dialogs, InstalledOnesAnswerUntilQtOnesComeBack)
+{
+    {
+        fakes::FakeDialogs fake;
+        ScopedInstall<Dialogs> guard(fake);
+        EXPECT_EQ(&dialogs(), &fake);
+    }
+    EXPECT_NE(dynamic_cast<QtDialogs*>(&dialogs()), nullptr);
+}
+
+class QtFileDialogs : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    FileDialogOptions options() const
+    {
+        return {QStringLiteral("Сохранить как"), QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*)"),
+                QStringLiteral("txt"), dir.path()};
+    }
+};
+
+TEST_F(QtFileDialogs, SaveAddsTheSuffixAndDoesNotAskAboutOverwriting)
+{
+    ASSERT_TRUE(dir.isValid());
+    QFile existing(dir.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+
+    QString title;
+    ModalDriver driver([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        title = d->windowTitle();
+        d->selectFile(QStringLiteral("notes"));
+        // As the Save button does; an overwrite question would open a second box here.
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    const std::optional<QString> chosen = QtDialogs().saveFile(nullptr, options());
+    ASSERT_TRUE(driver.acted());
+    EXPECT_EQ(title, QStringLiteral("Сохранить как"));
+    EXPECT_EQ(chosen, dir.filePath(QStringLiteral("notes.txt")));
+}
+
+TEST_F(QtFileDialogs, CancelledOpenGivesNothing)
+{
+    ASSERT_TRUE(dir.isValid());
+    ModalDriver driver([](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        d->reject();
+    });
+    EXPECT_EQ(QtDialogs().openFile(nullptr, options()), std::nullopt);
+    EXPECT_TRUE(driver.acted());
+}
+
+// Answers a run of modal dialogs in turn: each step waits for a dialog of its
+// own kind; a watchdog rejects whatever is left open.
+class DialogRun {
+public:
+    using Step = std::function<bool(QWidget*)>; // false: not this step's dialog yet
+
+    explicit DialogRun(std::vector<Step> steps) : steps_(std::move(steps))
+    {
+        poll_.setInterval(5);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (w && done_ < steps_.size() && steps_[done_](w))
+                ++done_;
+        });
+        poll_.start();
+        watchdog_.setSingleShot(true);
+        watchdog_.setInterval(5000);
+        QObject::connect(&watchdog_, &QTimer::timeout, [] {
+            while (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "a dialog was left open";
+                d->done(QDialog::Rejected);
+                QCoreApplication::processEvents();
+            }
+        });
+        watchdog_.start();
+    }
+
+    std::size_t done() const { return done_; }
+
+private:
+    std::vector<Step> steps_;
+    std::size_t done_ = 0;
+    QTimer poll_;
+    QTimer watchdog_;
+};
+
+struct SeenDialogs {
+    QFont fontPreset;
+    QColor colorPreset;
+    QString colorTitle;
+    bool colorShown = false;
+};
+
+DialogRun::Step fontStep(SeenDialogs& seen, bool accept)
+{
+    return [&seen, accept](QWidget* w) {
+        auto* d = qobject_cast<QFontDialog*>(w);
+        if (!d)
+            return false;
+        seen.fontPreset = d->currentFont();
+        if (accept) {
+            QFont f = d->currentFont();
+            f.setPointSize(17);
+            f.setItalic(true);
+            d->setCurrentFont(f);
+            d->accept();
+        } else {
+            d->reject();
+        }
+        return true;
+    };
+}
+
+DialogRun::Step colorStep(SeenDialogs& seen, std::optional<QColor> answer)
+{
+    return [&seen, answer](QWidget* w) {
+        auto* d = qobject_cast<QColorDialog*>(w);
+        if (!d)
+            return false;
+        seen.colorShown = true;
+        seen.colorPreset = d->currentColor();
+        seen.colorTitle = d->windowTitle();
+        if (answer) {
+            d->setCurrentColor(*answer);
+            d->accept();
+        } else {
+            d->reject();
+        }
+        return true;
+    };
+}
+
+TEST(QtFontDialog, AsksForTheFontsColourRightAfterTheFont)
+{
+    const QColor preset(0, 128, 0);
+    const QColor blue(0, 0, 255);
+    QFont initial;
+    initial.setPointSize(11);
+
+    struct Case {
+        const char* name;
+        bool acceptFont;
+        std::optional<QColor> colorAnswer;
+        bool colorShown;
+        std::optional<QColor> expectedColor; // nothing: the step was cancelled
+    };
+    const Case cases[] = {
+        {"font and colour confirmed", true, blue, true, blue},
+        {"colour cancelled keeps the colour", true, std::nullopt, true, preset},
+        {"font cancelled asks nothing more", false, blue, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SeenDialogs seen;
+        DialogRun run({fontStep(seen, c.acceptFont), colorStep(seen, c.colorAnswer)});
+        const std::optional<Dialogs::FontChoice> choice = QtDialogs().chooseFont(nullptr, initial, preset);
+        EXPECT_EQ(run.done(), c.colorShown ? 2u : 1u);
+        EXPECT_EQ(seen.fontPreset.pointSize(), 11);
+        EXPECT_EQ(seen.colorShown, c.colorShown);
+        if (c.colorShown) {
+            EXPECT_EQ(seen.colorTitle, QStringLiteral("Цвет шрифта"));
+            EXPECT_EQ(seen.colorPreset, preset);
+        }
+        ASSERT_EQ(choice.has_value(), c.expectedColor.has_value());
+        if (choice) {
+            EXPECT_EQ(choice->font.pointSize(), 17);
+            EXPECT_TRUE(choice->font.italic());
+            EXPECT_EQ(choice->color, *c.expectedColor);
+        }
+    }
+}
+
+} // namespace
+} // namespace zor

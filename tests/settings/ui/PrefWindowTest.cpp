@@ -1,0 +1,430 @@
+#include "settings/ui/PrefU.h"
+
+#include "platform/core/StoreLayout.h"
+#include "platform/fakes/FakeAlarmServices.h"
+#include "platform/fakes/FakeAutostart.h"
+#include "platform/fakes/FakeDialogs.h"
+#include "platform/fakes/MemoryStore.h"
+#include "platform/fakes/RecordingBoxes.h"
+#include "settings/ui/FontColor.h"
+#include "settings/ui/SpinEdit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zor {
+namespace {
+
+// The main window as load and save see it; readProp loads like the real one.
+class RecordingMain final : public settings::MainWindowLink {
+public:
+    std::int32_t lookAheadDays() const override { return lookAhead; }
+    void setLookAheadDays(std::int32_t days) override
+    {
+        lookAhead = days;
+        calls.push_back("setLookAheadDays " + std::to_string(days));
+    }
+    void readEvents() override { calls.emplace_back("readEvents"); }
+    void readProp() override
+    {
+        calls.emplace_back("readProp");
+        if (pref)
+            pref->LoadFromRegistryExecute();
+    }
+    void clearBirthPane() override { calls.emplace_back("clearBirthPane"); }
+    void setTrayNoClose(bool on) override { calls.push_back(std::string("setTrayNoClose ") + (on ? "1" : "0")); }
+
+    bool called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+
+    std::int32_t lookAhead = 0;
+    std::vector<std::string> calls;
+    TfmPref* pref = nullptr;
+};
+
+// Dialogs whose font dialog is a real window of the program that takes the
+// focus while it is open, as the platform's dialog does.
+class WindowedFontDialog final : public Dialogs {
+public:
+    std::optional<QString> openFile(QWidget*, const FileDialogOptions&) override { return std::nullopt; }
+    std::optional<QString> saveFile(QWidget*, const FileDialogOptions&) override { return std::nullopt; }
+    std::optional<FontChoice> chooseFont(QWidget*, const QFont& initial, const QColor& color) override
+    {
+        window.show();
+        window.activateWindow();
+        wasActive = QTest::qWaitForWindowActive(&window);
+        window.hide();
+        QFont chosen = initial;
+        chosen.setPointSize(initial.pointSize() + 4);
+        return FontChoice{chosen, color};
+    }
+    std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return std::nullopt; }
+
+    QWidget window;
+    bool wasActive = false;
+};
+
+class PrefWindow : public ::testing::Test {
+protected:
+    PrefWindow()
+    {
+        pref = std::make_unique<TfmPref>(main, services, nullptr);
+        main.pref = pref.get();
+        // The main window's start-up readProp loads before anyone can open the window.
+        pref->LoadFromRegistryExecute();
+        main.calls.clear();
+    }
+
+    template <typename W>
+    W* child(const char* name) const
+    {
+        auto* w = pref->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QCheckBox* check(const char* name) const { return child<QCheckBox>(name); }
+    SpinEdit* spin() const { return child<SpinEdit>("SpinEdit1"); }
+    void click(const char* name) const { child<QPushButton>(name)->click(); }
+
+    static bool activate(QWidget* w)
+    {
+        w->show();
+        w->activateWindow();
+        const bool active = QTest::qWaitForWindowActive(w);
+        QCoreApplication::processEvents(); // what a showing leaves queued
+        return active;
+    }
+    bool showPref() const { return activate(pref.get()); }
+
+    std::optional<std::string> stored(const std::string& name)
+    {
+        const auto v = store.value(settings::AppKey, name);
+        return v ? std::optional<std::string>(v->data) : std::nullopt;
+    }
+    bool wroteAnything() const
+    {
+        return std::any_of(store.log.begin(), store.log.end(), [](const std::string& s) { return s.starts_with("set "); });
+    }
+
+    fakes::MemoryStore store;
+    fakes::FakeAutostart autostart;
+    fakes::RecordingBoxes boxes;
+    fakes::FakeDialogs dialogs;
+    ScopedInstall<Boxes> boxesGuard{boxes};
+    ScopedInstall<Dialogs> dialogsGuard{dialogs};
+    RecordingMain main;
+    fakes::FakeAlarmServices alarmServices;
+    Services services{store, autostart, alarmServices, "/opt/zoryanka/bin/zoryanka", "/opt/zoryanka/bin"};
+    QWidget other; // another window of the program
+    std::unique_ptr<TfmPref> pref;
+};
+
+TEST_F(PrefWindow, ControlsCaptionsAndFrame)
+{
+    struct Case {
+        const char* name;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"cbxAutoRun", "Автозапуск"},
+        {"cbxNoClose", "Скрывать в tray при закрытии"},
+        {"cbxNoImen", "Не показывать именины"},
+        {"Label1", "Напоминать за"},
+        {"Label2", "дней"},
+        {"btnFont", "Шрифт"},
+        {"btnColor", "Цвет"},
+        {"btnOk", "OK"},
+        {"btnCancel", "Отмена"},
+        {"btnApply", "Применить"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* w = child<QWidget>(c.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->property("text").toString(), QString::fromUtf8(c.caption));
+        if (auto* b = qobject_cast<QPushButton*>(w)) {
+            EXPECT_FALSE(b->autoDefault());
+            EXPECT_FALSE(b->isDefault());
+        }
+    }
+    EXPECT_NE(spin(), nullptr);
+    EXPECT_EQ(pref->windowTitle(), QStringLiteral("Настройки"));
+    EXPECT_EQ(pref->minimumSize(), QSize(303, 196));
+    EXPECT_EQ(pref->maximumSize(), QSize(303, 196));
+    EXPECT_FALSE(pref->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(pref->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(pref->font().pointSize(), 8);
+    EXPECT_EQ(pref->autoRunName(), QStringLiteral("Quill"));
+}
+
+TEST_F(PrefWindow, IsTheProgramsPreferencesWindowWhileItLives)
+{
+    EXPECT_EQ(fmPref, pref.get());
+    pref.reset();
+    main.pref = nullptr;
+    EXPECT_EQ(fmPref, nullptr);
+}
+
+TEST_F(PrefWindow, TabGoesThroughTheControlsInTheirOrder)
+{
+    ASSERT_TRUE(showPref());
+    const char* order[] = {"btnFont", "btnColor", "btnOk", "btnCancel", "btnApply",
+                           "cbxNoImen", "cbxNoClose", "cbxAutoRun", "SpinEdit1", "btnFont"};
+    child<QWidget>(order[0])->setFocus(Qt::OtherFocusReason);
+    for (const char* name : order) {
+        SCOPED_TRACE(name);
+        QWidget* expected = child<QWidget>(name);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        // The spin field hands its focus to its line edit.
+        EXPECT_TRUE(focus == expected || expected->isAncestorOf(focus)) << focus->objectName().toStdString();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+}
+
+TEST_F(PrefWindow, RegistryActionsAndTheirShortcuts)
+{
+    struct Case {
+        QAction* action;
+        const char* name;
+        const char* caption;
+        QKeySequence shortcut;
+    };
+    const Case cases[] = {
+        {pref->actWriteToRegistry(), "WriteToRegistry", "Применить", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R)},
+        {pref->actLoadFromRegistry(), "LoadFromRegistry", "LoadFromRegistry", QKeySequence(Qt::ALT | Qt::Key_S)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.action, nullptr);
+        EXPECT_EQ(c.action->objectName(), QString::fromLatin1(c.name));
+        EXPECT_EQ(c.action->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(c.action->shortcut(), c.shortcut);
+        EXPECT_EQ(c.action->shortcutContext(), Qt::WindowShortcut);
+        EXPECT_EQ(c.action->property("category").toString(), QStringLiteral("registry"));
+        EXPECT_TRUE(pref->actions().contains(c.action));
+    }
+
+    ASSERT_TRUE(showPref());
+    spin()->setText(QStringLiteral("99"));
+    QTest::keyClick(pref.get(), Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(stored("days"), "99");
+    spin()->setText(QStringLiteral("55"));
+    QTest::keyClick(pref.get(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(spin()->text(), QStringLiteral("99"));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(PrefWindow, CancelKeepsEditsUntilTheNextShowingReloads)
+{
+    ASSERT_TRUE(showPref());
+    ASSERT_TRUE(check("cbxNoClose")->isChecked());
+    check("cbxNoClose")->setChecked(false);
+    click("btnCancel");
+    EXPECT_FALSE(pref->isVisible());
+    EXPECT_FALSE(check("cbxNoClose")->isChecked());
+    EXPECT_FALSE(wroteAnything());
+
+    ASSERT_TRUE(showPref());
+    EXPECT_TRUE(check("cbxNoClose")->isChecked());
+}
+
+TEST_F(PrefWindow, ReturningFromAnotherWindowOfTheProgramReloads)
+{
+    // A value stored after the start-up load: the first showing loads it.
+    store.putText(settings::AppKey, "days", "15");
+    ASSERT_TRUE(showPref());
+    EXPECT_EQ(spin()->text(), QStringLiteral("15"));
+    EXPECT_TRUE(main.called("setLookAheadDays 15"));
+
+    spin()->setText(QStringLiteral("3"));
+    ASSERT_TRUE(activate(&other));
+    EXPECT_EQ(spin()->text(), QStringLiteral("3")); // leaving does not load
+    ASSERT_TRUE(activate(pref.get()));
+    EXPECT_EQ(spin()->text(), QStringLiteral("15"));
+}
+
+TEST_F(PrefWindow, ReturningFromAnotherApplicationDoesNotReload)
+{
+    ASSERT_TRUE(showPref());
+    spin()->setText(QStringLiteral("3"));
+    // The program loses the focus to another application and gets it back.
+    Q_EMIT qGuiApp->focusWindowChanged(nullptr);
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(pref.get(), &activate);
+    EXPECT_EQ(spin()->text(), QStringLiteral("3"));
+}
+
+TEST_F(PrefWindow, ClosingItsOwnFontDialogDoesNotReload)
+{
+    WindowedFontDialog windowed;
+    ScopedInstall<Dialogs> guard(windowed);
+    ASSERT_TRUE(showPref());
+    spin()->setText(QStringLiteral("3"));
+    click("btnFont");
+    ASSERT_TRUE(windowed.wasActive);
+    ASSERT_TRUE(activate(pref.get()));
+    EXPECT_EQ(spin()->text(), QStringLiteral("3"));
+    EXPECT_EQ(pref->workingFont().pointSize(), 12);
+}
+
+TEST_F(PrefWindow, ConfirmedFontIsTheWorkingFontUntilTheNextLoad)
+{
+    QFont chosen(QStringLiteral("Liberation Serif"), 14);
+    chosen.setBold(true);
+    dialogs.fontAnswers.push_back(Dialogs::FontChoice{chosen, QColor(0, 0, 255)});
+    ASSERT_TRUE(showPref());
+    click("btnFont");
+
+    // The dialog opened with the stored font and its colour.
+    ASSERT_EQ(dialogs.fontInitial.size(), 1u);
+    EXPECT_EQ(dialogs.fontInitial[0].family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(dialogs.fontInitial[0].pointSize(), 8);
+    EXPECT_EQ(dialogs.fontColorInitial[0], QColor(0, 0, 0));
+
+    const auto check = [&] {
+        EXPECT_EQ(pref->workingFont().family(), QStringLiteral("Liberation Serif"));
+        EXPECT_EQ(pref->workingFont().pointSize(), 14);
+        EXPECT_TRUE(pref->workingFont().bold());
+        EXPECT_EQ(pref->workingFontColor(), QColor(0, 0, 255));
+        EXPECT_EQ(pref->appSettings().font->color, 0x00FF0000);
+    };
+    check();
+    click("btnCancel");
+    check();
+    EXPECT_FALSE(wroteAnything());
+
+    ASSERT_TRUE(showPref());
+    EXPECT_EQ(pref->workingFont().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(pref->workingFont().pointSize(), 8);
+    EXPECT_FALSE(pref->workingFont().bold());
+    EXPECT_EQ(pref->workingFontColor(), QColor(0, 0, 0));
+}
+
+TEST_F(PrefWindow, CancelledFontDialogChangesNothing)
+{
+    ASSERT_TRUE(showPref());
+    const settings::WorkingFont before = *pref->appSettings().font;
+    click("btnFont"); // an empty answer queue cancels
+    click("btnFont");
+    ASSERT_EQ(dialogs.fontInitial.size(), 2u);
+    EXPECT_EQ(*pref->appSettings().font, before);
+    EXPECT_EQ(dialogs.fontInitial[1], dialogs.fontInitial[0]);
+    EXPECT_FALSE(wroteAnything());
+}
+
+TEST_F(PrefWindow, ConfirmedColourIsTheBackgroundAtOnce)
+{
+    dialogs.colorAnswers.push_back(QColor(0x40, 0x80, 0xFF));
+    ASSERT_TRUE(showPref());
+    click("btnColor");
+    ASSERT_EQ(dialogs.colorInitial.size(), 1u);
+    // The stored system colour is offered as the plain colour it shows as.
+    EXPECT_EQ(dialogs.colorInitial[0], settings::toQColor(settings::clBtnHighlight, QApplication::palette(), QPalette::Base));
+    EXPECT_EQ(pref->appSettings().Color, 0x00FF8040);
+    EXPECT_EQ(pref->backgroundColor(), QColor(0x40, 0x80, 0xFF));
+    EXPECT_FALSE(wroteAnything());
+
+    click("btnApply");
+    EXPECT_EQ(stored("Color"), "$00FF8040");
+}
+
+TEST_F(PrefWindow, ApplySavesAppliesAndStaysOpen)
+{
+    ASSERT_TRUE(showPref());
+    spin()->setText(QStringLiteral("7"));
+    click("btnApply");
+    EXPECT_EQ(stored("days"), "7");
+    EXPECT_EQ(main.lookAhead, 7);
+    EXPECT_TRUE(main.called("setLookAheadDays 7"));
+    EXPECT_TRUE(main.called("readProp"));
+    ASSERT_FALSE(main.calls.empty());
+    EXPECT_EQ(main.calls.back(), "readEvents");
+    EXPECT_TRUE(pref->isVisible());
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(PrefWindow, OkWritesOrRemovesTheAutostartEntry)
+{
+    ASSERT_TRUE(showPref());
+    check("cbxAutoRun")->setChecked(true);
+    click("btnOk");
+    EXPECT_EQ(autostart.entry, services.executable);
+    EXPECT_FALSE(pref->isVisible());
+
+    ASSERT_TRUE(showPref());
+    ASSERT_TRUE(check("cbxAutoRun")->isChecked());
+    check("cbxAutoRun")->setChecked(false);
+    click("btnOk");
+    EXPECT_FALSE(autostart.entry.has_value());
+    EXPECT_FALSE(pref->isVisible());
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(PrefWindow, UnderlineLastsTheRunButIsNotStored)
+{
+    QFont chosen(QStringLiteral("DejaVu Sans"), 10);
+    chosen.setUnderline(true);
+    dialogs.fontAnswers.push_back(Dialogs::FontChoice{chosen, QColor(0, 0, 0)});
+    ASSERT_TRUE(showPref());
+    click("btnFont");
+    click("btnApply");
+    EXPECT_TRUE(pref->workingFont().underline());
+    EXPECT_EQ(stored("FontName"), "DejaVu Sans");
+
+    // The next start loads the same store afresh.
+    RecordingMain nextMain;
+    TfmPref next(nextMain, services, nullptr);
+    nextMain.pref = &next;
+    next.LoadFromRegistryExecute();
+    EXPECT_EQ(next.workingFont().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_FALSE(next.workingFont().underline());
+}
+
+TEST_F(PrefWindow, SpinTextThatIsNoNumberSavesAsZero)
+{
+    ASSERT_TRUE(showPref());
+    spin()->setText(QStringLiteral("-"));
+    click("btnApply");
+    EXPECT_EQ(stored("days"), "0");
+    EXPECT_EQ(spin()->text(), QStringLiteral("0"));
+    EXPECT_EQ(main.lookAhead, 0);
+}
+
+TEST_F(PrefWindow, FailedOkShowsTheErrorAndStaysOpen)
+{
+    store.failSetValue("days");
+    ASSERT_TRUE(showPref());
+    click("btnOk");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, fakes::BoxRecord::Kind::Error);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Failed to set data for 'days'"));
+    EXPECT_TRUE(pref->isVisible());
+    EXPECT_FALSE(main.called("readProp"));
+}
+
+TEST_F(PrefWindow, EnterAndEscapeDoNothing)
+{
+    ASSERT_TRUE(showPref());
+    for (const char* name : {"btnOk", "btnCancel", "SpinEdit1"}) {
+        SCOPED_TRACE(name);
+        child<QWidget>(name)->setFocus(Qt::OtherFocusReason);
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            ASSERT_TRUE(pref->isVisible()) << key;
+        }
+    }
+    EXPECT_FALSE(wroteAnything());
+}
+
+} // namespace
+} // namespace zor

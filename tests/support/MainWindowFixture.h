@@ -1,0 +1,77 @@
+#pragma once
+// What every main-window test stands on: a program folder of its own, fakes
+// for the store, autostart, the alarms' services, boxes, tray icon and clock
+// (a Sunday at 10:00), and the window itself, made on demand.
+
+#include "app/MainU.h"
+
+#include "platform/fakes/FakeAlarmServices.h"
+#include "platform/fakes/FakeAutostart.h"
+#include "platform/fakes/FakeClock.h"
+#include "platform/fakes/FakeTrayIcon.h"
+#include "platform/fakes/MemoryStore.h"
+#include "platform/fakes/RecordingBoxes.h"
+#include "tests/support/CurrentDir.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace zor::apptest {
+
+inline const std::string AppKey = "\\Software\\Brisvale\\Quillon";
+inline const std::string DatesKey = AppKey + "\\Dates";
+inline const std::string BirthKey = AppKey + "\\Birthdays";
+
+class MainWindowFixture : public ::testing::Test {
+protected:
+    MainWindowFixture() { fakes::FakeTrayIcon::available = true; }
+    ~MainWindowFixture() override
+    {
+        window.reset();
+        fakes::FakeTrayIcon::available = true;
+    }
+
+    TfmMain& make(EventScanHooks hooks = {})
+    {
+        window = std::make_unique<TfmMain>(services, std::move(hooks));
+        return *window;
+    }
+
+    // Shows the window and waits until it has the keyboard.
+    void showActive()
+    {
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    QStringList boxTexts() const
+    {
+        QStringList out;
+        for (const fakes::BoxRecord& b : recorded.shown)
+            out << b.text;
+        return out;
+    }
+
+    QTemporaryDir dir;
+    std::filesystem::path appDir = dir.path().toStdString();
+    test::CurrentDir startDir; // the tick and the birthday scan move it; back before dir goes
+    fakes::MemoryStore store;
+    fakes::FakeAutostart autostart;
+    fakes::FakeAlarmServices alarmServices;
+    Services services{store, autostart, alarmServices, appDir / "zoryanka", appDir};
+    fakes::RecordingBoxes recorded;
+    ScopedInstall<Boxes> boxesGuard{recorded};
+    fakes::FakeTrayIconFactory trayFactory;
+    ScopedInstall<TrayIconFactory> trayGuard{trayFactory};
+    fakes::FakeClock fakeClock{fakes::FakeClock::at(2026, 12, 20, 10, 0, 0)};
+    ScopedInstall<Clock> clockGuard{fakeClock};
+    std::unique_ptr<TfmMain> window;
+};
+
+} // namespace zor::apptest
