@@ -274,6 +274,11 @@ void TfmMain::openTextCollection(const TextCollection& collection)
 
 void TfmMain::actBudExecute()
 {
+    if (!fmBud) {
+        windowOnDemand(fmBud, services_.appDir, this);
+        // Ending the program with the list open keeps the alarms set in it.
+        connect(this, &TfmMain::ending, fmBud, [] { fmBud->saveAtEnd(); });
+    }
     showOnDemand(fmBud, services_.appDir, this);
 }
 

@@ -3,7 +3,10 @@
 #include "alarms/core/AlarmRecord.h"
 
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace zor::alarms {
 
@@ -20,10 +23,20 @@ void setUpAlarmGrid(QTableWidget& grid)
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid.horizontalHeader()->setHighlightSections(false);
-    // The last title is the longest: its column is as wide as the title.
-    const QString last = grid.horizontalHeaderItem(4)->text();
-    grid.setColumnWidth(4, grid.horizontalHeader()->fontMetrics().horizontalAdvance(last) + 16);
     grid.verticalHeader()->hide();
+    // The first column fits a time with every day, the last its title; the
+    // other three share the rest of the grid's width, leaving room for the
+    // scroll bar that many alarms bring.
+    QHeaderView& header = *grid.horizontalHeader();
+    const int first = std::max(header.sectionSizeHint(0),
+                               grid.fontMetrics().horizontalAdvance(QStringLiteral("00:00:00  0123456")) + 12);
+    const int last = header.sectionSizeHint(4);
+    grid.setColumnWidth(0, first);
+    grid.setColumnWidth(4, last);
+    const int scrollBar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+    const int rest = (grid.width() - 2 * grid.frameWidth() - scrollBar - first - last) / 3;
+    for (int c = 1; c < 4; ++c)
+        grid.setColumnWidth(c, std::max(rest, header.sectionSizeHint(c)));
     grid.verticalHeader()->setDefaultSectionSize(grid.fontMetrics().height() + 6);
 }
 

@@ -197,6 +197,12 @@ void TfmBud::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void TfmBud::saveAtEnd()
+{
+    if (isVisible())
+        runHandler(this, [this] { FormClose(); });
+}
+
 bool TfmBud::FormClose()
 {
     makeCurrent(appDir_);

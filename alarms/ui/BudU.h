@@ -44,6 +44,9 @@ public:
     // writes only into the row it was opened for.
     void setEditorOpen(bool open);
 
+    // The program is ending: an open list is written as a close would write it.
+    void saveAtEnd();
+
     void btnAddClick();
     void btnEdtClick();
     void btnDelClick();

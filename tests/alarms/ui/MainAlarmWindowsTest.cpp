@@ -42,6 +42,20 @@ TEST_F(MainAlarmWindows, BudOpensTheListOwnedByTheMainWindowAndKeepsIt)
     EXPECT_TRUE(fmBud->isVisible());
 }
 
+TEST_F(MainAlarmWindows, EndingTheProgramWithTheListOpenKeepsItsAlarms)
+{
+    TfmMain& w = make();
+    writeAlarm("10:00:05  6", "чай");
+    w.action("actBud")->trigger();
+    ASSERT_NE(fmBud, nullptr);
+    fmBud->writeRow(fmBud->RowCount() - 1, {"11:30:00  0123456", "обед", "", "", "-"});
+    w.action("actExit")->trigger();
+    const std::vector<alarms::AlarmRecord> saved = alarms::LoadAlarms(appDir);
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[1].TimeDays, "11:30:00  0123456");
+    EXPECT_EQ(saved[1].Msg, cp1251::fromUtf8("обед").bytes);
+}
+
 TEST_F(MainAlarmWindows, TodaysWindowIsMadeAtStartAndAlarmsFireWhileItIsOpen)
 {
     TfmMain& w = make();
