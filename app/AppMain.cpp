@@ -4,6 +4,7 @@
 #include "app/MainU.h"
 #include "app/StoreNotices.h"
 #include "platform/core/Process.h"
+#include "platform/core/UserData.h"
 #include "platform/linux/RegFileStore.h"
 #include "platform/linux/XdgAutostart.h"
 #include "platform/qt/Boxes.h"
@@ -44,7 +45,10 @@ int runMainWindow()
     QtSoundPlayer sound;
     DesktopOpener opener;
     LogindPower power;
-    Services services{store, autostart, {sound, opener, power}, executablePath(), executableDir()};
+    // The program's own files go beside it unless its folder is not the
+    // user's to write (a system-wide install); the collections stay there.
+    const std::filesystem::path programDir = executableDir();
+    Services services{store, autostart, {sound, opener, power}, executablePath(), userDataDir(programDir), programDir};
 
     TfmMain main(services);
     QObject::connect(&instance, &SingleInstance::showRequested, &main, &TfmMain::bringToFront);

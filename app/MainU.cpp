@@ -269,7 +269,7 @@ void TfmMain::actHelpExecute()
 
 void TfmMain::openTextCollection(const TextCollection& collection)
 {
-    windowOnDemand(fmPrik, services_.appDir, settingsLook(), this).openCollection(collection);
+    windowOnDemand(fmPrik, services_.collections, settingsLook(), this).openCollection(collection);
 }
 
 void TfmMain::actBudExecute()

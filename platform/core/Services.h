@@ -23,8 +23,9 @@ struct Services {
     SettingsStore& store;
     Autostart& autostart;
     AlarmServices alarms;
-    std::filesystem::path executable; // full path of the running executable
-    std::filesystem::path appDir;     // its folder
+    std::filesystem::path executable;  // full path of the running executable
+    std::filesystem::path appDir;      // the folder of the program's own files (Bud.dat, Zam, Birthdays.txt)
+    std::filesystem::path collections; // the folder of the text collections: the executable's
 };
 
 } // namespace zor

@@ -1,16 +1,20 @@
 #include "tests/support/MainWindowFixture.h"
+#include "events/ui/SearchU.h"
 #include "settings/ui/PrefU.h"
+#include "text/ui/PricU.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
 using namespace zor;
@@ -216,6 +220,25 @@ TEST_F(MainWindowTest, WithoutANotificationAreaTheWindowMinimisesInsteadOfHiding
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.isMinimized());
+}
+
+// A program installed for the whole system reads its collections from its
+// own folder and keeps the files it writes in the user's folder.
+TEST_F(MainWindowTest, CollectionsComeFromTheirFolderAndOwnFilesFromAppDir)
+{
+    const std::filesystem::path shipped = appDir / "shipped";
+    std::filesystem::create_directory(shipped);
+    std::ofstream(shipped / "Bibl.txt", std::ios::binary) << "shipped text";
+    std::ofstream(appDir / "Bibl.txt", std::ios::binary) << "not this one";
+    services.collections = shipped;
+    TfmMain& w = make();
+    EXPECT_EQ(w.AppDir, QString::fromStdString(appDir.string()));
+    ASSERT_NE(fmSearch, nullptr);
+    EXPECT_EQ(fmSearch->searchedFile(), appDir / "Birthdays.txt");
+    w.action("actBibl")->trigger();
+    ASSERT_NE(fmPrik, nullptr);
+    EXPECT_EQ(fmPrik->Memo1()->toPlainText(), QStringLiteral("shipped text"));
+    EXPECT_TRUE(boxTexts().isEmpty());
 }
 
 TEST_F(MainWindowTest, ActionsHaveTheirCaptionsCategoriesAndShortcuts)

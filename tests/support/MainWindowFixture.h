@@ -64,7 +64,7 @@ protected:
     fakes::MemoryStore store;
     fakes::FakeAutostart autostart;
     fakes::FakeAlarmServices alarmServices;
-    Services services{store, autostart, alarmServices, appDir / "zoryanka", appDir};
+    Services services{store, autostart, alarmServices, appDir / "zoryanka", appDir, appDir};
     fakes::RecordingBoxes recorded;
     ScopedInstall<Boxes> boxesGuard{recorded};
     fakes::FakeTrayIconFactory trayFactory;

@@ -15,8 +15,8 @@ namespace zor {
 
 TfmPrik* fmPrik = nullptr;
 
-TfmPrik::TfmPrik(std::filesystem::path appDir, text::LookSource look, QWidget* owner)
-    : QDialog(owner), ui(std::make_unique<Ui::TfmPrik>()), appDir_(std::move(appDir)), look_(std::move(look))
+TfmPrik::TfmPrik(std::filesystem::path folder, text::LookSource look, QWidget* owner)
+    : QDialog(owner), ui(std::make_unique<Ui::TfmPrik>()), folder_(std::move(folder)), look_(std::move(look))
 {
     ui->setupUi(this);
     setFixedDialogFrame(*this, QSize(395, 272));
@@ -38,8 +38,8 @@ QPlainTextEdit* TfmPrik::Memo1() const
 
 void TfmPrik::openCollection(const TextCollection& collection)
 {
-    setCurrentDirectory(appDir_);
-    const std::string bytes = text::loadShownText(appDir_, collection.file);
+    setCurrentDirectory(folder_);
+    const std::string bytes = text::loadShownText(folder_, collection.file);
     text::setMemoBytes(*ui->Memo1, bytes);
     setWindowTitle(QString::fromUtf8(collection.caption));
     show();

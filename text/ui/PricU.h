@@ -38,7 +38,8 @@ inline constexpr std::array<TextCollection, 5> TextCollections{{
 class TfmPrik : public QDialog {
     Q_OBJECT
 public:
-    TfmPrik(std::filesystem::path appDir, text::LookSource look, QWidget* owner);
+    // folder: where the collections lie, the executable's folder.
+    TfmPrik(std::filesystem::path folder, text::LookSource look, QWidget* owner);
     ~TfmPrik() override;
 
     QPlainTextEdit* Memo1() const;
@@ -56,7 +57,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::TfmPrik> ui;
-    std::filesystem::path appDir_;
+    std::filesystem::path folder_;
     text::LookSource look_;
 };
 

@@ -42,7 +42,8 @@ struct StartUp : ::testing::Test {
     RegFileStore store{file};
     fakes::FakeAutostart autostart;
     fakes::FakeAlarmServices alarmServices;
-    Services services{store, autostart, alarmServices, "/opt/zoryanka/bin/zoryanka", "/opt/zoryanka/bin"};
+    Services services{store, autostart, alarmServices, "/opt/zoryanka/bin/zoryanka", "/opt/zoryanka/bin",
+                      "/opt/zoryanka/bin"};
     recorders::CallLog calls;
     recorders::RecordingControls controls{calls};
     recorders::RecordingMain window{calls};
@@ -51,7 +52,7 @@ struct StartUp : ::testing::Test {
     // What start-up does with the store: the load, then the re-read of both lists.
     Names startUp(RegFileStore& with)
     {
-        const Services s{with, autostart, services.alarms, services.executable, services.appDir};
+        const Services s{with, autostart, services.alarms, services.executable, services.appDir, services.collections};
         window.lookAhead = 0;
         loadSettings(settings, controls, window, s);
         Names paths = events::readFileList(with, events::FileList::Dates);

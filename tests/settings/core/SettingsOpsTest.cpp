@@ -46,7 +46,8 @@ struct Harness {
     fakes::MemoryStore store;
     fakes::FakeAutostart autostart;
     fakes::FakeAlarmServices alarmServices;
-    Services services{store, autostart, alarmServices, "/opt/zoryanka/bin/zoryanka", "/opt/zoryanka/bin"};
+    Services services{store, autostart, alarmServices, "/opt/zoryanka/bin/zoryanka", "/opt/zoryanka/bin",
+                      "/opt/zoryanka/bin"};
     CallLog calls;
     RecordingControls controls{calls};
     RecordingMain window{calls};
@@ -372,7 +373,8 @@ TEST(AutostartEntry, SwitchedOffByTheDesktopLoadsClearAndATickedSaveMendsIt)
     fakes::MemoryStore store;
     XdgAutostart autostart(file);
     fakes::FakeAlarmServices alarmServices;
-    const Services services{store, autostart, alarmServices, "/opt/zoryanka/bin/zoryanka", "/opt/zoryanka/bin"};
+    const Services services{store, autostart, alarmServices, "/opt/zoryanka/bin/zoryanka", "/opt/zoryanka/bin",
+                      "/opt/zoryanka/bin"};
     CallLog calls;
     RecordingControls controls(calls);
     RecordingMain window(calls);

@@ -123,7 +123,8 @@ protected:
     ScopedInstall<Dialogs> dialogsGuard{dialogs};
     RecordingMain main;
     fakes::FakeAlarmServices alarmServices;
-    Services services{store, autostart, alarmServices, "/opt/zoryanka/bin/zoryanka", "/opt/zoryanka/bin"};
+    Services services{store, autostart, alarmServices, "/opt/zoryanka/bin/zoryanka", "/opt/zoryanka/bin",
+                      "/opt/zoryanka/bin"};
     QWidget other; // another window of the program
     std::unique_ptr<TfmPref> pref;
 };
