@@ -1,49 +1,39 @@
 #include "app/AppIcon.h"
 
+#include <QFile>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
-#include <cmath>
+#include <QSvgRenderer>
 
 namespace zor {
 
 namespace {
 
-QPixmap drawStar(int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double c = size / 2.0;
-    const double outer = size * 0.48;
-    const double inner = size * 0.2;
-    QPainterPath star;
-    for (int i = 0; i < 16; ++i) {
-        const double r = (i % 2 == 0) ? outer : inner;
-        const double a = M_PI / 8.0 * i - M_PI / 2.0;
-        const QPointF pt(c + r * std::cos(a), c + r * std::sin(a));
-        if (i == 0)
-            star.moveTo(pt);
-        else
-            star.lineTo(pt);
-    }
-    star.closeSubpath();
-    p.setPen(QPen(QColor(150, 60, 0), size / 32.0));
-    p.setBrush(QColor(255, 170, 30));
-    p.drawPath(star);
-    p.setBrush(QColor(255, 235, 150));
-    p.drawEllipse(QPointF(c, c), size * 0.14, size * 0.14);
-    return pixmap;
-}
+// The drawing built into the program; the same file is installed into the
+// desktop's icon theme for the menu entry.
+const QString IconResource = QStringLiteral(":/zoryanka/zoryanka.svg");
 
 } // namespace
 
+QPixmap appIconPixmap(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(IconResource);
+    if (renderer.isValid()) {
+        QPainter p(&pixmap);
+        renderer.render(&p);
+    }
+    return pixmap;
+}
+
 QIcon appIcon()
 {
+    // Rendered ahead at the sizes trays and title bars ask for, so that no
+    // image plug-in is needed to show it.
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64})
-        icon.addPixmap(drawStar(size));
+    for (int size : {16, 22, 24, 32, 48, 64, 128})
+        icon.addPixmap(appIconPixmap(size));
     return icon;
 }
 

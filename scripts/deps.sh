@@ -9,7 +9,7 @@
 # whatever the desktop has installed (it depends on the server itself).
 zor_program_packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libcanberra-dev
   qt6-translations-l10n
 )

@@ -1,0 +1,36 @@
+#include "app/AppIcon.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace zor;
+
+namespace {
+
+// The icon is drawn from the built-in SVG at every size the tray and the
+// title bars ask for: the rounded corners stay clear, the sky fills the
+// middle, and the star at the top is the brightest thing in it.
+TEST(AppIcon, DrawnFromItsSvgAtEverySize)
+{
+    const QIcon icon = appIcon();
+    for (int size : {16, 22, 32, 64}) {
+        SCOPED_TRACE(size);
+        const QImage image = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(size, size));
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(image.pixel(size - 1, size - 1)), 0);
+        EXPECT_EQ(qAlpha(image.pixel(size / 2, size * 3 / 4)), 255);
+        const QColor star = image.pixelColor(size / 2, size * 19 / 64);
+        const QColor sky = image.pixelColor(size / 8, size / 4);
+        EXPECT_GT(star.lightness(), 200);
+        EXPECT_LT(sky.lightness(), 120);
+    }
+}
+
+TEST(AppIcon, PixmapHasTheSizeAskedFor)
+{
+    EXPECT_EQ(appIconPixmap(48).size(), QSize(48, 48));
+    EXPECT_FALSE(appIconPixmap(48).toImage().allGray());
+}
+
+} // namespace
