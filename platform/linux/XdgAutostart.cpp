@@ -107,6 +107,8 @@ std::string XdgAutostart::entryText(const std::filesystem::path& executable)
            "Name=Зорянка\n"
            "Comment=Организатор: события, дни рождения, будильники\n"
            "Exec=" + quoteExec(executable.string()) + "\n"
+           // The name in the icon theme, where the install puts the program's icon.
+           "Icon=zoryanka\n"
            "Terminal=false\n"
            "X-GNOME-Autostart-enabled=true\n";
 }

@@ -23,7 +23,8 @@ public:
 
     const std::filesystem::path& entryFile() const { return file_; }
 
-    // The desktop entry's text for the executable.
+    // The desktop entry's text for the executable, with the program's icon
+    // by its name in the icon theme.
     static std::string entryText(const std::filesystem::path& executable);
     // The executable's path quoted and escaped by the Desktop Entry rules for Exec.
     static std::string quoteExec(const std::string& path);

@@ -91,6 +91,7 @@ TEST(Autostart, EntryText)
               "Name=Зорянка\n"
               "Comment=Организатор: события, дни рождения, будильники\n"
               "Exec=\"/opt/zor/zoryanka\"\n"
+              "Icon=zoryanka\n"
               "Terminal=false\n"
               "X-GNOME-Autostart-enabled=true\n");
 }
