@@ -22,6 +22,7 @@ zor_test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   dbus-daemon
   pulseaudio libcanberra-pulse
+  desktop-file-utils
 )
 
 # The virtual X server for a machine without a display; xvfb-run needs xauth.

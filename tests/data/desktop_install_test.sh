@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Installs the whole program into an empty prefix as a user would into
+# ~/.local: the program's folder, the launcher, the menu entry and the icon
+# are in place, the menu entry passes desktop-file-validate (when it is
+# installed) and names the installed icon, and the launcher starts the
+# program. Then the user's files are added and the uninstall script run: every
+# installed file is gone (the install manifest is checked against it) and
+# every file of the user's is still there as it was.
+# Usage: desktop_install_test.sh <cmake> <build folder> <source folder> <program folder below the prefix>
+set -uo pipefail
+
+cmake=$1
+build=$2
+source=$3
+program=$4
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+prefix=$work/prefix
+app=$prefix/$program
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# The build's own manifest is left alone: the install writes one of its own.
+if ! "$cmake" --install "$build" --prefix "$prefix" >"$work/log" 2>&1; then
+  cat "$work/log" >&2
+  echo "FAIL: cmake --install failed" >&2
+  exit 1
+fi
+sed -n 's/^-- Installing: //p' "$work/log" | sort >"$work/installed"
+
+# The layout.
+[ -x "$app/zoryanka" ] || fail "no executable in $program"
+[ -x "$app/zoryanka-uninstall" ] || fail "no uninstall script in $program"
+[ -L "$prefix/bin/zoryanka" ] || fail "the launcher is not a link"
+[ "$(readlink -f "$prefix/bin/zoryanka")" = "$(readlink -f "$app/zoryanka")" ] ||
+  fail "the launcher does not lead to the executable"
+entry=$prefix/share/applications/zoryanka.desktop
+icon=$prefix/share/icons/hicolor/scalable/apps/zoryanka.svg
+cmp -s "$source/data/icons/zoryanka.svg" "$icon" || fail "the icon is not the program's SVG"
+for f in Bibl.txt ProgAfors.txt ProgAnekds.txt StudAnekds.txt LetchAnekds.txt Dates.txt Birthdays.txt; do
+  [ -f "$app/$f" ] || fail "no $f beside the program"
+done
+
+# The menu entry: valid, Russian, in the categories asked for, naming the
+# launcher and the icon that the install put in the theme.
+if command -v desktop-file-validate >/dev/null 2>&1; then
+  desktop-file-validate "$entry" >"$work/validate" 2>&1 || { cat "$work/validate" >&2; fail "desktop-file-validate rejects the entry"; }
+else
+  echo "desktop-file-validate is missing (package desktop-file-utils): the entry is not validated"
+fi
+value() { sed -n "s/^$1=//p" "$entry"; }
+[ "$(value Name)" = "Зорянка" ] || fail "Name is '$(value Name)'"
+[ -n "$(value Comment)" ] || fail "no Comment"
+[ "$(value Categories)" = "Utility;Calendar;" ] || fail "Categories is '$(value Categories)'"
+[ "$(value Exec)" = "zoryanka" ] && [ -L "$prefix/bin/$(value Exec)" ] || fail "Exec does not name the launcher"
+[ -f "$prefix/share/icons/hicolor/scalable/apps/$(value Icon).svg" ] || fail "Icon does not name the installed icon"
+
+# The launcher starts the program, kept away from the user's session: its own
+# home, runtime folder and no session bus; it is still running after a while.
+mkdir -p "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
+  XDG_RUNTIME_DIR=$work/runtime DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus QT_QPA_PLATFORM=offscreen \
+  "$prefix/bin/zoryanka" >"$work/run.log" 2>&1 &
+pid=$!
+for _ in $(seq 30); do
+  [ -S "$work/runtime/zoryanka.sock" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+sleep 1
+if kill -0 "$pid" 2>/dev/null; then
+  [ -S "$work/runtime/zoryanka.sock" ] || fail "the program started through the launcher did not claim its socket"
+  kill "$pid"
+  wait "$pid" 2>/dev/null
+else
+  cat "$work/run.log" >&2
+  fail "the program started through the launcher ended at once"
+fi
+pid=
+
+# The user's files: alarms, the note, an edited event file, a file of
+# their own, the settings and the autostart entry.
+printf '%936s' x >"$app/Bud.dat"
+printf 'note\r\n' >"$app/Zam"
+printf '  01.01 my own\r\n' >"$app/Dates.txt"
+printf '01.02 mine\r\n' >"$app/Friends.txt"
+mkdir -p "$work/home/.config/zoryanka" "$work/home/.config/autostart"
+printf 'REGEDIT4\r\n' >"$work/home/.config/zoryanka/settings.reg"
+printf '[Desktop Entry]\n' >"$work/home/.config/autostart/zoryanka.desktop"
+(cd "$work/home" && find . -type f -print | sort) >"$work/user-before"
+(cd "$app" && sha256sum Bud.dat Zam Dates.txt Birthdays.txt Friends.txt) >"$work/sums"
+
+if ! "$app/zoryanka-uninstall" >"$work/uninstall.log" 2>&1; then
+  cat "$work/uninstall.log" >&2
+  fail "the uninstall script failed"
+fi
+while read -r f; do
+  [ -e "$f" ] || [ -L "$f" ] || continue
+  case "$f" in
+    */Dates.txt | */Birthdays.txt) ;; # the samples are the user's once installed
+    *) fail "uninstall left $f" ;;
+  esac
+done <"$work/installed"
+[ -s "$work/installed" ] || fail "the install named no files"
+(cd "$app" && sha256sum --quiet -c "$work/sums") || fail "uninstall changed the user's files"
+[ "$(cd "$app" && ls -A | sort | tr '\n' ' ')" = "Birthdays.txt Bud.dat Dates.txt Friends.txt Zam " ] ||
+  fail "the program's folder holds: $(ls -A "$app")"
+(cd "$work/home" && find . -type f -print | sort) | cmp -s - "$work/user-before" ||
+  fail "uninstall touched the user's home"
+
+[ "$failures" -eq 0 ] && echo "install, start and uninstall passed"
+exit $((failures > 0))
