@@ -29,13 +29,14 @@ fail() {
   failures=$((failures + 1))
 }
 
-# The build's own manifest is left alone: the install writes one of its own.
 if ! "$cmake" --install "$build" --prefix "$prefix" >"$work/log" 2>&1; then
   cat "$work/log" >&2
   echo "FAIL: cmake --install failed" >&2
   exit 1
 fi
-sed -n 's/^-- Installing: //p' "$work/log" | sort >"$work/installed"
+# What the install says it put in place: its manifest, and what it logged
+# (the samples are copied by a script of their own and logged only).
+{ cat "$build/install_manifest.txt"; echo; sed -n 's/^-- Installing: //p' "$work/log"; } | grep -v '^$' | sort -u >"$work/installed"
 
 # The layout.
 [ -x "$app/zoryanka" ] || fail "no executable in $program"

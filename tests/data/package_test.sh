@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder into a temporary folder
+# and checks it without installing it: the files and where they go, the
+# launcher's link, no uninstall script (dpkg removes the package), the
+# dependencies found by dpkg-shlibdeps with the sound library the program
+# loads at run time, and the menu entry valid.
+# Usage: package_test.sh <cpack> <build folder>
+set -uo pipefail
+
+cpack=$1
+build=$2
+for tool in dpkg-deb dpkg-shlibdeps; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "$tool is missing (packages dpkg, dpkg-dev): the Debian package is not built"
+    exit 0
+  fi
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/log" 2>&1; then
+  cat "$work/log" >&2
+  echo "FAIL: cpack failed" >&2
+  exit 1
+fi
+deb=$(ls "$work"/out/zoryanka_*.deb 2>/dev/null | head -n1)
+[ -n "$deb" ] || { echo "FAIL: no package made" >&2; exit 1; }
+
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$work/files"
+cat >"$work/expected" <<'LIST'
+./usr/bin/zoryanka
+./usr/lib/zoryanka/Bibl.txt
+./usr/lib/zoryanka/Birthdays.txt
+./usr/lib/zoryanka/Dates.txt
+./usr/lib/zoryanka/LetchAnekds.txt
+./usr/lib/zoryanka/ProgAfors.txt
+./usr/lib/zoryanka/ProgAnekds.txt
+./usr/lib/zoryanka/StudAnekds.txt
+./usr/lib/zoryanka/zoryanka
+./usr/share/applications/zoryanka.desktop
+./usr/share/icons/hicolor/scalable/apps/zoryanka.svg
+LIST
+diff -u "$work/expected" "$work/files" >&2 || fail "the package's files differ"
+
+dpkg-deb -x "$deb" "$work/root"
+[ "$(readlink "$work/root/usr/bin/zoryanka")" = "../lib/zoryanka/zoryanka" ] || fail "the launcher does not lead to the program"
+[ -x "$work/root/usr/lib/zoryanka/zoryanka" ] || fail "the program is not executable"
+if command -v desktop-file-validate >/dev/null 2>&1; then
+  desktop-file-validate "$work/root/usr/share/applications/zoryanka.desktop" ||
+    fail "desktop-file-validate rejects the entry"
+fi
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for pkg in libcanberra0 libqt6widgets6 libqt6svg6 libstdc++6; do
+  [[ ", $depends," == *", $pkg"[\ ,]* ]] || fail "Depends lacks $pkg: $depends"
+done
+[ "$(dpkg-deb -f "$deb" Package)" = zoryanka ] || fail "the package is not named zoryanka"
+
+[ "$failures" -eq 0 ] && echo "package checks passed: $(basename "$deb")"
+exit $((failures > 0))
