@@ -95,8 +95,13 @@ TEST(CanWriteFolder, TellsFoldersTheUserMayWriteTo)
     EXPECT_FALSE(canWriteFolder(fs::path()));
     test::writeAll(dir / "file", "x");
     EXPECT_FALSE(canWriteFolder(dir / "file"));
+}
+
+TEST(CanWriteFolder, ReadOnlyFolderIsNot)
+{
     if (::geteuid() == 0)
         GTEST_SKIP() << "root may write to any folder; the read-only case needs another user";
+    test::TempDir dir{"zor-canwrite"};
     fs::create_directory(dir / "ro");
     fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(canWriteFolder(dir / "ro"));
