@@ -159,8 +159,7 @@ using State = std::array<int, KindCount>; // which content each file holds
     ::_exit(3);
 }
 
-// Reads what the child wrote until it is gone: the bytes, or nothing when the
-// deadline passed first.
+// Everything the child wrote on the pipe, read once the child is gone.
 std::string drain(int in)
 {
     std::string got;
