@@ -103,10 +103,30 @@ inline std::vector<OddFile> oddFiles()
     };
 }
 
+// The bytes of address space this process has mapped now; 0 when unknown.
+// An address sanitizer reserves terabytes for its shadow at start, so a cap
+// on the address space has to be counted from what is already there.
+inline rlim_t addressSpaceInUse()
+{
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char text[64] = {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0)
+        return 0;
+    rlim_t pages = 0;
+    for (const char* c = text; *c >= '0' && *c <= '9'; ++c)
+        pages = pages * 10 + static_cast<rlim_t>(*c - '0');
+    return pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+}
+
 // Runs f in a child process and gives what it returned, "exception: " and the
 // message when it threw, or nothing when it had not finished by the deadline
-// (the child is then killed). The child's memory is capped, so a reader that
-// reads a device without end fails soon rather than filling the machine.
+// (the child is then killed). The child's memory is capped at 4 GiB beyond
+// what it already has, so a reader that reads a device without end fails
+// soon rather than filling the machine.
 // f must not use the test's assertions: they would be lost in the child.
 inline std::optional<std::string> runWithDeadline(const std::function<std::string()>& f,
                                                   std::chrono::milliseconds deadline = std::chrono::seconds(2))
@@ -122,7 +142,8 @@ inline std::optional<std::string> runWithDeadline(const std::function<std::strin
     }
     if (pid == 0) {
         ::close(fds[0]);
-        const rlimit memory{rlim_t{4} << 30, rlim_t{4} << 30};
+        const rlim_t cap = addressSpaceInUse() + (rlim_t{4} << 30);
+        const rlimit memory{cap, cap};
         ::setrlimit(RLIMIT_AS, &memory);
         std::string out;
         try {
