@@ -194,7 +194,8 @@ class Desktop:
                         break
         if not self.program:
             raise Failure(f"no executable zoryanka in {prefix} (looked at {', '.join(EXECUTABLE_PLACES)})")
-        self.program_dir = os.path.dirname(self.program)
+        # A launcher on the PATH may be a link: the program's folder is the real one's.
+        self.program_dir = os.path.dirname(os.path.realpath(self.program))
         log(f"installed {os.path.relpath(self.program, prefix)} into a temporary prefix")
 
     def base_env(self):
@@ -340,7 +341,7 @@ class Desktop:
         self.shots += 1
         path = os.path.join(self.out, f"{self.shots}-{name}.png")
         self.run(["import", "-window", "root", path])
-        log(f"  screenshot {os.path.relpath(path, self.args.build)}")
+        log(f"  screenshot {os.path.basename(path)}")
         return path
 
     def colours_in(self, window):
