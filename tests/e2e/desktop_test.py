@@ -58,6 +58,18 @@ class Failure(Exception):
     pass
 
 
+def die_with_parent():
+    """Run in each child before it starts: the kernel ends it if this test is
+    killed, so that no X server or program outlives a test stopped by a timeout."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    PR_SET_PDEATHSIG = 1
+    libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def stopped(signum, frame):
+    raise Failure(f"stopped by signal {signum}")
+
+
 def log(text):
     print(f"e2e: {text}", flush=True)
 
@@ -140,7 +152,7 @@ class Desktop:
     def start(self, name, argv, env, **kw):
         logfile = open(os.path.join(self.work, f"{name}.log"), "wb")
         proc = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=logfile,
-                                stderr=subprocess.STDOUT, **kw)
+                                stderr=subprocess.STDOUT, preexec_fn=die_with_parent, **kw)
         logfile.close()
         self.processes.append((name, proc))
         return proc
@@ -384,7 +396,8 @@ class Desktop:
 
     def second_start(self):
         try:
-            second = subprocess.run([self.program], env=self.program_env(), cwd=self.home, capture_output=True, timeout=10)
+            second = subprocess.run([self.program], env=self.program_env(), cwd=self.home, capture_output=True,
+                                    timeout=10, preexec_fn=die_with_parent)
         except subprocess.TimeoutExpired as e:
             raise Failure("the second copy did not end within 10 s") from e
         if second.returncode != 0:
@@ -494,6 +507,9 @@ def main():
         if old.endswith((".png", ".log")):
             os.remove(os.path.join(args.out, old))
 
+    # A timeout of the test runner, or ^C, still ends what was started.
+    for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(signum, stopped)
     desktop = Desktop(args)
     failed = True
     started = time.monotonic()
