@@ -19,6 +19,7 @@ did not (with a screenshot of that moment), and 77 (skipped) when the tools of
 the desktop are missing.
 
     desktop_test.py --build BUILD --write-alarm TOOL --out FOLDER [--cmake CMAKE]
+    desktop_test.py --check-tools
 """
 
 import argparse
@@ -489,10 +490,12 @@ class Desktop:
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build", required=True, help="the build folder to install from")
-    parser.add_argument("--write-alarm", required=True, help="the tool that writes Bud.dat")
-    parser.add_argument("--out", required=True, help="where the screenshots go")
+    parser.add_argument("--build", help="the build folder to install from")
+    parser.add_argument("--write-alarm", help="the tool that writes Bud.dat")
+    parser.add_argument("--out", help="where the screenshots go")
     parser.add_argument("--cmake", default="cmake")
+    parser.add_argument("--check-tools", action="store_true",
+                        help="only say whether the desktop's tools are there (77 when not)")
     args = parser.parse_args()
 
     missing = missing_tools()
@@ -501,6 +504,10 @@ def main():
         print(f"e2e: SKIPPED: missing {', '.join(sorted(missing))}; install the Debian packages: {packages}\n"
               f"  as root: apt-get install -y {packages}", flush=True)
         return SKIP
+    if args.check_tools:
+        return 0
+    if not (args.build and args.write_alarm and args.out):
+        parser.error("--build, --write-alarm and --out are needed")
 
     os.makedirs(args.out, exist_ok=True)
     for old in os.listdir(args.out):
