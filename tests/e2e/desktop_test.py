@@ -158,12 +158,12 @@ class Desktop:
         self.processes.append((name, proc))
         return proc
 
-    def run(self, argv, timeout=10, env=None, check=True):
+    def run(self, argv, timeout=10, env=None):
         try:
             done = subprocess.run(argv, env=env or self.env, capture_output=True, timeout=timeout)
         except subprocess.TimeoutExpired:
             raise Failure(f"{argv[0]} did not end within {timeout} s")
-        if check and done.returncode != 0:
+        if done.returncode != 0:
             raise Failure(f"{' '.join(argv)} failed ({done.returncode}): {done.stderr.decode(errors='replace').strip()}")
         return done.stdout.decode(errors="replace")
 
@@ -375,7 +375,10 @@ class Desktop:
     def step_starts_with_icon_only(self):
         log("1. the program starts with only its icon")
         self.start_program()
-        icon = wait_for("the program's icon in the notification area", lambda: (self.alive(), self.tray_icon())[1], 20)
+        def docked():
+            self.alive()
+            return self.tray_icon()
+        icon = wait_for("the program's icon in the notification area", docked, 20)
         colours = self.colours_in(icon)
         if colours < 3:
             raise Failure(f"the icon in the notification area is blank ({colours} colours)")
