@@ -16,13 +16,15 @@ zor_program_packages=(
 
 # What building and running the tests and benchmarks needs (scripts/test):
 # the tests start private buses, and a private sound server with a null sink
-# that they reach through the library's back end for it.
+# that they reach through the library's back end for it; the end-to-end test a
+# virtual X server with a notification area, X tools and screenshots.
 zor_test_packages=(
   "${zor_program_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
   dbus-daemon
   pulseaudio libcanberra-pulse
   desktop-file-utils
+  xvfb xauth trayer xdotool x11-utils imagemagick python3
 )
 
 # The virtual X server for a machine without a display; xvfb-run needs xauth.
