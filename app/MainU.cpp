@@ -18,6 +18,7 @@
 #include "platform/qt/Ticker.h"
 #include "platform/qt/TrayIcon.h"
 #include "platform/qt/WindowOnDemand.h"
+#include "platform/qt/WindowFrame.h"
 #include "settings/ui/PrefU.h"
 #include "text/ui/HlpU.h"
 #include "text/ui/PricU.h"
@@ -27,7 +28,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QScreen>
 #include <QSplitter>
 #include <QTextEdit>
 
@@ -63,8 +63,7 @@ TfmMain::TfmMain(const Services& services, EventScanHooks hooks, QWidget* parent
     setWindowIcon(appIcon());
     // 408 × 454 is the client area below the menu bar; the menu bar comes on top of it.
     resize(408, 454 + ui->MainMenu1->heightForWidth(408));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnDesktop(*this);
 
     setUpActions();
     setUpTrayIcon();

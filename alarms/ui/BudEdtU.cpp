@@ -12,7 +12,6 @@
 #include <QShowEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QScreen>
 #include <QValidator>
 
 namespace zor {
@@ -59,8 +58,7 @@ TfmBudEdt::TfmBudEdt(TfmBud& list) : QDialog(&list), ui(std::make_unique<Ui::Tfm
 {
     ui->setupUi(this);
     setFixedDialogFrame(*this, QSize(361, 321));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnDesktop(*this);
     setUpTimeBox(*ui->cbxHours, 24);
     setUpTimeBox(*ui->cbxMin, 60);
     setUpTimeBox(*ui->cbxSec, 60);

@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <QGuiApplication>
-#include <QScreen>
 
 #include <system_error>
 
@@ -38,8 +37,7 @@ TfmBud::TfmBud(const std::filesystem::path& appDir, QWidget* owner)
 {
     ui->setupUi(this);
     setFixedDialogFrame(*this, QSize(640, 281));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnDesktop(*this);
     connectHandler(ui->btnAdd, &QPushButton::clicked, this, &TfmBud::btnAddClick);
     connectHandler(ui->btnEdt, &QPushButton::clicked, this, &TfmBud::btnEdtClick);
     connectHandler(ui->btnDel, &QPushButton::clicked, this, &TfmBud::btnDelClick);

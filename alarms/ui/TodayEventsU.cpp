@@ -7,8 +7,6 @@
 #include "platform/qt/WindowFrame.h"
 #include "ui_TodayEventsU.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <system_error>
 
@@ -20,8 +18,7 @@ TfrmTodayEvents::TfrmTodayEvents(QWidget* owner) : QDialog(owner), ui(std::make_
 {
     ui->setupUi(this);
     setFixedDialogFrame(*this, QSize(560, 200));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnDesktop(*this);
     frmTodayEvents = this;
     FormCreate();
 }

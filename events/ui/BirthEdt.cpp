@@ -9,8 +9,6 @@
 #include "platform/qt/WindowFrame.h"
 #include "ui_BirthEdt.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace zor {
@@ -21,8 +19,7 @@ TfmBirthEdt::TfmBirthEdt(TfmDatBirth& list) : QDialog(&list), ui(std::make_uniqu
 {
     ui->setupUi(this);
     setFixedDialogFrame(*this, QSize(207, 192));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnDesktop(*this);
     ui->dtmPikc->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
 
     connectHandler(ui->chbxYear, &QCheckBox::clicked, this, &TfmBirthEdt::chbxYearChange);

@@ -16,9 +16,7 @@
 
 #include <QEvent>
 #include <QShowEvent>
-#include <QGuiApplication>
 #include <QHeaderView>
-#include <QScreen>
 #include <QStyle>
 #include <QTableWidget>
 
@@ -49,8 +47,7 @@ TfmDatBirthFiles::TfmDatBirthFiles(SettingsStore& store, QWidget* owner)
 {
     ui->setupUi(this);
     setFixedDialogFrame(*this, QSize(585, 173));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnDesktop(*this);
 
     ui->spdbtnAdd->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     ui->spdbtnDel->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));

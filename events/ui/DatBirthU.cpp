@@ -18,7 +18,6 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
 
@@ -32,8 +31,7 @@ TfmDatBirth::TfmDatBirth(TfmDatBirthFiles& files)
 {
     ui->setupUi(this);
     setFixedDialogFrame(*this, QSize(492, 331));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnDesktop(*this);
 
     connectHandler(ui->btnAdd, &QPushButton::clicked, this, &TfmDatBirth::btnAddClick);
     connectHandler(ui->btnEdt, &QPushButton::clicked, this, &TfmDatBirth::btnEdtClick);

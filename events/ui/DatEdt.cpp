@@ -9,9 +9,7 @@
 #include "platform/qt/WindowFrame.h"
 #include "ui_DatEdt.h"
 
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace zor {
@@ -22,8 +20,7 @@ TfmDatEdt::TfmDatEdt(TfmDatBirth& list) : QDialog(&list), ui(std::make_unique<Ui
 {
     ui->setupUi(this);
     setFixedDialogFrame(*this, QSize(360, 247));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnDesktop(*this);
     ui->dtmPikc->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
     for (QComboBox* box : {ui->cbxMonth, ui->cbxWeek, ui->cbxWeekDay})
         box->setInsertPolicy(QComboBox::NoInsert);

@@ -8,8 +8,6 @@
 #include "platform/qt/WindowFrame.h"
 #include "ui_SearchU.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace zor {
@@ -22,8 +20,7 @@ TfmSearch::TfmSearch(std::filesystem::path appDir, QWidget* owner)
     ui->setupUi(this);
     ui->ListBox2->hide();
     setFixedDialogFrame(*this, QSize(149, 305));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnDesktop(*this);
     connectHandler(ui->Button1, &QPushButton::clicked, this, &TfmSearch::Button1Click);
     connectHandler(ui->Button2, &QPushButton::clicked, this, &TfmSearch::Button2Click);
     fmSearch = this;

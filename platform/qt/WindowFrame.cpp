@@ -1,6 +1,8 @@
 #include "platform/qt/WindowFrame.h"
 
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace zor {
@@ -16,6 +18,12 @@ void setFixedDialogFrame(QWidget& window, QSize clientSize)
     window.setFixedSize(clientSize);
     if (auto* dialog = qobject_cast<QDialog*>(&window))
         dialog->setSizeGripEnabled(false);
+}
+
+void centreOnDesktop(QWidget& window)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
 }
 
 } // namespace zor

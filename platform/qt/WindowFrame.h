@@ -12,4 +12,7 @@ namespace zor {
 // user nor the window manager can change.
 void setFixedDialogFrame(QWidget& window, QSize clientSize);
 
+// Places the window in the middle of the desktop's free area.
+void centreOnDesktop(QWidget& window);
+
 } // namespace zor

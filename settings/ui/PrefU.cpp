@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <QWindow>
 
 namespace zor {
@@ -31,8 +30,7 @@ TfmPref::TfmPref(settings::MainWindowLink& main, const Services& services, QWidg
 {
     ui->setupUi(this);
     setFixedDialogFrame(*this, QSize(303, 196));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnDesktop(*this);
 
     writeToRegistry_ = makeRegistryAction(QStringLiteral("WriteToRegistry"), QStringLiteral("Применить"),
                                           WriteToRegistryKey, &TfmPref::WriteToRegistryExecute);

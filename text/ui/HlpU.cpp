@@ -5,8 +5,6 @@
 #include "text/ui/HelpText.h"
 #include "ui_HlpU.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -19,8 +17,7 @@ TfmHelp::TfmHelp(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::TfmHe
 {
     ui->setupUi(this);
     setFixedDialogFrame(*this, QSize(399, 347));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnDesktop(*this);
 
     // Every line of the text a paragraph of its own, centred.
     ui->RichEdit1->setPlainText(text::helpText());

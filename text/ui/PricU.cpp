@@ -6,9 +6,7 @@
 #include "text/core/TextFiles.h"
 #include "ui_PricU.h"
 
-#include <QGuiApplication>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace zor {
@@ -20,8 +18,7 @@ TfmPrik::TfmPrik(std::filesystem::path folder, text::LookSource look, QWidget* o
 {
     ui->setupUi(this);
     setFixedDialogFrame(*this, QSize(395, 272));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnDesktop(*this);
     fmPrik = this;
 }
 
