@@ -31,4 +31,12 @@ Answer RecordingBoxes::confirm(QWidget*, const QString& question)
     return a;
 }
 
+QStringList RecordingBoxes::texts() const
+{
+    QStringList out;
+    for (const BoxRecord& b : shown)
+        out << b.text;
+    return out;
+}
+
 } // namespace zor::fakes

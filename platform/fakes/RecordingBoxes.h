@@ -4,6 +4,8 @@
 
 #include "platform/qt/Boxes.h"
 
+#include <QStringList>
+
 #include <deque>
 #include <functional>
 #include <vector>
@@ -24,6 +26,8 @@ public:
     Answer confirm(QWidget* parent, const QString& question) override;
 
     std::vector<BoxRecord> shown;
+    // The texts of the boxes shown, in order.
+    QStringList texts() const;
     std::deque<zor::Answer> answers;
     // Runs while the box is "open", e.g. to tick the timer under a box.
     std::function<void(const BoxRecord&)> onShow;

@@ -50,13 +50,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
-    QStringList boxTexts() const
-    {
-        QStringList out;
-        for (const fakes::BoxRecord& b : recorded.shown)
-            out << b.text;
-        return out;
-    }
+    QStringList boxTexts() const { return recorded.texts(); }
 
     QTemporaryDir dir;
     std::filesystem::path appDir = dir.path().toStdString();

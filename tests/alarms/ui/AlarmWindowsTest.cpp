@@ -94,13 +94,7 @@ protected:
     }
     bool closeList() { return fmBud->close(); }
 
-    QStringList boxTexts() const
-    {
-        QStringList out;
-        for (const BoxRecord& b : boxes.shown)
-            out << b.text;
-        return out;
-    }
+    QStringList boxTexts() const { return boxes.texts(); }
 
     std::filesystem::path startDir = std::filesystem::current_path();
     test::TempDir dir;

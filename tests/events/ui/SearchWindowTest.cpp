@@ -52,13 +52,7 @@ protected:
         return out;
     }
 
-    QStringList boxTexts() const
-    {
-        QStringList out;
-        for (const fakes::BoxRecord& b : recorded.shown)
-            out << b.text;
-        return out;
-    }
+    QStringList boxTexts() const { return recorded.texts(); }
 
     QTemporaryDir dir;
     std::filesystem::path appDir = dir.path().toStdString();

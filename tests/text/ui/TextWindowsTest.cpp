@@ -62,13 +62,7 @@ protected:
         std::ifstream in(appDir / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    QStringList boxTexts() const
-    {
-        QStringList out;
-        for (const fakes::BoxRecord& b : recorded.shown)
-            out << b.text;
-        return out;
-    }
+    QStringList boxTexts() const { return recorded.texts(); }
     text::LookSource lookSource()
     {
         return [this]() -> std::optional<text::MemoLook> { return look; };
