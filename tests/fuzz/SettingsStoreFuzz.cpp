@@ -1,0 +1,216 @@
+// The settings file store over a file of the fuzzer's bytes: every value of
+// every key the file names is read; one text value is written (an existing
+// one or a new one, of a key the file has or the program's own); then a
+// store that reads the file afresh finds that value with the text written and
+// every other value of every key exactly as before, in the same order. A
+// file that is no text is kept aside unchanged, and every line of a text file
+// other than those of the written value stays in the file, in order.
+
+#include "FuzzSupport.h"
+
+#include "platform/core/KeyPath.h"
+#include "platform/core/StoreLayout.h"
+#include "platform/core/TextFile.h"
+#include "platform/linux/RegFileStore.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <set>
+
+using namespace zor;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Value {
+    std::string name;
+    StoredValue v;
+};
+bool operator==(const StoredValue& a, const StoredValue& b)
+{
+    return a.type == b.type && a.data == b.data && a.number == b.number && a.rawType == b.rawType;
+}
+bool operator==(const Value& a, const Value& b)
+{
+    return a.name == b.name && a.v == b.v;
+}
+
+using Snapshot = std::map<std::string, std::vector<Value>>; // by lower-case key path
+
+std::string trimmed(std::string_view s)
+{
+    const std::size_t b = s.find_first_not_of(" \t");
+    if (b == std::string_view::npos)
+        return {};
+    return std::string(s.substr(b, s.find_last_not_of(" \t") - b + 1));
+}
+
+std::vector<std::string> fileLines(std::string_view bytes)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        std::string line(bytes.substr(start, end - start));
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The key paths the file's section lines name, with their parents; the
+// UTF-16 form is read for its ASCII characters.
+std::set<std::string> keysNamed(std::string_view bytes)
+{
+    std::string text;
+    if (bytes.substr(0, 2) == "\xFF\xFE") {
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+            text += bytes[i + 1] == 0 && static_cast<unsigned char>(bytes[i]) < 0x80 ? bytes[i] : '?';
+    } else {
+        text = bytes;
+    }
+    std::set<std::string> keys{"", keypath::normal(settings::AppKey), keypath::normal(settings::AppKey + "\\Dates"),
+                               keypath::normal(settings::AppKey + "\\Birthdays")};
+    for (const std::string& raw : fileLines(text)) {
+        const std::string line = trimmed(raw);
+        if (line.size() < 2 || line.front() != '[' || line.back() != ']')
+            continue;
+        std::string inner = line.substr(1, line.size() - 2);
+        if (!inner.empty() && inner.front() == '-')
+            inner.erase(0, 1);
+        const std::size_t sep = inner.find('\\');
+        if (!keypath::sameName(inner.substr(0, sep), "HKEY_CURRENT_USER") || sep == std::string::npos)
+            continue;
+        std::vector<std::string> parts = keypath::split(inner.substr(sep));
+        while (!parts.empty()) {
+            keys.insert(keypath::join(parts));
+            parts.pop_back();
+        }
+    }
+    return keys;
+}
+
+Snapshot snapshot(RegFileStore& store, const std::set<std::string>& keys)
+{
+    Snapshot s;
+    for (const std::string& key : keys) {
+        std::vector<Value>& values = s[keypath::lower(key)];
+        values.clear(); // two spellings of one key read the same
+        for (const std::string& name : store.valueNames(key)) {
+            const auto v = store.value(key, name);
+            ZOR_CHECK(v.has_value());
+            values.push_back({name, *v});
+        }
+    }
+    return s;
+}
+
+const char* const Names[] = {"Color", "FontColor", "FontName", "days", "item1", "NoImen", "новое", ""};
+const char* const Texts[] = {"clBtnHighlight", "$00FF00FF", "", "Привет, мир", "C:\\path\\\"quoted\"", "two\r\nlines",
+                             "tab\there", "20"};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzedDataProvider in(data, size);
+    const auto pick = in.ConsumeIntegral<std::uint8_t>();
+    const auto textPick = in.ConsumeIntegral<std::uint8_t>();
+    const std::string bytes = in.ConsumeRemainingBytesAsString();
+
+    const fs::path dir = fuzz::scratchDir() / "store";
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir);
+    const fs::path file = dir / "settings.reg";
+    fuzz::writeBytes(file, bytes);
+
+    const std::set<std::string> keys = keysNamed(bytes);
+    Snapshot before;
+    {
+        RegFileStore store(file);
+        before = snapshot(store, keys);
+    }
+
+    // The key: one the file names, chosen by the input, or the program's own.
+    std::vector<std::string> keyList(keys.begin(), keys.end());
+    const std::string key = (pick & 0x80) ? keyList[pick % keyList.size()] : keypath::normal(settings::AppKey);
+    const std::vector<Value>& had = before[keypath::lower(key)];
+    std::string name = Names[(pick >> 3) % std::size(Names)];
+    if ((pick & 0x40) && !had.empty())
+        name = had[pick % had.size()].name;
+    const std::string text = Texts[textPick % std::size(Texts)];
+
+    bool written = false;
+    {
+        RegFileStore store(file);
+        written = store.setText(key, name, text);
+    }
+    Snapshot after;
+    {
+        RegFileStore store(file);
+        after = snapshot(store, keys);
+    }
+
+    Snapshot want = before;
+    if (written) {
+        std::vector<Value>& values = want[keypath::lower(key)];
+        bool found = false;
+        for (Value& v : values)
+            if (keypath::sameName(v.name, name)) {
+                v.v = StoredValue{ValueType::Text, text, 0, 0};
+                found = true;
+            }
+        if (!found)
+            values.push_back({name, StoredValue{ValueType::Text, text, 0, 0}});
+    }
+    ZOR_CHECK(written || key.empty());
+    ZOR_CHECK(after == want);
+
+    // The file's lines: kept in order but for the written value's own.
+    const fs::path aside = dir / "settings.reg.unreadable";
+    if (fs::exists(aside, ec)) {
+        std::string kept;
+        ZOR_CHECK(readRegularFile(aside, kept) && kept == bytes);
+        ZOR_CHECK(bytes.find('\0') != std::string::npos);
+        return 0;
+    }
+    if (bytes.substr(0, 2) == "\xFF\xFE" || !written)
+        return 0;
+    std::string now;
+    ZOR_CHECK(readRegularFile(file, now));
+    const std::vector<std::string> oldLines = fileLines(bytes.substr(0, 3) == "\xEF\xBB\xBF" ? bytes.substr(3) : bytes);
+    const std::vector<std::string> newLines = fileLines(now.substr(0, 3) == "\xEF\xBB\xBF" ? now.substr(3) : now);
+    std::string quoted = "\"";
+    for (const char c : name)
+        quoted += (c == '\\' || c == '"') ? std::string{'\\', c} : std::string{c};
+    const std::string ownLine = keypath::lower(name.empty() ? std::string("@") : quoted + '"');
+    std::size_t j = 0;
+    bool continued = false; // the line before was the written value's and ended in '\\'
+    for (const std::string& line : oldLines) {
+        const std::string t = trimmed(line);
+        const bool own = continued || keypath::lower(t).rfind(ownLine, 0) == 0;
+        continued = own && !t.empty() && t.back() == '\\';
+        if (own)
+            continue; // replaced, or kept when an earlier line set the value too
+        std::size_t k = j;
+        while (k < newLines.size() && newLines[k] != line)
+            ++k;
+        if (k < newLines.size()) {
+            j = k + 1;
+            continue;
+        }
+        // Only a line of the value written may be gone.
+        std::fprintf(stderr, "line gone from the file: %s\n", line.c_str());
+        ZOR_CHECK(false);
+    }
+    return 0;
+}
