@@ -24,6 +24,9 @@ zor_test_packages=(
   pulseaudio libcanberra-pulse
 )
 
+# The fuzz targets' compiler and its libFuzzer (scripts/test-fuzz).
+zor_fuzz_packages=(clang libclang-rt-dev)
+
 # The virtual X server for a machine without a display; xvfb-run needs xauth.
 zor_xvfb_packages=(xvfb xauth)
 
