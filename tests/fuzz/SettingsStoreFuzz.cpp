@@ -180,7 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fs::exists(aside, ec)) {
         std::string kept;
         ZOR_CHECK(readRegularFile(aside, kept) && kept == bytes);
-        ZOR_CHECK(bytes.find('\0') != std::string::npos);
+        // Only a NUL or UTF-16 that does not decode make a file no text.
+        ZOR_CHECK(bytes.find('\0') != std::string::npos || bytes.substr(0, 2) == "\xFF\xFE");
         return 0;
     }
     if (bytes.substr(0, 2) == "\xFF\xFE" || !written)
