@@ -11,6 +11,7 @@
 #include "platform/core/KeyPath.h"
 #include "platform/core/StoreLayout.h"
 #include "platform/core/TextFile.h"
+#include "platform/core/Utf8.h"
 #include "platform/linux/RegFileStore.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -113,6 +114,16 @@ Snapshot snapshot(RegFileStore& store, const std::set<std::string>& keys)
     return s;
 }
 
+bool isUtf8(std::string_view s)
+{
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t at = i;
+        if (utf8::next(s, i) == utf8::Invalid && s.substr(at, 3) != "\xEF\xBF\xBD")
+            return false;
+    }
+    return true;
+}
+
 const char* const Names[] = {"Color", "FontColor", "FontName", "days", "item1", "NoImen", "новое", ""};
 const char* const Texts[] = {"clBtnHighlight", "$00FF00FF", "", "Привет, мир", "C:\\path\\\"quoted\"", "two\r\nlines",
                              "tab\there", "20"};
@@ -172,7 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!found)
             values.push_back({name, StoredValue{ValueType::Text, text, 0, 0}});
     }
-    ZOR_CHECK(written || key.empty());
+    // A key the file names in bytes that are no UTF-8 is read but not written to.
+    ZOR_CHECK(written || key.empty() || !isUtf8(key) || !isUtf8(name));
     ZOR_CHECK(after == want);
 
     // The file's lines: kept in order but for the written value's own.
