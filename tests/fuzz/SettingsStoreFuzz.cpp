@@ -8,6 +8,7 @@
 
 #include "FuzzSupport.h"
 
+#include "platform/core/Cp1251.h"
 #include "platform/core/KeyPath.h"
 #include "platform/core/StoreLayout.h"
 #include "platform/core/TextFile.h"
@@ -58,8 +59,10 @@ std::vector<std::string> fileLines(std::string_view bytes)
         std::size_t end = bytes.find('\n', start);
         if (end == std::string_view::npos)
             end = bytes.size();
+        // Without its line end and any CR before it: a rewrite gives every
+        // line the line end of the file's first line.
         std::string line(bytes.substr(start, end - start));
-        if (!line.empty() && line.back() == '\r')
+        while (!line.empty() && line.back() == '\r')
             line.pop_back();
         lines.push_back(std::move(line));
         start = end + 1;
@@ -185,6 +188,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // A key the file names in bytes that are no UTF-8 is read but not written to.
     ZOR_CHECK(written || key.empty() || !isUtf8(key) || !isUtf8(name));
+    if (after != want)
+        for (const auto& [k, values] : want)
+            if (after[k] != values) {
+                std::fprintf(stderr, "key %s differs (written %s):\n", k.c_str(), name.c_str());
+                for (const Value& v : values)
+                    std::fprintf(stderr, "  want %s = [%s] %u\n", v.name.c_str(), v.v.data.c_str(), unsigned(v.v.type));
+                for (const Value& v : after[k])
+                    std::fprintf(stderr, "  got  %s = [%s] %u\n", v.name.c_str(), v.v.data.c_str(), unsigned(v.v.type));
+            }
     ZOR_CHECK(after == want);
 
     // The file's lines: kept in order but for the written value's own.
@@ -202,15 +214,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ZOR_CHECK(readRegularFile(file, now));
     const std::vector<std::string> oldLines = fileLines(bytes.substr(0, 3) == "\xEF\xBB\xBF" ? bytes.substr(3) : bytes);
     const std::vector<std::string> newLines = fileLines(now.substr(0, 3) == "\xEF\xBB\xBF" ? now.substr(3) : now);
-    std::string quoted = "\"";
-    for (const char c : name)
-        quoted += (c == '\\' || c == '"') ? std::string{'\\', c} : std::string{c};
-    const std::string ownLine = keypath::lower(name.empty() ? std::string("@") : quoted + '"');
+    // The name as the file spells it: UTF-8, or the Windows-1251 bytes a
+    // name that is no UTF-8 there was read from.
+    const auto quotedLower = [](const std::string& n) {
+        std::string q = "\"";
+        for (const char c : n)
+            q += (c == '\\' || c == '"') ? std::string{'\\', c} : std::string{c};
+        return keypath::lower(n.empty() ? std::string("@") : q + '"');
+    };
+    const std::string ownLine = quotedLower(name);
+    const cp1251::EncodeResult narrow = cp1251::fromUtf8(name);
+    const std::string ownNarrow = narrow.ok() ? quotedLower(narrow.bytes) : ownLine;
     std::size_t j = 0;
     bool continued = false; // the line before was the written value's and ended in '\\'
     for (const std::string& line : oldLines) {
         const std::string t = trimmed(line);
-        const bool own = continued || keypath::lower(t).rfind(ownLine, 0) == 0;
+        const std::string low = keypath::lower(t);
+        const bool own = continued || low.rfind(ownLine, 0) == 0 || low.rfind(ownNarrow, 0) == 0;
         continued = own && !t.empty() && t.back() == '\\';
         if (own)
             continue; // replaced, or kept when an earlier line set the value too
@@ -222,7 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         // Only a line of the value written may be gone.
-        std::fprintf(stderr, "line gone from the file: %s\n", line.c_str());
+        std::fprintf(stderr, "line gone from the file: %s\n(written: %s)\n", line.c_str(), name.c_str());
         ZOR_CHECK(false);
     }
     return 0;
