@@ -117,6 +117,26 @@ Snapshot snapshot(RegFileStore& store, const std::set<std::string>& keys)
     return s;
 }
 
+// The value name a line starts with, as the file spells it: "@" is the
+// unnamed value; in a quoted name \\ and \" stand for \ and ", and any other
+// backslash is itself.
+std::optional<std::string> lineName(std::string_view t)
+{
+    if (!t.empty() && t[0] == '@')
+        return std::string();
+    if (t.empty() || t[0] != '"')
+        return std::nullopt;
+    std::string n;
+    for (std::size_t i = 1; i < t.size(); ++i) {
+        if (t[i] == '"')
+            return n;
+        if (t[i] == '\\' && i + 1 < t.size() && (t[i + 1] == '\\' || t[i + 1] == '"'))
+            ++i;
+        n += t[i];
+    }
+    return std::nullopt;
+}
+
 bool isUtf8(std::string_view s)
 {
     for (std::size_t i = 0; i < s.size();) {
@@ -186,8 +206,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!found)
             values.push_back({name, StoredValue{ValueType::Text, text, 0, 0}});
     }
-    // A key the file names in bytes that are no UTF-8 is read but not written to.
-    ZOR_CHECK(written || key.empty() || !isUtf8(key) || !isUtf8(name));
+    // A key or value the file names in bytes that are no UTF-8, or with a CR
+    // or NUL in the name (which a line cannot hold), is read but not written to.
+    const auto oneLine = [](const std::string& s) { return s.find_first_of(std::string("\r\n\0", 3)) == std::string::npos; };
+    if (!written && !key.empty() && isUtf8(key) && isUtf8(name) && oneLine(key) && oneLine(name)) {
+        std::fprintf(stderr, "write refused: [%s] %s\n", key.c_str(), name.c_str());
+        ZOR_CHECK(false);
+    }
     if (after != want)
         for (const auto& [k, values] : want)
             if (after[k] != values) {
@@ -214,23 +239,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ZOR_CHECK(readRegularFile(file, now));
     const std::vector<std::string> oldLines = fileLines(bytes.substr(0, 3) == "\xEF\xBB\xBF" ? bytes.substr(3) : bytes);
     const std::vector<std::string> newLines = fileLines(now.substr(0, 3) == "\xEF\xBB\xBF" ? now.substr(3) : now);
-    // The name as the file spells it: UTF-8, or the Windows-1251 bytes a
-    // name that is no UTF-8 there was read from.
-    const auto quotedLower = [](const std::string& n) {
-        std::string q = "\"";
-        for (const char c : n)
-            q += (c == '\\' || c == '"') ? std::string{'\\', c} : std::string{c};
-        return keypath::lower(n.empty() ? std::string("@") : q + '"');
-    };
-    const std::string ownLine = quotedLower(name);
-    const cp1251::EncodeResult narrow = cp1251::fromUtf8(name);
-    const std::string ownNarrow = narrow.ok() ? quotedLower(narrow.bytes) : ownLine;
     std::size_t j = 0;
     bool continued = false; // the line before was the written value's and ended in '\\'
     for (const std::string& line : oldLines) {
         const std::string t = trimmed(line);
-        const std::string low = keypath::lower(t);
-        const bool own = continued || low.rfind(ownLine, 0) == 0 || low.rfind(ownNarrow, 0) == 0;
+        const auto spelt = lineName(t);
+        const bool own = continued || (spelt && (keypath::sameName(*spelt, name) ||
+                                                 keypath::sameName(cp1251::toUtf8(*spelt), name)));
         continued = own && !t.empty() && t.back() == '\\';
         if (own)
             continue; // replaced, or kept when an earlier line set the value too
