@@ -27,6 +27,9 @@ zor_test_packages=(
   xvfb xauth trayer xdotool x11-utils imagemagick python3
 )
 
+# The fuzz targets' compiler and its libFuzzer (scripts/test-fuzz).
+zor_fuzz_packages=(clang libclang-rt-dev)
+
 # The virtual X server for a machine without a display; xvfb-run needs xauth.
 zor_xvfb_packages=(xvfb xauth)
 

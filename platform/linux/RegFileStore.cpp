@@ -613,7 +613,10 @@ std::string format(const Document& doc)
     for (const Entry& e : doc.entries)
         for (const std::string& line : e.lines) {
             out += line;
-            out += doc.eol;
+            // A line whose text ends in CR came with CR LF after it: before a
+            // lone LF that CR would be read as the line end, and the line
+            // would change.
+            out += (doc.eol == "\n" && !line.empty() && line.back() == '\r') ? std::string("\r\n") : doc.eol;
         }
     return out;
 }

@@ -281,6 +281,16 @@ TEST_F(RegFile, WritingOneValueLeavesEveryOtherLineAsItWas)
     EXPECT_EQ(RegFileStore(file).value("\\A", "y")->data, "two\nlines");
 }
 
+TEST_F(RegFile, LineWhoseTextEndsInACarriageReturnStaysAsItWasInAFileOfLineFeeds)
+{
+    // CR CR LF: the text of the line ends in CR, so the dword is not understood.
+    writeFile(Head + SectionA + "\"n\"=dword:00000014\r\r\n\"days\"=\"7\"\n");
+    EXPECT_FALSE(store.value("\\A", "n").has_value());
+    ASSERT_TRUE(store.setText("\\A", "days", "30"));
+    EXPECT_EQ(text(), Head + SectionA + "\"n\"=dword:00000014\r\r\n\"days\"=\"30\"\n");
+    EXPECT_FALSE(RegFileStore(file).value("\\A", "n").has_value());
+}
+
 TEST_F(RegFile, ValuesAfterAKeyRemovalGoIntoANewSection)
 {
     writeFile(Head + SectionA + "\"a\"=\"1\"\n\n[-HKEY_CURRENT_USER\\A]\n; the end\n");

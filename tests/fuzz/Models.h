@@ -1,0 +1,259 @@
+#pragma once
+// Plain models of the event files' rules, written byte by byte and day by day
+// without the program's own parsing code, for the fuzz targets to hold the
+// program's parsers against.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zor::fuzz {
+
+// The scans' reader: CR LF or a lone LF ends a line, 1A or the end of the
+// file ends the content, at most 399 bytes a line (the 400th is dropped and
+// the rest is the next line), the first empty line ends the content.
+inline std::vector<std::string> modelEventLines(std::string_view b)
+{
+    std::vector<std::string> lines;
+    std::string cur;
+    std::size_t i = 0;
+    for (;;) {
+        if (i == b.size() || b[i] == '\x1A') {
+            if (!cur.empty())
+                lines.push_back(cur);
+            return lines;
+        }
+        const char c = b[i++];
+        bool ends = false;
+        if (c == '\n') {
+            ends = true;
+        } else if (c == '\r' && i < b.size() && b[i] == '\n') {
+            ++i;
+            ends = true;
+        } else if (cur.size() == 399) {
+            lines.push_back(cur); // c is the 400th byte
+            cur.clear();
+            continue;
+        } else {
+            cur += c;
+        }
+        if (ends) {
+            if (cur.empty())
+                return lines;
+            lines.push_back(cur);
+            cur.clear();
+        }
+    }
+}
+
+// The whole-file load: CR, LF and CR LF end lines, NUL ends the content.
+inline std::vector<std::string> modelTextLines(std::string_view b)
+{
+    std::vector<std::string> lines;
+    std::string cur;
+    bool open = false; // bytes since the last line end
+    for (std::size_t i = 0; i < b.size() && b[i] != '\0'; ++i) {
+        if (b[i] == '\r' || b[i] == '\n') {
+            lines.push_back(cur);
+            cur.clear();
+            open = false;
+            if (b[i] == '\r' && i + 1 < b.size() && b[i + 1] == '\n')
+                ++i;
+        } else {
+            cur += b[i];
+            open = true;
+        }
+    }
+    if (open)
+        lines.push_back(cur);
+    return lines;
+}
+
+// Whole numbers: blanks, a sign, then decimal digits within 32 bits or a
+// hex prefix ($, x, 0x) and 1 to 8 hex digits taken as a bit pattern.
+inline std::optional<std::int32_t> modelWholeNumber(std::string_view t)
+{
+    std::size_t i = 0;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t'))
+        ++i;
+    bool neg = false;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+'))
+        neg = t[i++] == '-';
+    std::string_view r = t.substr(i);
+    const auto hexValue = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    std::string_view hex;
+    bool isHex = false;
+    if (!r.empty() && (r[0] == '$' || r[0] == 'x' || r[0] == 'X')) {
+        hex = r.substr(1);
+        isHex = true;
+    } else if (r.size() >= 2 && r[0] == '0' && (r[1] == 'x' || r[1] == 'X')) {
+        hex = r.substr(2);
+        isHex = true;
+    }
+    if (isHex) {
+        if (hex.empty() || hex.size() > 8)
+            return std::nullopt;
+        std::uint64_t v = 0;
+        for (char c : hex) {
+            if (hexValue(c) < 0)
+                return std::nullopt;
+            v = v * 16 + static_cast<std::uint64_t>(hexValue(c));
+        }
+        const std::uint32_t bits = static_cast<std::uint32_t>(neg ? (std::uint64_t{1} << 32) - v : v);
+        return static_cast<std::int32_t>(bits);
+    }
+    if (r.empty())
+        return std::nullopt;
+    for (char c : r)
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    const std::size_t nz = r.find_first_not_of('0');
+    const std::string_view sig = nz == std::string_view::npos ? std::string_view{} : r.substr(nz);
+    if (sig.size() > 10)
+        return std::nullopt;
+    std::int64_t v = 0;
+    for (char c : sig)
+        v = v * 10 + (c - '0');
+    if (neg)
+        v = -v;
+    if (v < INT32_MIN || v > INT32_MAX)
+        return std::nullopt;
+    return static_cast<std::int32_t>(v);
+}
+
+struct ModelDayMonth {
+    unsigned day, month;
+};
+
+inline std::optional<ModelDayMonth> modelDayMonth(std::string_view five)
+{
+    const auto d = [](char c) { return c >= '0' && c <= '9'; };
+    if (five.size() < 5 || !d(five[0]) || !d(five[1]) || five[2] != '.' || !d(five[3]) || !d(five[4]))
+        return std::nullopt;
+    return ModelDayMonth{unsigned(five[0] - '0') * 10 + unsigned(five[1] - '0'),
+                         unsigned(five[3] - '0') * 10 + unsigned(five[4] - '0')};
+}
+
+// A line in the birthday layout: "dd.MM" then byte 6; "." there means a year in bytes 7-10.
+struct ModelBirth {
+    ModelDayMonth dm;
+    std::optional<std::int32_t> year;
+    std::string text;
+};
+
+inline std::optional<ModelBirth> modelBirthLine(std::string_view l)
+{
+    if (l.size() < 6)
+        return std::nullopt;
+    const auto dm = modelDayMonth(l);
+    if (!dm)
+        return std::nullopt;
+    ModelBirth m{*dm, std::nullopt, {}};
+    if (l[5] == '.') {
+        m.year = modelWholeNumber(l.substr(6, 4));
+        if (!m.year)
+            return std::nullopt;
+        if (l.size() > 10)
+            m.text = std::string(l.substr(10));
+    } else {
+        m.text = std::string(l.substr(5));
+    }
+    return m;
+}
+
+// A date-event line: a blank first is a fixed date laid out as a birthday
+// line from byte 3; otherwise a weekday abbreviation, "dd.MM", a byte, the text.
+struct ModelDate {
+    bool fixed = true;
+    ModelDayMonth dm{};
+    std::optional<std::int32_t> year;
+    unsigned weekday = 0; // 1 Monday .. 7 Sunday
+    std::string text;
+};
+
+inline std::optional<ModelDate> modelDateLine(std::string_view l)
+{
+    if (!l.empty() && l[0] == ' ') {
+        const auto b = modelBirthLine(l.size() >= 2 ? l.substr(2) : std::string_view{});
+        if (!b)
+            return std::nullopt;
+        return ModelDate{true, b->dm, b->year, 0, b->text};
+    }
+    if (l.size() < 7)
+        return std::nullopt;
+    // Пн Вт Ср Чт Пт Сб Вс in Windows-1251.
+    static const char* const abbr[7] = {"\xCF\xED", "\xC2\xF2", "\xD1\xF0", "\xD7\xF2",
+                                        "\xCF\xF2", "\xD1\xE1", "\xC2\xF1"};
+    unsigned wd = 0;
+    for (unsigned k = 0; k < 7; ++k)
+        if (l.substr(0, 2) == abbr[k])
+            wd = k + 1;
+    const auto dm = modelDayMonth(l.substr(2, 5));
+    if (!wd || !dm)
+        return std::nullopt;
+    return ModelDate{false, *dm, std::nullopt, wd, l.size() > 8 ? std::string(l.substr(8)) : std::string()};
+}
+
+// The days from today on, walked one at a time.
+class DayWalk {
+public:
+    DayWalk(std::chrono::sys_days today, std::size_t count)
+    {
+        using namespace std::chrono;
+        // Six days before today too, for the floating dates' start days.
+        for (std::int64_t k = -6; k < static_cast<std::int64_t>(count); ++k) {
+            const sys_days d = today + days{k};
+            const year_month_day ymd{d};
+            days_.push_back({unsigned(ymd.day()), unsigned(ymd.month()), int(ymd.year()),
+                             weekday{d}.iso_encoding()});
+        }
+    }
+    std::size_t count() const { return days_.size() - 6; }
+
+    // Days after today of the first day from today with this day and month.
+    std::optional<std::size_t> fixed(ModelDayMonth dm) const
+    {
+        for (std::size_t k = 0; k < count(); ++k)
+            if (at(k).day == dm.day && at(k).month == dm.month)
+                return k;
+        return std::nullopt;
+    }
+    // The first day from today that is the weekday and lies within six days
+    // after a day with this day and month.
+    std::optional<std::size_t> floating(ModelDayMonth dm, unsigned weekday) const
+    {
+        for (std::size_t k = 0; k < count(); ++k) {
+            if (at(k).weekday != weekday)
+                continue;
+            for (std::size_t back = 0; back <= 6; ++back) {
+                const Day& s = days_[k + 6 - back];
+                if (s.day == dm.day && s.month == dm.month)
+                    return k;
+            }
+        }
+        return std::nullopt;
+    }
+    int yearOf(std::size_t k) const { return at(k).year; }
+
+private:
+    struct Day {
+        unsigned day, month;
+        int year;
+        unsigned weekday;
+    };
+    const Day& at(std::size_t k) const { return days_[k + 6]; }
+    std::vector<Day> days_;
+};
+
+} // namespace zor::fuzz
