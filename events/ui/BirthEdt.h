@@ -3,8 +3,8 @@
 // one line of a birthday file. "ОК" puts the line into the event list
 // window's lines and has the whole file written.
 
-#include <QDialog>
-#include <cstdint>
+#include "events/ui/EventEditor.h"
+
 #include <memory>
 
 namespace Ui {
@@ -17,16 +17,13 @@ class QPushButton;
 
 namespace zor {
 
-class TfmDatBirth;
+struct FixedDateFields;
 
-class TfmBirthEdt : public QDialog {
+class TfmBirthEdt : public EventEditor {
     Q_OBJECT
 public:
     explicit TfmBirthEdt(TfmDatBirth& list);
     ~TfmBirthEdt() override;
-
-    // -1 for a new entry; otherwise the index of the line being changed.
-    std::int32_t EditIndex = -1;
 
     QPlainTextEdit* memEvent() const;
     QDateEdit* dtmPikc() const;
@@ -35,18 +32,15 @@ public:
     QPushButton* btnCancel() const;
 
     // Handlers.
-    void FormShow();
+    void FormShow() override;
     void chbxYearChange();
     void btnOkClick();
     void btnCancelClick();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
-
 private:
+    FixedDateFields fixedDate() const;
+
     std::unique_ptr<Ui::TfmBirthEdt> ui;
-    TfmDatBirth& list_;
 };
 
 // The one birthday editor; nullptr until the event list window first needs it.

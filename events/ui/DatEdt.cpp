@@ -1,27 +1,22 @@
 #include "events/ui/DatEdt.h"
 
 #include "events/core/EditorLines.h"
-#include "events/ui/DatBirthU.h"
 #include "events/ui/EditorText.h"
 #include "platform/core/Clock.h"
 #include "platform/qt/Handler.h"
 #include "platform/qt/Text.h"
-#include "platform/qt/WindowFrame.h"
 #include "ui_DatEdt.h"
 
 #include <QLineEdit>
-#include <QShowEvent>
 
 namespace zor {
 
 TfmDatEdt* fmDatEdt = nullptr;
 
-TfmDatEdt::TfmDatEdt(TfmDatBirth& list) : QDialog(&list), ui(std::make_unique<Ui::TfmDatEdt>()), list_(list)
+TfmDatEdt::TfmDatEdt(TfmDatBirth& list) : EventEditor(list), ui(std::make_unique<Ui::TfmDatEdt>())
 {
     ui->setupUi(this);
-    setFixedDialogFrame(*this, QSize(360, 247));
-    centreOnDesktop(*this);
-    ui->dtmPikc->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
+    setUpFrame(QSize(360, 247), *ui->dtmPikc);
     for (QComboBox* box : {ui->cbxMonth, ui->cbxWeek, ui->cbxWeekDay})
         box->setInsertPolicy(QComboBox::NoInsert);
     clearLists();
@@ -51,17 +46,9 @@ QComboBox* TfmDatEdt::cbxWeekDay() const { return ui->cbxWeekDay; }
 QPushButton* TfmDatEdt::btnOk() const { return ui->btnOk; }
 QPushButton* TfmDatEdt::btnCancel() const { return ui->btnCancel; }
 
-void TfmDatEdt::showEvent(QShowEvent* e)
+FixedDateFields TfmDatEdt::fixedDate() const
 {
-    QDialog::showEvent(e);
-    if (!e->spontaneous())
-        runHandler(this, [this] { FormShow(); });
-}
-
-void TfmDatEdt::hideEvent(QHideEvent* e)
-{
-    QDialog::hideEvent(e);
-    list_.editorClosed();
+    return {*ui->dtmPikc, *ui->chbxYear, *ui->memEvent};
 }
 
 void TfmDatEdt::clearLists()
@@ -103,20 +90,14 @@ void TfmDatEdt::chbxYearChange()
 
 void TfmDatEdt::FormShow()
 {
-    const std::vector<std::string>& lines = list_.lines();
-    if (EditIndex < 0 || static_cast<std::size_t>(EditIndex) >= lines.size()) {
-        const auto day = today();
-        ui->dtmPikc->setDate(QDate(static_cast<int>(day.year()), static_cast<int>(static_cast<unsigned>(day.month())),
-                                   static_cast<int>(static_cast<unsigned>(day.day()))));
+    const std::string* line = editedLine();
+    if (!line) {
         rbtnFixedClick();
-        ui->chbxYear->setChecked(true);
-        setDateForm(*ui->dtmPikc, true);
-        ui->memEvent->clear();
+        clearFixedDate(fixedDate());
         clearLists();
         return;
     }
-    const events::DateEditorLine read = events::readDateLineForEditor(
-        lines[static_cast<std::size_t>(EditIndex)], static_cast<int>(today().year()));
+    const events::DateEditorLine read = events::readDateLineForEditor(*line, static_cast<int>(today().year()));
     if (read.floating) {
         rbtnPlavClick();
         // A list whose bytes match none of its items keeps what it had.
@@ -130,14 +111,7 @@ void TfmDatEdt::FormShow()
         return;
     }
     rbtnFixedClick();
-    if (read.error != events::EditorReadError::TooShort) {
-        ui->chbxYear->setChecked(read.withYear);
-        setDateForm(*ui->dtmPikc, read.withYear);
-        ui->memEvent->setPlainText(fromCp1251(read.text));
-        if (read.date)
-            ui->dtmPikc->setDate(toQDate(*read.date));
-    }
-    reportReadError(read.error, read.dateBytes);
+    showFixedDate(fixedDate(), read);
 }
 
 void TfmDatEdt::btnOkClick()
@@ -168,9 +142,7 @@ void TfmDatEdt::btnOkClick()
               : events::buildFloatingDateLine(ui->cbxWeekDay->currentIndex(), ui->cbxWeek->currentIndex(),
                                               ui->cbxMonth->currentIndex(), *text)
                     .line;
-    list_.putLine(EditIndex, line);
-    list_.saveLines();
-    hide();
+    saveLine(line);
 }
 
 void TfmDatEdt::btnCancelClick()

@@ -4,8 +4,8 @@
 // weekday). "ОК" puts the line into the event list window's lines and has
 // the whole file written.
 
-#include <QDialog>
-#include <cstdint>
+#include "events/ui/EventEditor.h"
+
 #include <memory>
 
 namespace Ui {
@@ -20,16 +20,13 @@ class QRadioButton;
 
 namespace zor {
 
-class TfmDatBirth;
+struct FixedDateFields;
 
-class TfmDatEdt : public QDialog {
+class TfmDatEdt : public EventEditor {
     Q_OBJECT
 public:
     explicit TfmDatEdt(TfmDatBirth& list);
     ~TfmDatEdt() override;
-
-    // -1 for a new event; otherwise the index of the line being changed.
-    std::int32_t EditIndex = -1;
 
     QPlainTextEdit* memEvent() const;
     QRadioButton* rbtnFixed() const;
@@ -43,22 +40,18 @@ public:
     QPushButton* btnCancel() const;
 
     // Handlers.
-    void FormShow();
+    void FormShow() override;
     void rbtnFixedClick();
     void rbtnPlavClick();
     void chbxYearChange();
     void btnOkClick();
     void btnCancelClick();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
-
 private:
     void clearLists();
+    FixedDateFields fixedDate() const;
 
     std::unique_ptr<Ui::TfmDatEdt> ui;
-    TfmDatBirth& list_;
 };
 
 // The one date-event editor; nullptr until the event list window first needs it.

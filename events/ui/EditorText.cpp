@@ -1,9 +1,11 @@
 #include "events/ui/EditorText.h"
 
 #include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Text.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -56,6 +58,26 @@ void reportReadError(events::EditorReadError error, const std::string& dateBytes
     case events::EditorReadError::NotADate:
         throw AppError(QStringLiteral("«%1» не является датой").arg(fromCp1251(dateBytes)).toStdString());
     }
+}
+
+void clearFixedDate(const FixedDateFields& fields)
+{
+    const auto day = today();
+    fields.picker.setDate(QDate(static_cast<int>(day.year()), static_cast<int>(static_cast<unsigned>(day.month())),
+                                static_cast<int>(static_cast<unsigned>(day.day()))));
+    fields.withYear.setChecked(true);
+    setDateForm(fields.picker, true);
+    fields.text.clear();
+}
+
+void fillFixedDate(const FixedDateFields& fields, bool withYear, const std::string& text,
+                   const std::optional<events::EditorDate>& date)
+{
+    fields.withYear.setChecked(withYear);
+    setDateForm(fields.picker, withYear);
+    fields.text.setPlainText(fromCp1251(text));
+    if (date)
+        fields.picker.setDate(toQDate(*date));
 }
 
 void showMessage(QWidget* parent, const QString& text)

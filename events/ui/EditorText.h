@@ -9,11 +9,19 @@
 #include <optional>
 #include <string>
 
+class QCheckBox;
 class QDateEdit;
 class QPlainTextEdit;
 class QWidget;
 
 namespace zor {
+
+// The fields of a fixed date and its description, in both editors.
+struct FixedDateFields {
+    QDateEdit& picker;
+    QCheckBox& withYear;
+    QPlainTextEdit& text;
+};
 
 QDate toQDate(const events::EditorDate& d);
 events::EditorDate fromQDate(const QDate& d);
@@ -27,6 +35,22 @@ std::optional<std::string> descriptionBytes(QWidget* parent, const QPlainTextEdi
 
 // Throws AppError for a line that could not be read whole.
 void reportReadError(events::EditorReadError error, const std::string& dateBytes);
+
+// A new entry: today's date with its year, and no text.
+void clearFixedDate(const FixedDateFields& fields);
+
+void fillFixedDate(const FixedDateFields& fields, bool withYear, const std::string& text,
+                   const std::optional<events::EditorDate>& date);
+
+// The fields from a line read for an editor (a line too short to hold a date
+// leaves them as they were); throws AppError when it could not be read whole.
+template <class EditorLine>
+void showFixedDate(const FixedDateFields& fields, const EditorLine& read)
+{
+    if (read.error != events::EditorReadError::TooShort)
+        fillFixedDate(fields, read.withYear, read.text, read.date);
+    reportReadError(read.error, read.dateBytes);
+}
 
 // The message box with the application's title.
 void showMessage(QWidget* parent, const QString& text);
