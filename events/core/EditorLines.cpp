@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 namespace zor::events {
 
@@ -129,16 +130,13 @@ DateEditorLine readDateLineForEditor(std::string_view line, int currentYear)
     DateEditorLine out;
     const std::string_view rest = from(line, 2);
     if (!line.empty() && line[0] == ' ') {
-        if (rest.size() < 6) {
-            out.error = EditorReadError::TooShort;
-            return out;
-        }
-        out.withYear = rest[5] != ' ';
-        out.text = std::string(from(rest, out.withYear ? 11 : 6));
-        out.dateBytes = std::string(rest.substr(0, out.withYear ? 10 : 5));
-        out.date = out.withYear ? readFullDate(out.dateBytes) : readDayMonth(out.dateBytes, currentYear);
-        if (!out.date)
-            out.error = EditorReadError::NotADate;
+        // After its two blanks a fixed date reads as a birthday line does.
+        BirthEditorLine fixed = readBirthLineForEditor(rest, currentYear);
+        out.error = fixed.error;
+        out.withYear = fixed.withYear;
+        out.text = std::move(fixed.text);
+        out.date = fixed.date;
+        out.dateBytes = std::move(fixed.dateBytes);
         return out;
     }
 
