@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 #ifndef QT_NO_SESSIONMANAGER
 #include <QSessionManager>
 #endif
@@ -84,7 +85,9 @@ void TfmZam::showEvent(QShowEvent* event)
         return;
     if (!shownBefore_) {
         shownBefore_ = true;
-        placeAtFirstShowing();
+        awaitingFrame_ = !placeByFrame();
+        if (awaitingFrame_ && windowHandle())
+            windowHandle()->installEventFilter(this);
     } else if (unread_) {
         // A note that could not be read is tried again at every opening; the
         // text in the window went to a file beside it when it was closed.
@@ -93,14 +96,28 @@ void TfmZam::showEvent(QShowEvent* event)
     runHandler(this, [this] { FormShow(); });
 }
 
-void TfmZam::placeAtFirstShowing()
+bool TfmZam::placeByFrame()
 {
-    // The outer size counts the frame, which the window has only once shown.
+    // The outer size counts the frame, which a window manager adds only
+    // after the window is first shown: until then the window is centred
+    // at its client size.
     const QSize frame = frameGeometry().size() - geometry().size();
-    if (frame.isValid() && frame != QSize(0, 0))
+    const bool framed = frame.isValid() && frame != QSize(0, 0);
+    if (framed)
         resize(OuterSize - frame);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+    return framed;
+}
+
+bool TfmZam::eventFilter(QObject* watched, QEvent* event)
+{
+    // By its first exposure the window manager has framed the window.
+    if (awaitingFrame_ && watched == windowHandle() && event->type() == QEvent::Expose && placeByFrame()) {
+        awaitingFrame_ = false;
+        watched->removeEventFilter(this);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfmZam::FormShow()

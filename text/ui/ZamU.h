@@ -45,16 +45,20 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void load();
-    void placeAtFirstShowing();
+    // Sizes the window to its outer size and centres it, once the window
+    // manager has given it its frame; false until then.
+    bool placeByFrame();
 
     std::unique_ptr<Ui::TfmZam> ui;
     std::filesystem::path appDir_;
     text::LookSource look_;
     bool unread_ = false;
     bool shownBefore_ = false;
+    bool awaitingFrame_ = false;
 };
 
 // The one notes window of the run; nullptr until the first opening.
