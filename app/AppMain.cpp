@@ -9,6 +9,8 @@
 #include "platform/linux/XdgAutostart.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/DesktopOpener.h"
+#include "platform/qt/EndSignals.h"
+#include "platform/qt/Handler.h"
 #include "platform/qt/LogindPower.h"
 #include "platform/qt/QtSoundPlayer.h"
 #include "platform/qt/SingleInstance.h"
@@ -52,6 +54,9 @@ int runMainWindow()
 
     TfmMain main(services);
     QObject::connect(&instance, &SingleInstance::showRequested, &main, &TfmMain::bringToFront);
+    // A request to end from the system ends the program as «Выход» does.
+    EndSignals endSignals;
+    connectHandler(&endSignals, &EndSignals::endRequested, &main, &TfmMain::actExitExecute);
     // Without a notification area the window is the only way to reach the program.
     if (!main.hasTray())
         main.show();

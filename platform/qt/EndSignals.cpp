@@ -1,0 +1,73 @@
+#include "platform/qt/EndSignals.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <stdexcept>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace zor {
+
+namespace {
+
+// The handler may only do what is safe in a signal handler: it writes one
+// byte to a socket that the event loop watches.
+int wakeFds[2] = {-1, -1};
+
+extern "C" void onEndSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    // A full socket already holds a wake-up, so a failed write loses nothing.
+    [[maybe_unused]] const ssize_t n = ::write(wakeFds[1], &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+EndSignals::EndSignals(QObject* parent) : QObject(parent)
+{
+    if (wakeFds[0] >= 0)
+        throw std::logic_error("EndSignals: one object at a time");
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, wakeFds) != 0) {
+        wakeFds[0] = wakeFds[1] = -1;
+        return; // the signals keep their usual effect
+    }
+    notifier_ = new QSocketNotifier(wakeFds[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &EndSignals::drain);
+
+    struct sigaction action {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < Handled.size(); ++i)
+        ::sigaction(Handled[i], &action, &previous_[i]);
+}
+
+EndSignals::~EndSignals()
+{
+    if (wakeFds[0] < 0)
+        return;
+    for (std::size_t i = 0; i < Handled.size(); ++i)
+        ::sigaction(Handled[i], &previous_[i], nullptr);
+    delete notifier_;
+    ::close(wakeFds[0]);
+    ::close(wakeFds[1]);
+    wakeFds[0] = wakeFds[1] = -1;
+}
+
+void EndSignals::drain()
+{
+    // Several signals before the loop came round ask for one ending.
+    char bytes[64];
+    bool any = false;
+    ssize_t n = 0;
+    while ((n = ::read(wakeFds[0], bytes, sizeof bytes)) > 0 || (n < 0 && errno == EINTR))
+        any = any || n > 0;
+    if (any)
+        Q_EMIT endRequested();
+}
+
+} // namespace zor
