@@ -42,8 +42,12 @@ EndSignals::EndSignals(QObject* parent) : QObject(parent)
     action.sa_handler = onEndSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < Handled.size(); ++i)
-        ::sigaction(Handled[i], &action, &previous_[i]);
+    for (std::size_t i = 0; i < Handled.size(); ++i) {
+        ::sigaction(Handled[i], nullptr, &previous_[i]);
+        // A signal ignored from the start stays ignored, as nohup means it.
+        if (previous_[i].sa_handler != SIG_IGN)
+            ::sigaction(Handled[i], &action, nullptr);
+    }
 }
 
 EndSignals::~EndSignals()

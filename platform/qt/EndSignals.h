@@ -4,8 +4,9 @@
 // started from goes away) and SIGINT (Ctrl+C there). Each is handed to the
 // event loop's thread as endRequested, so that the program ends as «Выход»
 // ends it and what the user typed is written, instead of dying at once.
-// One object at a time; it puts back the signals' previous handling when it
-// goes.
+// A signal that was ignored when the object was made (SIGHUP under nohup)
+// stays ignored. One object at a time; it puts back the signals' previous
+// handling when it goes.
 
 #include <QObject>
 
