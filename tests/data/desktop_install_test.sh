@@ -22,12 +22,7 @@ cleanup() {
 trap cleanup EXIT
 prefix=$work/prefix
 app=$prefix/$program
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 if ! "$cmake" --install "$build" --prefix "$prefix" >"$work/log" 2>&1; then
   cat "$work/log" >&2
@@ -119,5 +114,4 @@ done <"$work/installed"
 (cd "$work/home" && find . -type f -print | sort) | cmp -s - "$work/user-before" ||
   fail "uninstall touched the user's home"
 
-[ "$failures" -eq 0 ] && echo "install, start and uninstall passed"
-exit $((failures > 0))
+finish "install, start and uninstall passed"

@@ -13,12 +13,7 @@ data=$3
 program=$4
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 install() {
   "$cmake" --install "$build" --component zor_data --prefix "$prefix/root" >"$prefix/log" 2>&1 ||
@@ -51,5 +46,4 @@ install
 [ -L "$app/Birthdays.txt" ] && [ ! -e "$prefix/mine.txt" ] ||
   fail "install replaced or followed a broken Birthdays.txt link"
 
-[ "$failures" -eq 0 ] && echo "all install cases passed"
-exit $((failures > 0))
+finish "all install cases passed"

@@ -17,12 +17,7 @@ for tool in dpkg-deb dpkg-shlibdeps; do
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/log" 2>&1; then
   cat "$work/log" >&2
@@ -62,5 +57,4 @@ for pkg in libcanberra0 libqt6widgets6 libqt6svg6 libstdc++6; do
 done
 [ "$(dpkg-deb -f "$deb" Package)" = zoryanka ] || fail "the package is not named zoryanka"
 
-[ "$failures" -eq 0 ] && echo "package checks passed: $(basename "$deb")"
-exit $((failures > 0))
+finish "package checks passed: $(basename "$deb")"
