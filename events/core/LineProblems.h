@@ -14,7 +14,7 @@ enum class LineProblem {
     NoDate,         // the day and month bytes are no date
     YearNotNumber,  // the year bytes are no whole number
     UnknownWeekday, // a floating date whose abbreviation is none of "Пн" to "Вс"
-    NoLeapDay,      // 29 February with a year that has none
+    NoLeapDay,      // 29 February with a year that has none: listed in the next leap year, yet no date
 };
 
 // Nothing when the scan of the mode reads the line; an empty line, which

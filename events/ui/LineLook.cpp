@@ -20,7 +20,8 @@ QString lineProblemText(events::LineProblem problem)
     case events::LineProblem::UnknownWeekday:
         return QStringLiteral("Неизвестный день недели: нужно Пн, Вт, Ср, Чт, Пт, Сб или Вс");
     case events::LineProblem::NoLeapDay:
-        return QStringLiteral("29 февраля в году, в котором его нет");
+        return QStringLiteral("29 февраля в году, в котором его нет: в списке событий строка стоит в ближайший "
+                              "високосный год, а редактор её дату не откроет");
     }
     return {};
 }
@@ -32,14 +33,18 @@ void showLineProblem(QListWidgetItem& item, std::optional<events::LineProblem> p
     item.setForeground(QBrush(QColor(0x9c, 0x00, 0x06)));
     item.setBackground(QBrush(QColor(0xff, 0xe4, 0xe1)));
     item.setIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning));
-    item.setToolTip(QStringLiteral("Эту строку программа не читает: %1").arg(lineProblemText(*problem)));
+    // A date that never was is still listed, in the next leap year; every
+    // other problem keeps the line out of the lists.
+    const QString tip = *problem == events::LineProblem::NoLeapDay ? QStringLiteral("Ошибка в дате: %1")
+                                                                    : QStringLiteral("Эту строку программа не читает: %1");
+    item.setToolTip(tip.arg(lineProblemText(*problem)));
 }
 
 QString unreadableLinesStatus(int count)
 {
     if (count == 0)
         return QStringLiteral("Все строки файла читаются");
-    return QStringLiteral("Строк, которые программа не читает: %1 (отмечены)").arg(count);
+    return QStringLiteral("Строк с ошибками: %1 (отмечены)").arg(count);
 }
 
 } // namespace zor

@@ -16,7 +16,7 @@ QString lineProblemText(events::LineProblem problem);
 // Marks the item, or leaves it as an ordinary line when there is no problem.
 void showLineProblem(QListWidgetItem& item, std::optional<events::LineProblem> problem);
 
-// The status line of a file with that many lines the scans cannot read.
+// The status line of a file with that many marked lines.
 QString unreadableLinesStatus(int count);
 
 } // namespace zor

@@ -117,7 +117,7 @@ TEST_F(EventListWindow, LinesTheScansCannotReadAreMarkedWithTheirReason)
                                                 "29.02.1975 Пети", "29.02 Оли"});
     TfmDatBirth& list = openList(f, false);
     EXPECT_EQ(list.unreadableCount(), 4);
-    EXPECT_EQ(list.lblStatus()->text(), "Строк, которые программа не читает: 4 (отмечены)");
+    EXPECT_EQ(list.lblStatus()->text(), "Строк с ошибками: 4 (отмечены)");
     std::map<QString, QString> tips;
     for (int i = 0; i < list.lstLines()->count(); ++i) {
         const QListWidgetItem* item = list.lstLines()->item(i);
@@ -129,7 +129,9 @@ TEST_F(EventListWindow, LinesTheScansCannotReadAreMarkedWithTheirReason)
     EXPECT_TRUE(tips["05.11"].contains("слишком короткая"));
     EXPECT_TRUE(tips["Маша 05.11"].contains("нет даты"));
     EXPECT_TRUE(tips["05.11.19 Маши"].contains("не является целым числом"));
-    EXPECT_TRUE(tips["29.02.1975 Пети"].contains("29 февраля"));
+    EXPECT_TRUE(tips["05.11"].startsWith("Эту строку программа не читает"));
+    // The scans list it in the next leap year: only its date is wrong.
+    EXPECT_TRUE(tips["29.02.1975 Пети"].startsWith("Ошибка в дате: 29 февраля"));
 
     // Nothing else changes: the marked lines are written as they are.
     list.close();
