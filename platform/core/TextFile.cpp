@@ -26,6 +26,20 @@ std::vector<std::string> splitTextLines(const std::string& bytes)
     return lines;
 }
 
+std::string joinTextLines(const std::vector<std::string>& lines)
+{
+    std::size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size() + 2;
+    std::string bytes;
+    bytes.reserve(size);
+    for (const std::string& line : lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
 bool fileExists(const std::filesystem::path& path)
 {
     std::error_code ec;

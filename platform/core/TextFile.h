@@ -1,6 +1,8 @@
 #pragma once
 // Whole-file text load and save, and the file existence test.
 
+#include "platform/core/AppError.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -8,6 +10,22 @@
 #include <vector>
 
 namespace zor {
+
+// Which version of a file a path named: the file itself (device and inode)
+// and its length and time of last change. Two reads of the same unchanged
+// file give equal identities; a write by anyone, a replacement or a swapped
+// link gives another one. exists is false when the path named no regular file.
+struct FileIdentity {
+    bool exists = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of what the path names now, links followed; never waits.
+FileIdentity identifyFile(const std::filesystem::path& path);
 
 // A file that the user or another program may have put anything at, opened
 // for reading. The open never waits: anything that is not a regular file (a
@@ -26,6 +44,8 @@ public:
 
     // The file's length when it was opened.
     std::uint64_t size() const { return size_; }
+    // The identity of the opened file, taken as it was opened.
+    const FileIdentity& identity() const { return identity_; }
 
     // Up to n bytes into buffer: how many were read, 0 at the end of the
     // file, -1 when the read failed.
@@ -34,11 +54,14 @@ public:
 private:
     int fd_ = -1;
     std::uint64_t size_ = 0;
+    FileIdentity identity_;
 };
 
 // The whole content of a regular file into bytes, reusing its storage. False,
 // with bytes empty, when the file cannot be opened as above or a read fails.
-bool readRegularFile(const std::filesystem::path& path, std::string& bytes);
+// identity, when given, gets the identity of the file that was read (or an
+// absent one on failure).
+bool readRegularFile(const std::filesystem::path& path, std::string& bytes, FileIdentity* identity = nullptr);
 
 // Cuts the bytes into lines: a line ends at CR, LF or CR LF; a NUL ends the
 // content; empty lines between line ends count; a last line without a line end
@@ -50,21 +73,39 @@ std::vector<std::string> splitTextLines(const std::string& bytes);
 // a regular file.
 std::vector<std::string> loadTextLines(const std::filesystem::path& path);
 
-// Writes every line followed by CR LF, replacing the file atomically.
+// The bytes of the lines as saveTextLines writes them.
+std::string joinTextLines(const std::vector<std::string>& lines);
+
+// Writes every line followed by CR LF, replacing the file as
+// writeFileAtomically does, and returns the written file's identity.
 // Throws AppError "Cannot create file <path>" when it cannot be written.
-void saveTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
+FileIdentity saveTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
 // The whole content of a regular file; throws AppError "Cannot open file
 // <path>" when it cannot be opened or read, or is not a regular file.
 std::string readFileBytes(const std::filesystem::path& path);
 
-// Replaces the file's content atomically: the bytes go to a temporary file
-// beside the target, which is then renamed over it. A symbolic link is
-// followed, so its target is replaced and the link stays; the replaced file's
-// permissions are kept. Temporary files of this same target left by earlier
-// saves that never finished (same name pattern, over a minute old) are
-// removed first. Throws AppError "Cannot create file <path>".
-void writeFileAtomically(const std::filesystem::path& path, const std::string& bytes);
+// The error of a save refused because the file may not be written: its mode
+// lets nobody write it, or this user may not. The file is left as it was.
+class ReadOnlyFileError : public AppError {
+public:
+    using AppError::AppError;
+};
+
+// Replaces the file's content, atomically where the file allows it: the
+// bytes go to a temporary file beside the target, which then gets the old
+// file's group and mode and is renamed over it. A symbolic link is followed,
+// so its target is replaced and the link stays. A file that a replacement
+// would change in more than its content is written in place instead: one
+// with further hard links, one owned by another user or whose group this user
+// cannot give, and one in a folder where this user may not create files.
+// Temporary files of this same target left by earlier saves that never
+// finished (same name pattern, over a minute old) are removed first.
+// Returns the identity of the file as written.
+// Throws ReadOnlyFileError «Файл только для чтения: <path>» for a file that
+// may not be written (nothing is written), AppError "Cannot create file
+// <path>" for any other failure.
+FileIdentity writeFileAtomically(const std::filesystem::path& path, const std::string& bytes);
 
 // True when the path names an existing file that is not a folder.
 bool fileExists(const std::filesystem::path& path);

@@ -31,6 +31,17 @@ Answer RecordingBoxes::confirm(QWidget*, const QString& question)
     return a;
 }
 
+SaveFailedChoice RecordingBoxes::saveFailed(QWidget*, const QString& text, bool offerElsewhere)
+{
+    offeredElsewhere.push_back(offerElsewhere);
+    record({BoxRecord::Kind::SaveFailed, QGuiApplication::applicationDisplayName(), text});
+    if (saveAnswers.empty())
+        return SaveFailedChoice::Discard;
+    const SaveFailedChoice a = saveAnswers.front();
+    saveAnswers.pop_front();
+    return a;
+}
+
 QStringList RecordingBoxes::texts() const
 {
     QStringList out;

@@ -13,7 +13,7 @@
 namespace zor::fakes {
 
 struct BoxRecord {
-    enum class Kind { Error, Message, Confirm } kind;
+    enum class Kind { Error, Message, Confirm, SaveFailed } kind;
     QString title;
     QString text;
 };
@@ -24,11 +24,17 @@ public:
     void message(QWidget* parent, const QString& title, const QString& text) override;
     // The next answer from the queue; Yes when the queue is empty.
     Answer confirm(QWidget* parent, const QString& question) override;
+    // The next answer from saveAnswers; Discard when it is empty, so that a
+    // test that did not plan for a failed save never loops.
+    SaveFailedChoice saveFailed(QWidget* parent, const QString& text, bool offerElsewhere) override;
 
     std::vector<BoxRecord> shown;
     // The texts of the boxes shown, in order.
     QStringList texts() const;
     std::deque<zor::Answer> answers;
+    std::deque<zor::SaveFailedChoice> saveAnswers;
+    // Whether each failed-save box offered to save elsewhere, in order.
+    std::vector<bool> offeredElsewhere;
     // Runs while the box is "open", e.g. to tick the timer under a box.
     std::function<void(const BoxRecord&)> onShow;
 

@@ -10,11 +10,36 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace zor {
+
+namespace {
+
+FileIdentity identityOf(const struct stat& st)
+{
+    FileIdentity id;
+    id.exists = true;
+    id.device = static_cast<std::uint64_t>(st.st_dev);
+    id.inode = static_cast<std::uint64_t>(st.st_ino);
+    id.size = static_cast<std::uint64_t>(st.st_size);
+    id.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return id;
+}
+
+} // namespace
+
+FileIdentity identifyFile(const std::filesystem::path& path)
+{
+    // stat never opens the file, so a named pipe costs no wait here.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return identityOf(st);
+}
 
 RegularFileReader::RegularFileReader(const std::filesystem::path& path)
 {
@@ -35,6 +60,7 @@ RegularFileReader::RegularFileReader(const std::filesystem::path& path)
     }
     fd_ = fd;
     size_ = static_cast<std::uint64_t>(st.st_size);
+    identity_ = identityOf(st);
 }
 
 RegularFileReader::~RegularFileReader()
@@ -55,9 +81,11 @@ std::ptrdiff_t RegularFileReader::read(char* buffer, std::size_t n)
     }
 }
 
-bool readRegularFile(const std::filesystem::path& path, std::string& bytes)
+bool readRegularFile(const std::filesystem::path& path, std::string& bytes, FileIdentity* identity)
 {
     bytes.clear();
+    if (identity)
+        *identity = {};
     RegularFileReader file(path);
     if (!file.ok())
         return false;
@@ -78,6 +106,8 @@ bool readRegularFile(const std::filesystem::path& path, std::string& bytes)
         filled += static_cast<std::size_t>(n);
     }
     bytes.resize(filled);
+    if (identity)
+        *identity = file.identity();
     return true;
 }
 
@@ -94,14 +124,9 @@ std::vector<std::string> loadTextLines(const std::filesystem::path& path)
     return splitTextLines(readFileBytes(path));
 }
 
-void saveTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines)
+FileIdentity saveTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines)
 {
-    std::string bytes;
-    for (const std::string& line : lines) {
-        bytes += line;
-        bytes += "\r\n";
-    }
-    writeFileAtomically(path, bytes);
+    return writeFileAtomically(path, joinTextLines(lines));
 }
 
 namespace {
@@ -193,13 +218,64 @@ void removeStaleTemps(const std::filesystem::path& dir, std::string_view name)
 
 } // namespace
 
-void writeFileAtomically(const std::filesystem::path& path, const std::string& bytes)
+namespace {
+
+// Writes the bytes over the file's own content: for files that a replacement
+// would change in more than their content. Not atomic, but the file stays the
+// one it was, with its links, owner, group and mode.
+FileIdentity writeInPlace(const std::filesystem::path& target, const std::string& bytes,
+                          const std::function<AppError()>& fail)
 {
-    const auto fail = [&] { return AppError("Cannot create file " + path.string()); };
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        throw fail();
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && writeAll(fd, bytes)
+              && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0
+              && ::fstat(fd, &st) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok)
+        throw fail();
+    return identityOf(st);
+}
+
+// Gives the new file the old one's owner group and mode; false when the
+// group cannot be given (this user is no member of it) or the owner differs
+// and cannot be given either.
+bool takeOver(int fd, const struct stat& old)
+{
+    struct stat now {};
+    if (::fstat(fd, &now) != 0)
+        return false;
+    if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+        const uid_t owner = now.st_uid != old.st_uid ? old.st_uid : static_cast<uid_t>(-1);
+        if (::fchown(fd, owner, old.st_gid) != 0)
+            return false;
+    }
+    // After the change of group: fchown may clear the set-id bits.
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+} // namespace
+
+FileIdentity writeFileAtomically(const std::filesystem::path& path, const std::string& bytes)
+{
+    const std::function<AppError()> fail = [&] { return AppError("Cannot create file " + path.string()); };
     const std::filesystem::path target = followLinks(path);
     if (target.filename().empty())
         throw fail();
     const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+
+    // Only a regular file has content, links and a mode to keep; anything
+    // else of that name (a named pipe, a socket) is replaced by a new file.
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    // A file whose mode lets nobody write it is kept as it is even for root,
+    // who may write anything.
+    if (exists && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
+        throw ReadOnlyFileError("Файл только для чтения: " + path.string());
+    if (exists && old.st_nlink > 1)
+        return writeInPlace(target, bytes, fail);
 
     const std::string name = target.filename().string();
     removeStaleTemps(dir, name);
@@ -209,12 +285,24 @@ void writeFileAtomically(const std::filesystem::path& path, const std::string& b
     tempName += TempSuffix;
     std::string temp = (dir / tempName).string();
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
+    if (fd < 0) {
+        // A folder that takes no new files may still hold a writable file.
+        if (exists && (errno == EACCES || errno == EPERM))
+            return writeInPlace(target, bytes, fail);
         throw fail();
-
-    struct stat old {};
-    const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    }
+    const auto dropTemp = [&] {
+        ::close(fd);
+        ::unlink(temp.c_str());
+    };
+    if (exists ? !takeOver(fd, old) : ::fchmod(fd, newFileMode()) != 0) {
+        dropTemp();
+        if (exists)
+            return writeInPlace(target, bytes, fail);
+        throw fail();
+    }
+    struct stat written {};
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0 && ::fstat(fd, &written) == 0;
     ok = (::close(fd) == 0) && ok;
     // The rename is the one step that makes the new content visible, whole.
     if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
@@ -227,6 +315,7 @@ void writeFileAtomically(const std::filesystem::path& path, const std::string& b
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    return identityOf(written);
 }
 
 } // namespace zor

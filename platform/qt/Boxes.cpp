@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpacerItem>
 
 namespace zor {
@@ -111,6 +112,31 @@ Answer QtBoxes::confirm(QWidget* parent, const QString& question)
     if (box.clickedButton() == no)
         return Answer::No;
     return Answer::Cancel;
+}
+
+SaveFailedChoice QtBoxes::saveFailed(QWidget* parent, const QString& text, bool offerElsewhere)
+{
+    ConfirmBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text, QMessageBox::NoButton,
+                   parent);
+    QAbstractButton* retry = box.addButton(QStringLiteral("Повторить"), QMessageBox::AcceptRole);
+    QAbstractButton* elsewhere = offerElsewhere
+                                     ? box.addButton(QStringLiteral("Сохранить в другой файл…"), QMessageBox::ActionRole)
+                                     : nullptr;
+    QAbstractButton* discard = box.addButton(QStringLiteral("Закрыть без сохранения"), QMessageBox::DestructiveRole);
+    QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(qobject_cast<QPushButton*>(retry));
+    box.setEscapeButton(cancel);
+    widenForCaption(box);
+    box.exec();
+    if (box.closedByFrame())
+        return SaveFailedChoice::Cancel;
+    if (box.clickedButton() == retry)
+        return SaveFailedChoice::Retry;
+    if (elsewhere && box.clickedButton() == elsewhere)
+        return SaveFailedChoice::SaveElsewhere;
+    if (box.clickedButton() == discard)
+        return SaveFailedChoice::Discard;
+    return SaveFailedChoice::Cancel;
 }
 
 } // namespace zor

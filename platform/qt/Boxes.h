@@ -14,6 +14,14 @@ namespace zor {
 
 enum class Answer { Yes, No, Cancel };
 
+// The ways out of a save that failed.
+enum class SaveFailedChoice {
+    Retry,         // try the same save again
+    SaveElsewhere, // write the content to a file the user picks
+    Discard,       // close without saving
+    Cancel,        // back to the window, nothing closed (Escape, the close box)
+};
+
 class Boxes {
 public:
     virtual ~Boxes() = default;
@@ -25,6 +33,11 @@ public:
     // the close box answers Cancel. The buttons are Qt's standard ones, so
     // with Qt's Russian texts installed they read «&Да» and «&Нет».
     virtual Answer confirm(QWidget* parent, const QString& question) = 0;
+    // A save failed: the error icon, the application's title, the text (what
+    // failed and what a close without saving loses) and the buttons
+    // «Повторить», «Сохранить в другой файл…» (when offerElsewhere) and
+    // «Закрыть без сохранения»; Escape and the close box answer Cancel.
+    virtual SaveFailedChoice saveFailed(QWidget* parent, const QString& text, bool offerElsewhere) = 0;
 };
 
 // The error box's text: the message, followed by "." when its last byte sorts
@@ -47,6 +60,7 @@ public:
     void error(QWidget* parent, const QString& text) override;
     void message(QWidget* parent, const QString& title, const QString& text) override;
     Answer confirm(QWidget* parent, const QString& question) override;
+    SaveFailedChoice saveFailed(QWidget* parent, const QString& text, bool offerElsewhere) override;
 };
 
 } // namespace zor
