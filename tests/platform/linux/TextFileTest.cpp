@@ -11,6 +11,7 @@
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 using namespace zor;
@@ -174,6 +175,118 @@ TEST_F(TextFile, SaveKeepsPermissionsOrGivesTheUsualOnes)
     ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u); // 0666 less the umask, not the temp file's 0600
     EXPECT_EQ(test::listDir(dir.path()), (Lines{"fresh.txt", "private.txt"}));
+}
+
+// A shared file stays shared: a save gives it back its group, mode and owner,
+// and a file with further hard links stays one file with all of them.
+TEST_F(TextFile, SaveKeepsGroupOwnerAndHardLinks)
+{
+    const fs::path file = dir / "shared.txt";
+    test::writeAll(file, "old");
+    // A group other than the user's own that this user may give: any for
+    // root, else one of the user's further groups.
+    std::optional<gid_t> other;
+    if (::geteuid() == 0) {
+        other = 4;
+    } else {
+        gid_t groups[64];
+        const int n = ::getgroups(64, groups);
+        for (int i = 0; i < n; ++i)
+            if (groups[i] != ::getegid())
+                other = groups[i];
+    }
+    if (other) {
+        ASSERT_EQ(::chown(file.c_str(), static_cast<uid_t>(-1), *other), 0);
+    }
+    ASSERT_EQ(::chmod(file.c_str(), 0660), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(file.c_str(), 65534, static_cast<gid_t>(-1)), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    saveTextLines(file, {"new"});
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(test::readAll(file), "new\r\n");
+    EXPECT_EQ(after.st_mode & 07777, 0660u);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+
+    const fs::path second = dir / "second-name.txt";
+    fs::create_hard_link(file, second);
+    writeFileAtomically(second, "both");
+    EXPECT_EQ(test::readAll(file), "both");
+    EXPECT_EQ(fs::hard_link_count(file), 2u);
+    EXPECT_TRUE(fs::equivalent(file, second));
+    EXPECT_EQ(test::listDir(dir.path()), (Lines{"second-name.txt", "shared.txt"}));
+}
+
+TEST_F(TextFile, ReadOnlyFileIsNotWritten)
+{
+    const fs::path file = dir / "samples.txt";
+    test::writeAll(file, "kept");
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    try {
+        saveTextLines(file, {"lost"});
+        ADD_FAILURE() << "a read-only file was written";
+    } catch (const ReadOnlyFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Файл только для чтения: " + file.string());
+    }
+    EXPECT_EQ(test::readAll(file), "kept");
+    EXPECT_EQ(test::listDir(dir.path()), Lines{"samples.txt"});
+}
+
+// A folder that takes no new files (the package's own, a shared one) may
+// still hold a file the user may write: that file is written in place.
+TEST_F(TextFile, WritableFileInAClosedFolderIsWrittenInPlace)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may create files in any folder";
+    const fs::path folder = dir / "closed";
+    fs::create_directory(folder);
+    const fs::path file = folder / "Dates.txt";
+    test::writeAll(file, "a much longer old content");
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    saveTextLines(file, {"short"});
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(test::readAll(file), "short\r\n");
+    EXPECT_EQ(test::listDir(folder), Lines{"Dates.txt"});
+}
+
+// What tells the version that was read from the one a save would replace.
+TEST_F(TextFile, IdentityChangesWithEveryWriteAndSwap)
+{
+    const fs::path file = dir / "events.txt";
+    test::writeAll(file, "one\r\n");
+    std::string bytes;
+    FileIdentity read;
+    ASSERT_TRUE(readRegularFile(file, bytes, &read));
+    EXPECT_TRUE(read.exists);
+    EXPECT_EQ(read, identifyFile(file));
+    EXPECT_EQ(read.size, 5u);
+
+    const FileIdentity saved = saveTextLines(file, {"two"});
+    EXPECT_NE(saved, read);
+    EXPECT_EQ(saved, identifyFile(file));
+
+    // Another program appends: same file, other length.
+    test::writeAll(file, "two\r\nthree\r\n");
+    EXPECT_NE(identifyFile(file), saved);
+
+    // The path swapped for a link to another file of the same content.
+    const FileIdentity before = identifyFile(file);
+    const fs::path elsewhere = dir / "elsewhere.txt";
+    test::writeAll(elsewhere, test::readAll(file));
+    fs::remove(file);
+    fs::create_symlink(elsewhere, file);
+    EXPECT_NE(identifyFile(file), before);
+    EXPECT_EQ(identifyFile(file), identifyFile(elsewhere));
+
+    EXPECT_FALSE(identifyFile(dir / "missing").exists);
+    EXPECT_FALSE(identifyFile(dir.path()).exists);
+    EXPECT_FALSE(readRegularFile(dir / "missing", bytes, &read));
+    EXPECT_FALSE(read.exists);
 }
 
 TEST_F(TextFile, FileExistsOnlyForFiles)
