@@ -175,5 +175,56 @@ TEST(QtBoxes, ShortTextLeavesRoomForTheWholeCaption)
     EXPECT_GE(seen.width, QFontMetrics(titleFont).horizontalAdvance(caption) + 120);
 }
 
+
+// Clicks the box's button that reads text.
+void click(QWidget* w, const QString& text)
+{
+    for (QAbstractButton* b : qobject_cast<QMessageBox*>(w)->buttons())
+        if (b->text() == text) {
+            b->click();
+            return;
+        }
+    ADD_FAILURE() << "no button " << text.toStdString();
+}
+
+TEST(QtBoxes, FailedSaveOffersEachWayOut)
+{
+    const QString retry = QStringLiteral("Повторить");
+    const QString elsewhere = QStringLiteral("Сохранить в другой файл…");
+    const QString discard = QStringLiteral("Закрыть без сохранения");
+    struct Case {
+        const char* name;
+        bool offerElsewhere;
+        std::function<void(QWidget*)> act;
+        SaveFailedChoice expected;
+    };
+    const Case cases[] = {
+        {"Enter", true, [](QWidget* w) { press(w, Qt::Key_Return); }, SaveFailedChoice::Retry},
+        {"elsewhere", true, [&](QWidget* w) { click(w, elsewhere); }, SaveFailedChoice::SaveElsewhere},
+        {"discard", false, [&](QWidget* w) { click(w, discard); }, SaveFailedChoice::Discard},
+        {"Escape", true, [](QWidget* w) { press(w, Qt::Key_Escape); }, SaveFailedChoice::Cancel},
+        {"close box", false, [](QWidget* w) { w->close(); }, SaveFailedChoice::Cancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SeenBox seen;
+        ModalDriver driver([&](QWidget* w) {
+            seen = look(w);
+            c.act(w);
+        });
+        const SaveFailedChoice choice =
+            QtBoxes().saveFailed(nullptr, QStringLiteral("Cannot create file Bud.dat."), c.offerElsewhere);
+        ASSERT_TRUE(driver.acted());
+        EXPECT_EQ(choice, c.expected);
+        EXPECT_EQ(seen.title, QGuiApplication::applicationDisplayName());
+        EXPECT_EQ(seen.icon, QMessageBox::Critical);
+        EXPECT_EQ(seen.defaultButton, retry);
+        EXPECT_TRUE(seen.buttons.contains(retry));
+        EXPECT_TRUE(seen.buttons.contains(discard));
+        EXPECT_EQ(seen.buttons.contains(elsewhere), c.offerElsewhere);
+        EXPECT_TRUE(seen.buttons.contains(QStringLiteral("Отмена"))) << seen.buttons.join(u'|').toStdString();
+    }
+}
+
 } // namespace
 } // namespace zor
