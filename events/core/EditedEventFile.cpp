@@ -1,0 +1,165 @@
+#include "events/core/EditedEventFile.h"
+
+#include "platform/core/AppError.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace zor::events {
+
+bool readUpToNul(const std::filesystem::path& path, std::string& bytes, bool& cut, FileIdentity& identity)
+{
+    bytes.clear();
+    cut = false;
+    identity = {};
+    RegularFileReader file(path);
+    if (!file.ok())
+        return false;
+    constexpr std::size_t Chunk = 1 << 16;
+    bytes.reserve(std::min<std::uint64_t>(file.size(), std::uint64_t(1) << 26));
+    for (;;) {
+        const std::size_t filled = bytes.size();
+        bytes.resize(filled + Chunk);
+        const std::ptrdiff_t n = file.read(bytes.data() + filled, Chunk);
+        if (n < 0) {
+            bytes.clear();
+            return false;
+        }
+        bytes.resize(filled + static_cast<std::size_t>(n));
+        const std::size_t nul = bytes.find('\0', filled);
+        if (nul != std::string::npos) {
+            bytes.resize(nul);
+            cut = true;
+            break;
+        }
+        if (n == 0)
+            break;
+    }
+    identity = file.identity();
+    return true;
+}
+
+std::filesystem::path EditedEventFile::resolved(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    return ec ? path : p;
+}
+
+EditedEventFile::Load EditedEventFile::load(const std::filesystem::path& path, SortMode mode)
+{
+    path_ = path;
+    mode_ = mode;
+    whole_ = false;
+    base_.clear();
+    lines_.clear();
+    edits_.clear();
+    std::string bytes;
+    bool cut = false;
+    if (!readUpToNul(path, bytes, cut, identity_))
+        throw AppError("Cannot open file " + path.string());
+    resolved_ = resolved(path);
+    base_ = splitTextLines(bytes);
+    sortEventLines(base_, mode);
+    lines_ = base_;
+    whole_ = !cut;
+    return whole_ ? Load::Whole : Load::CutAtNul;
+}
+
+void EditedEventFile::put(int index, const std::string& bytes)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= lines_.size()) {
+        lines_.push_back(bytes);
+        edits_.push_back({Edit::Kind::Append, {}, bytes});
+        return;
+    }
+    std::string& line = lines_[static_cast<std::size_t>(index)];
+    if (line == bytes)
+        return;
+    edits_.push_back({Edit::Kind::Replace, line, bytes});
+    line = bytes;
+}
+
+bool EditedEventFile::erase(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= lines_.size())
+        return false;
+    edits_.push_back({Edit::Kind::Erase, lines_[static_cast<std::size_t>(index)], {}});
+    lines_.erase(lines_.begin() + index);
+    return true;
+}
+
+void EditedEventFile::discardChanges()
+{
+    lines_ = base_;
+    edits_.clear();
+}
+
+bool EditedEventFile::pathNowNamesAnotherFile() const
+{
+    return resolved(path_) != resolved_;
+}
+
+void EditedEventFile::reloadChanged()
+{
+    std::string bytes;
+    bool cut = false;
+    FileIdentity identity;
+    if (!readUpToNul(path_, bytes, cut, identity)) {
+        if (identifyFile(path_).exists || std::filesystem::exists(path_))
+            throw AppError("Cannot open file " + path_.string());
+        // Removed meanwhile: the user's lines make it anew.
+        identity_ = {};
+        return;
+    }
+    if (cut)
+        throw AppError("Файл изменён другой программой и теперь содержит нулевой байт; он не записан: "
+                       + path_.string());
+    std::vector<std::string> fresh = splitTextLines(bytes);
+    sortEventLines(fresh, mode_);
+    std::vector<std::string> merged = fresh;
+    for (const Edit& e : edits_) {
+        const auto at = [&](const std::string& line) { return std::find(merged.begin(), merged.end(), line); };
+        switch (e.kind) {
+        case Edit::Kind::Append:
+            merged.push_back(e.after);
+            break;
+        case Edit::Kind::Replace:
+            if (auto it = at(e.before); it != merged.end())
+                *it = e.after;
+            else
+                merged.push_back(e.after);
+            break;
+        case Edit::Kind::Erase:
+            if (auto it = at(e.before); it != merged.end())
+                merged.erase(it);
+            break;
+        }
+    }
+    base_ = std::move(fresh);
+    lines_ = std::move(merged);
+    identity_ = identity;
+}
+
+EditedEventFile::Saved EditedEventFile::save()
+{
+    if (!whole_)
+        throw AppError("Файл содержит нулевой байт и не будет изменён: " + path_.string());
+    Saved result = Saved::Written;
+    if (identifyFile(path_) != identity_) {
+        const bool ownChanges = changed();
+        reloadChanged();
+        if (!ownChanges && identity_.exists) {
+            edits_.clear();
+            return Saved::Taken;
+        }
+        result = Saved::Merged;
+    }
+    identity_ = saveTextLines(path_, lines_);
+    resolved_ = resolved(path_);
+    base_ = lines_;
+    edits_.clear();
+    return result;
+}
+
+} // namespace zor::events

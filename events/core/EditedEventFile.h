@@ -1,0 +1,86 @@
+#pragma once
+// One event file as the event list window edits it: the lines as loaded and
+// sorted, the user's changes to them, and the save that never overwrites
+// unseen what another program wrote meanwhile. The file's identity is taken
+// at the load and after every save; when the file changed on disk before a
+// save, it is read again and the user's changes are applied to the new
+// lines: a changed line replaces the line it was, wherever that now stands,
+// and is added when that line is gone; a deleted line is removed if it is
+// still there; an added line is added.
+
+#include "events/core/EventSort.h"
+#include "platform/core/TextFile.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zor::events {
+
+class EditedEventFile {
+public:
+    enum class Load {
+        Whole,   // every byte is in the lines: the file may be written
+        CutAtNul // the file holds a NUL byte: the lines end before it, and the file is never written
+    };
+
+    // Reads and sorts the file, forgetting any unsaved change. Throws AppError
+    // "Cannot open file <path>" when it cannot be read.
+    Load load(const std::filesystem::path& path, SortMode mode);
+
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool whole() const { return whole_; }
+    // The user changed lines since the last load or save.
+    bool changed() const { return !edits_.empty(); }
+
+    // Replaces the line at index, or appends when index is -1 or past the end.
+    void put(int index, const std::string& bytes);
+    // Removes the line at index; false when there is none.
+    bool erase(int index);
+    // Forgets the changes since the last load or save, back to those lines.
+    void discardChanges();
+
+    // What the path names now differs from the file that was read: another
+    // file took its place through a symbolic link (or the link now points
+    // elsewhere). A save then needs the user's consent.
+    bool pathNowNamesAnotherFile() const;
+
+    enum class Saved {
+        Written, // the lines as they stand were written
+        Merged,  // the file had changed: the changes were applied to its new lines, which were written
+        Taken    // the file had changed and there was nothing of the user's to add: its new lines
+                 // were taken as they are, nothing was written
+    };
+    // Writes the lines, as the class comment says. A file cut at a NUL is
+    // never written (AppError). Throws what the write throws.
+    Saved save();
+
+    // The bytes that a save would write, for writing them elsewhere.
+    std::string bytes() const { return joinTextLines(lines_); }
+
+private:
+    struct Edit {
+        enum class Kind { Replace, Append, Erase } kind;
+        std::string before;
+        std::string after;
+    };
+
+    void reloadChanged();
+    static std::filesystem::path resolved(const std::filesystem::path& path);
+
+    std::filesystem::path path_;
+    std::filesystem::path resolved_;
+    SortMode mode_ = SortMode::Dates;
+    FileIdentity identity_;
+    bool whole_ = false;
+    std::vector<std::string> base_;
+    std::vector<std::string> lines_;
+    std::vector<Edit> edits_;
+};
+
+// The bytes of a regular file up to its first NUL byte; cut tells whether a
+// NUL was there. Reading stops at the NUL, so a huge file of zeros costs
+// nothing. False when the file cannot be read (see RegularFileReader).
+bool readUpToNul(const std::filesystem::path& path, std::string& bytes, bool& cut, FileIdentity& identity);
+
+} // namespace zor::events
