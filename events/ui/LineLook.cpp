@@ -22,6 +22,16 @@ QString lineProblemText(events::LineProblem problem)
     case events::LineProblem::NoLeapDay:
         return QStringLiteral("29 февраля в году, в котором его нет: в списке событий строка стоит в ближайший "
                               "високосный год, а редактор её дату не откроет");
+    case events::LineProblem::EndOfContent:
+        return QStringLiteral("В ней стоит символ конца файла (Ctrl+Z, код 1A): ни её конец, ни строки ниже "
+                              "программа не читает");
+    case events::LineProblem::LineEnd:
+        return QStringLiteral("В ней стоит перевод строки (код 0A): программа читает её как две строки");
+    case events::LineProblem::TooLong:
+        return QStringLiteral("В ней больше 399 символов: программа читает только начало, а остаток — как "
+                              "отдельную строку");
+    case events::LineProblem::AfterEndOfContent:
+        return QStringLiteral("Выше стоит строка с символом конца файла (Ctrl+Z, код 1A)");
     }
     return {};
 }
