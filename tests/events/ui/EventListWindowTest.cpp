@@ -152,7 +152,8 @@ TEST_F(EventListWindow, AnEndOfContentByteMarksItsLineAndEveryLineBelow)
     TfmDatBirth& list = openList(f, false);
     EXPECT_EQ(list.lblStatus()->text(), "Строк с ошибками: 2 (отмечены)");
     EXPECT_TRUE(list.lstLines()->item(0)->toolTip().isEmpty());
-    EXPECT_TRUE(list.lstLines()->item(1)->toolTip().contains("код 1A"));
+    EXPECT_TRUE(list.lstLines()->item(1)->toolTip().startsWith(
+        "Эту строку программа читает не целиком: В ней стоит символ конца файла"));
     EXPECT_TRUE(list.lstLines()->item(2)->toolTip().startsWith("Эту строку программа не читает: Выше стоит строка"));
     list.close();
     EXPECT_EQ(readBytes(f), cp("05.11 Маши\r\n06.11 Пе\x1aти\r\n07.11 Оли\r\n"));
