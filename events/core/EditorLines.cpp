@@ -104,6 +104,11 @@ std::string joinLines(std::string_view text)
     return out;
 }
 
+bool isBlankText(std::string_view text)
+{
+    return text.find_first_not_of(std::string_view(" \t\r\n\xa0")) == std::string_view::npos;
+}
+
 BirthEditorLine readBirthLineForEditor(std::string_view line, int currentYear)
 {
     BirthEditorLine out;

@@ -79,4 +79,8 @@ unsigned lastWeekStartDay(int month);
 // The text with each line break (CR LF, CR or LF) turned into one blank.
 std::string joinLines(std::string_view text);
 
+// Nothing but blanks, tabs, no-break spaces and line breaks: a text that
+// shows as nothing.
+bool isBlankText(std::string_view text);
+
 } // namespace zor::events

@@ -2,6 +2,7 @@
 
 #include "events/core/DateLine.h"
 #include "events/core/EventDates.h"
+#include "events/core/LineReader.h"
 #include "platform/core/TextForms.h"
 
 #include <chrono>
@@ -38,12 +39,27 @@ std::optional<LineProblem> birthLayoutProblem(std::string_view line)
     return std::nullopt;
 }
 
+// What keeps the scans' line reader from reading the line whole; checked
+// before the layout, since a date read from part of the line is no reading.
+std::optional<LineProblem> readingProblem(std::string_view line)
+{
+    if (line.find('\x1a') != std::string_view::npos)
+        return LineProblem::EndOfContent;
+    if (line.find('\n') != std::string_view::npos)
+        return LineProblem::LineEnd;
+    if (line.size() > MaxLineBytes)
+        return LineProblem::TooLong;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<LineProblem> lineProblem(std::string_view line, SortMode mode)
 {
     if (line.empty())
         return std::nullopt;
+    if (const auto problem = readingProblem(line))
+        return problem;
     if (mode == SortMode::Birthdays)
         return birthLayoutProblem(line);
     if (line[0] == ' ')
@@ -56,6 +72,18 @@ std::optional<LineProblem> lineProblem(std::string_view line, SortMode mode)
     if (!start || !isDayOfSomeYear(*start))
         return LineProblem::NoDate;
     return std::nullopt;
+}
+
+std::vector<std::optional<LineProblem>> lineProblems(const std::vector<std::string>& lines, SortMode mode)
+{
+    std::vector<std::optional<LineProblem>> out;
+    out.reserve(lines.size());
+    bool ended = false;
+    for (const std::string& line : lines) {
+        out.push_back(ended ? std::optional(LineProblem::AfterEndOfContent) : lineProblem(line, mode));
+        ended = ended || out.back() == LineProblem::EndOfContent;
+    }
+    return out;
 }
 
 } // namespace zor::events

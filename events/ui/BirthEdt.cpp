@@ -53,12 +53,17 @@ void TfmBirthEdt::chbxYearChange()
     setDateForm(*ui->dtmPikc, ui->chbxYear->isChecked());
 }
 
+std::optional<std::string> TfmBirthEdt::lineFromFields(QString& refusal) const
+{
+    const std::optional<std::string> text = descriptionBytes(*ui->memEvent, refusal);
+    if (!text)
+        return std::nullopt;
+    return events::buildBirthLine(fromQDate(ui->dtmPikc->date()), ui->chbxYear->isChecked(), *text);
+}
+
 void TfmBirthEdt::btnOkClick()
 {
-    const std::optional<std::string> text = descriptionBytes(this, *ui->memEvent);
-    if (!text)
-        return;
-    saveLine(events::buildBirthLine(fromQDate(ui->dtmPikc->date()), ui->chbxYear->isChecked(), *text));
+    saveFields();
 }
 
 void TfmBirthEdt::btnCancelClick()

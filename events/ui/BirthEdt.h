@@ -37,6 +37,9 @@ public:
     void btnOkClick();
     void btnCancelClick();
 
+protected:
+    std::optional<std::string> lineFromFields(QString& refusal) const override;
+
 private:
     FixedDateFields fixedDate() const;
 

@@ -177,9 +177,10 @@ void TfmDatBirth::showLines()
     list->setUpdatesEnabled(false);
     list->clear();
     unreadable_ = 0;
-    for (const std::string& line : lines_) {
-        auto* item = new QListWidgetItem(fromCp1251(line));
-        const auto problem = events::lineProblem(line, mode);
+    const std::vector<std::optional<events::LineProblem>> problems = events::lineProblems(lines_, mode);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        auto* item = new QListWidgetItem(fromCp1251(lines_[i]));
+        const auto& problem = problems[i];
         if (problem)
             ++unreadable_;
         showLineProblem(*item, problem);

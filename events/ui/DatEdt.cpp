@@ -114,35 +114,38 @@ void TfmDatEdt::FormShow()
     showFixedDate(fixedDate(), read);
 }
 
-void TfmDatEdt::btnOkClick()
+std::optional<std::string> TfmDatEdt::lineFromFields(QString& refusal) const
 {
     const bool fixed = ui->rbtnFixed->isChecked();
+    const int weekDay = chosenItem(*ui->cbxWeekDay);
+    const int week = chosenItem(*ui->cbxWeek);
+    const int month = chosenItem(*ui->cbxMonth);
     if (!fixed) {
-        switch (events::buildFloatingDateLine(ui->cbxWeekDay->currentIndex(), ui->cbxWeek->currentIndex(),
-                                              ui->cbxMonth->currentIndex(), {})
-                    .choice) {
+        switch (events::buildFloatingDateLine(weekDay, week, month, {}).choice) {
         case events::FloatingChoice::NoWeekDay:
-            showMessage(this, QStringLiteral("Выберите день недели!"));
-            return;
+            refusal = QStringLiteral("Выберите день недели!");
+            return std::nullopt;
         case events::FloatingChoice::NoWeek:
-            showMessage(this, QStringLiteral("Выберите неделю!"));
-            return;
+            refusal = QStringLiteral("Выберите неделю!");
+            return std::nullopt;
         case events::FloatingChoice::NoMonth:
-            showMessage(this, QStringLiteral("Выберите месяц!"));
-            return;
+            refusal = QStringLiteral("Выберите месяц!");
+            return std::nullopt;
         case events::FloatingChoice::Complete:
             break;
         }
     }
-    const std::optional<std::string> text = descriptionBytes(this, *ui->memEvent);
+    const std::optional<std::string> text = descriptionBytes(*ui->memEvent, refusal);
     if (!text)
-        return;
-    const std::string line =
-        fixed ? events::buildFixedDateLine(fromQDate(ui->dtmPikc->date()), ui->chbxYear->isChecked(), *text)
-              : events::buildFloatingDateLine(ui->cbxWeekDay->currentIndex(), ui->cbxWeek->currentIndex(),
-                                              ui->cbxMonth->currentIndex(), *text)
-                    .line;
-    saveLine(line);
+        return std::nullopt;
+    if (fixed)
+        return events::buildFixedDateLine(fromQDate(ui->dtmPikc->date()), ui->chbxYear->isChecked(), *text);
+    return events::buildFloatingDateLine(weekDay, week, month, *text).line;
+}
+
+void TfmDatEdt::btnOkClick()
+{
+    saveFields();
 }
 
 void TfmDatEdt::btnCancelClick()

@@ -47,6 +47,9 @@ public:
     void btnOkClick();
     void btnCancelClick();
 
+protected:
+    std::optional<std::string> lineFromFields(QString& refusal) const override;
+
 private:
     void clearLists();
     FixedDateFields fixedDate() const;

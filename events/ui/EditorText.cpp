@@ -6,10 +6,12 @@
 #include "platform/qt/Text.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QTextDocument>
 
 namespace zor {
 
@@ -28,24 +30,52 @@ void setDateForm(QDateEdit& picker, bool withYear)
     picker.setDisplayFormat(withYear ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd.MM"));
 }
 
-std::optional<std::string> descriptionBytes(QWidget* parent, const QPlainTextEdit& text)
+namespace {
+
+// The document's own text: toPlainText() would turn every no-break space
+// into a blank, a byte the user never typed.
+QString rawText(const QPlainTextEdit& text)
 {
-    const QString plain = text.toPlainText();
-    if (std::optional<std::string> bytes = toCp1251(plain))
-        return bytes;
+    QString raw = text.document()->toRawText();
+    for (QChar& c : raw)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c.unicode() == 0xFDD0
+            || c.unicode() == 0xFDD1)
+            c = u'\n';
+    return raw;
+}
+
+} // namespace
+
+std::optional<std::string> descriptionBytes(const QPlainTextEdit& text, QString& refusal)
+{
+    const QString raw = rawText(text);
+    if (std::optional<std::string> bytes = toCp1251(raw)) {
+        if (!events::isBlankText(*bytes))
+            return bytes;
+        refusal = QStringLiteral("Введите текст события!");
+        return std::nullopt;
+    }
     // Every character that cannot be kept is named, each once.
     QStringList bad;
-    for (qsizetype i = 0; i < plain.size();) {
-        const qsizetype len = plain.at(i).isHighSurrogate() && i + 1 < plain.size() ? 2 : 1;
-        const QString ch = plain.mid(i, len);
+    for (qsizetype i = 0; i < raw.size();) {
+        const qsizetype len = raw.at(i).isHighSurrogate() && i + 1 < raw.size() ? 2 : 1;
+        const QString ch = raw.mid(i, len);
         if (!toCp1251(ch) && !bad.contains(ch))
             bad << ch;
         i += len;
     }
-    showMessage(parent, QStringLiteral("Текст не сохранён: символы %1 нельзя записать в кодировке Windows-1251. "
-                                       "Замените их и нажмите «ОК» снова.")
-                            .arg(QStringLiteral("«") + bad.join(QStringLiteral("», «")) + QStringLiteral("»")));
+    refusal = QStringLiteral("Текст не сохранён: символы %1 нельзя записать в кодировке Windows-1251. "
+                             "Замените их и нажмите «ОК» снова.")
+                  .arg(QStringLiteral("«") + bad.join(QStringLiteral("», «")) + QStringLiteral("»"));
     return std::nullopt;
+}
+
+int chosenItem(const QComboBox& box)
+{
+    const int index = box.currentIndex();
+    if (index >= 0 && box.itemText(index) == box.currentText())
+        return index;
+    return box.findText(box.currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
 
 void reportReadError(events::EditorReadError error, const std::string& dateBytes)

@@ -10,6 +10,7 @@
 #include <string>
 
 class QCheckBox;
+class QComboBox;
 class QDateEdit;
 class QPlainTextEdit;
 class QWidget;
@@ -29,9 +30,15 @@ events::EditorDate fromQDate(const QDate& d);
 // "dd.MM.yyyy" with the year, "dd.MM" without; the date keeps its year.
 void setDateForm(QDateEdit& picker, bool withYear);
 
-// The description's Windows-1251 bytes; nothing, after a message naming the
-// characters, when some have no byte there.
-std::optional<std::string> descriptionBytes(QWidget* parent, const QPlainTextEdit& text);
+// The description's Windows-1251 bytes, every character as the box holds it
+// (a no-break space stays one; line breaks are "\n"). Nothing, with the
+// message naming the characters in *refusal, when some have no byte there,
+// or when the description is empty or only blanks.
+std::optional<std::string> descriptionBytes(const QPlainTextEdit& text, QString& refusal);
+
+// The item the drop-down list shows: -1 while its text is none of its items,
+// as when the user typed something else.
+int chosenItem(const QComboBox& box);
 
 // Throws AppError for a line that could not be read whole.
 void reportReadError(events::EditorReadError error, const std::string& dateBytes);

@@ -1,6 +1,7 @@
 #include "events/ui/EventEditor.h"
 
 #include "events/ui/DatBirthU.h"
+#include "events/ui/EditorText.h"
 #include "platform/qt/Handler.h"
 #include "platform/qt/WindowFrame.h"
 
@@ -27,9 +28,26 @@ const std::string* EventEditor::editedLine() const
     return &lines[static_cast<std::size_t>(EditIndex)];
 }
 
-void EventEditor::saveLine(const std::string& line)
+void EventEditor::rememberShown()
 {
-    list_.putLine(EditIndex, line);
+    const std::string* line = editedLine();
+    shownLine_ = line ? std::optional(*line) : std::nullopt;
+    shownIndex_ = EditIndex;
+    QString ignored;
+    shownFields_ = lineFromFields(ignored);
+}
+
+void EventEditor::saveFields()
+{
+    QString refusal;
+    std::optional<std::string> line = lineFromFields(refusal);
+    if (!line) {
+        showMessage(this, refusal);
+        return;
+    }
+    if (shownLine_ && EditIndex == shownIndex_ && line == shownFields_)
+        line = shownLine_;
+    list_.putLine(EditIndex, *line);
     list_.saveLines();
     hide();
 }
@@ -37,8 +55,17 @@ void EventEditor::saveLine(const std::string& line)
 void EventEditor::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!e->spontaneous())
-        runHandler(this, [this] { FormShow(); });
+    if (e->spontaneous())
+        return;
+    runHandler(this, [this] {
+        // Also when the line cannot be read whole: the fields then show what
+        // could be read, and "ОК" without a change still keeps the line.
+        struct Remember {
+            EventEditor& editor;
+            ~Remember() { editor.rememberShown(); }
+        } remember{*this};
+        FormShow();
+    });
 }
 
 void EventEditor::hideEvent(QHideEvent* e)

@@ -1,14 +1,16 @@
 #pragma once
 // What the birthday and the date-event editor share: the event list window
 // whose line they edit, the index of that line, the hand-over as they show
-// and hide, and the last step of "ОК".
+// and hide, and "ОК", which keeps the line's own bytes when nothing changed.
 
 #include <QDialog>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class QDateEdit;
 class QSize;
+class QString;
 
 namespace zor {
 
@@ -33,15 +35,27 @@ protected:
     // The line being changed; nullptr for a new entry.
     const std::string* editedLine() const;
 
-    // Puts the line into the list window's lines, has the whole file written
-    // and closes the editor.
-    void saveLine(const std::string& line);
+    // The line the fields make; nothing, with the message to show in
+    // *refusal, while a choice is missing or the text cannot be written.
+    virtual std::optional<std::string> lineFromFields(QString& refusal) const = 0;
+
+    // "ОК": the line the fields make goes into the list window's lines, the
+    // whole file is written and the editor closes. Fields as they were shown
+    // write the line's own bytes, also those the fields do not show.
+    void saveFields();
 
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
 
 private:
+    void rememberShown();
+
     TfmDatBirth& list_;
+    // The line being changed as the editor opened on it, its index, and the
+    // line the fields made then.
+    std::optional<std::string> shownLine_;
+    std::int32_t shownIndex_ = -1;
+    std::optional<std::string> shownFields_;
 };
 
 } // namespace zor

@@ -22,6 +22,16 @@ QString lineProblemText(events::LineProblem problem)
     case events::LineProblem::NoLeapDay:
         return QStringLiteral("29 февраля в году, в котором его нет: в списке событий строка стоит в ближайший "
                               "високосный год, а редактор её дату не откроет");
+    case events::LineProblem::EndOfContent:
+        return QStringLiteral("В ней стоит символ конца файла (Ctrl+Z, код 1A): после него программа не "
+                              "читает ни её, ни строки ниже");
+    case events::LineProblem::LineEnd:
+        return QStringLiteral("В ней стоит перевод строки (код 0A): программа читает её как две строки");
+    case events::LineProblem::TooLong:
+        return QStringLiteral("В ней больше 399 символов: программа читает только начало, а остаток — как "
+                              "отдельную строку");
+    case events::LineProblem::AfterEndOfContent:
+        return QStringLiteral("Выше стоит строка с символом конца файла (Ctrl+Z, код 1A)");
     }
     return {};
 }
@@ -33,10 +43,22 @@ void showLineProblem(QListWidgetItem& item, std::optional<events::LineProblem> p
     item.setForeground(QBrush(QColor(0x9c, 0x00, 0x06)));
     item.setBackground(QBrush(QColor(0xff, 0xe4, 0xe1)));
     item.setIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning));
-    // A date that never was is still listed, in the next leap year; every
-    // other problem keeps the line out of the lists.
-    const QString tip = *problem == events::LineProblem::NoLeapDay ? QStringLiteral("Ошибка в дате: %1")
-                                                                    : QStringLiteral("Эту строку программа не читает: %1");
+    // A date that never was is still listed, in the next leap year; a line
+    // the scans cut may be listed in part; every other problem keeps the line
+    // out of the lists.
+    QString tip = QStringLiteral("Эту строку программа не читает: %1");
+    switch (*problem) {
+    case events::LineProblem::NoLeapDay:
+        tip = QStringLiteral("Ошибка в дате: %1");
+        break;
+    case events::LineProblem::EndOfContent:
+    case events::LineProblem::LineEnd:
+    case events::LineProblem::TooLong:
+        tip = QStringLiteral("Эту строку программа читает не целиком: %1");
+        break;
+    default:
+        break;
+    }
     item.setToolTip(tip.arg(lineProblemText(*problem)));
 }
 

@@ -1,11 +1,14 @@
 #include "events/core/LineProblems.h"
 
 #include "EventTestSupport.h"
+#include "events/core/LineReader.h"
 #include "events/core/Scans.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace zor::events;
@@ -44,14 +47,24 @@ TEST(LineProblems, NameWhyTheScanCannotReadALine)
         {D, "  29.02.1975 x", LineProblem::NoLeapDay},
         {D, "Xy08.08 x", LineProblem::UnknownWeekday},
         {D, "Вс32.08 x", LineProblem::NoDate},
+        {B, "05.11 Ма\x1aши", LineProblem::EndOfContent},
+        {B, "\x1a", LineProblem::EndOfContent},
+        {D, "  29.02.1975 \x1a", LineProblem::EndOfContent}, // not merely a wrong date: it is cut
+        {D, "Вс08.08 a\nb", LineProblem::LineEnd},
+        {B, "05.11 a\rb", std::nullopt}, // a CR without LF stays in the line
     };
     for (const ProblemRow& r : rows)
         EXPECT_EQ(lineProblem(cp(r.line), r.mode), r.problem) << r.line;
+
+    const std::string longest = "05.11 " + std::string(MaxLineBytes - 6, 'x');
+    EXPECT_EQ(lineProblem(longest, B), std::nullopt);
+    EXPECT_EQ(lineProblem(longest + "x", B), LineProblem::TooLong);
+    EXPECT_EQ(lineProblem("  " + longest + "x", D), LineProblem::TooLong);
 }
 
-// The marks must name exactly the lines the scans never list, but for a 29
-// February of a year that had none, which the scans list in the next leap
-// year. Each line of many layouts, alone in a file, is scanned over a
+// The marks must name exactly the lines the scans do not read whole and list,
+// but for a 29 February of a year that had none, which the scans list in the
+// next leap year. Each line of many layouts, alone in a file, is scanned over a
 // look-ahead within which every date comes round (29 February within eight
 // years, a floating date a week after its start).
 class LineProblemsAgainstTheScans : public EventFilesTest {
@@ -59,14 +72,44 @@ protected:
     static constexpr std::int32_t EveryDate = 8 * 366 + 8;
     static constexpr auto Today = ymd(2023, 3, 1);
 
-    bool listed(const std::string& line, SortMode mode)
+    // The line is followed by one too short for either scan, so that the
+    // scans list the line alone, and their reader shows whether it gave the
+    // line back whole and went on after it.
+    bool scansRead(const std::string& line, SortMode mode)
     {
-        const std::string path = writeBytes("events.txt", line + "\r\n");
+        const std::string next = "x";
+        const std::string path = writeBytes("events.txt", line + "\r\n" + next + "\r\n");
+        EventFileReader reader{path};
+        std::string first, second;
+        if (!(reader.next(first) && first == line && reader.next(second) && second == next))
+            return false;
         if (mode == SortMode::Birthdays)
             ScanBirth(Today, EveryDate, path, dir(), false);
         else
             ScanDates(Today, EveryDate, path);
         return !takeEntries().empty();
+    }
+
+    // Marked or not as the scans treat the line.
+    void expectAgreement(const std::string& line, SortMode mode)
+    {
+        const auto problem = lineProblem(line, mode);
+        const bool marksRead = !problem || problem == LineProblem::NoLeapDay;
+        const bool read = scansRead(line, mode);
+        if (marksRead != read)
+            ADD_FAILURE() << "marked " << (problem ? static_cast<int>(*problem) : -1) << ", the scans "
+                          << (read ? "read" : "do not read") << " the bytes " << hex(line);
+    }
+
+    static std::string hex(const std::string& bytes)
+    {
+        std::string out;
+        char buf[4];
+        for (const char c : bytes) {
+            std::snprintf(buf, sizeof buf, "%02X ", static_cast<unsigned char>(c));
+            out += buf;
+        }
+        return out;
     }
 };
 
@@ -84,16 +127,55 @@ TEST_F(LineProblemsAgainstTheScans, AMarkedLineIsOneTheScansNeverList)
                 for (const auto& [line, mode] : {std::pair{birth, SortMode::Birthdays},
                                                  std::pair{"  " + birth, SortMode::Dates}}) {
                     SCOPED_TRACE(utf8(line));
-                    const auto problem = lineProblem(line, mode);
-                    EXPECT_EQ(!problem || problem == LineProblem::NoLeapDay, listed(line, mode));
+                    expectAgreement(line, mode);
                 }
             }
             for (const std::string& weekday : weekdays) {
                 const std::string floating = cp(weekday + date + tail);
                 SCOPED_TRACE(utf8(floating));
-                EXPECT_EQ(!lineProblem(floating, SortMode::Dates).has_value(), listed(floating, SortMode::Dates));
+                expectAgreement(floating, SortMode::Dates);
             }
         }
+}
+
+// Every byte but NUL (which the window's load never leaves in a line) in
+// every position of each layout, and after its end.
+TEST_F(LineProblemsAgainstTheScans, EveryByteInEveryPositionIsMarkedAsTheScansReadIt)
+{
+    const std::pair<const char*, SortMode> layouts[] = {
+        {"05.11.1975 Маши", SortMode::Birthdays},  {"05.11 Маши", SortMode::Birthdays},
+        {"29.02.1976 Оли", SortMode::Birthdays},   {"  12.04.1961 Старт", SortMode::Dates},
+        {"  08.03 Праздник", SortMode::Dates},      {"Вс08.08 Праздник", SortMode::Dates},
+    };
+    for (const auto& [utf8Line, mode] : layouts) {
+        const std::string base = cp(utf8Line);
+        for (std::size_t pos = 0; pos <= base.size(); ++pos)
+            for (int b = 0x01; b <= 0xFF; ++b) {
+                std::string line = base;
+                if (pos < line.size())
+                    line[pos] = static_cast<char>(b);
+                else
+                    line += static_cast<char>(b);
+                expectAgreement(line, mode);
+            }
+    }
+}
+
+TEST_F(LineProblemsAgainstTheScans, LinesBelowAnEndOfContentAreMarkedAsNeverReached)
+{
+    const std::vector<std::string> lines = {cp("05.11 Маши"), cp("06.11 Пе\x1aти"), cp("07.11 Оли"), cp("Маша")};
+    EXPECT_EQ(lineProblems(lines, SortMode::Birthdays),
+              (std::vector<std::optional<LineProblem>>{std::nullopt, LineProblem::EndOfContent,
+                                                       LineProblem::AfterEndOfContent,
+                                                       LineProblem::AfterEndOfContent}));
+    std::string bytes;
+    for (const std::string& l : lines)
+        bytes += l + "\r\n";
+    ScanBirth(Today, EveryDate, writeBytes("events.txt", bytes), dir(), false);
+    const std::vector<Entry> entries = takeEntries();
+    ASSERT_EQ(entries.size(), 2u); // the first line and the part of the second before 1A
+    EXPECT_NE(entries[1].text.find("Пе"), std::string::npos);
+    EXPECT_EQ(entries[1].text.find("ти"), std::string::npos);
 }
 
 } // namespace

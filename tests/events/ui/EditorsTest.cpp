@@ -6,9 +6,20 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
 
 namespace zor::eventsui {
 namespace {
+
+// Types the text into the widget key by key, Cyrillic letters included.
+void typeText(QWidget* w, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
 
 class BirthEditor : public EventUiTest {
 protected:
@@ -225,8 +236,9 @@ TEST_F(DateEditor, FloatingDateWithItsChoicesAndMessagesInOrder)
     e.cbxWeekDay()->setCurrentIndex(0);
     e.cbxWeek()->setCurrentIndex(4);
     e.cbxMonth()->setCurrentIndex(1);
+    e.memEvent()->setPlainText("Масленица");
     e.btnOk()->click();
-    EXPECT_EQ(readBytes(f), crlf({"Вс08.08 Праздник", "Пн22.02 "}));
+    EXPECT_EQ(readBytes(f), crlf({"Вс08.08 Праздник", "Пн22.02 Масленица"}));
 }
 
 TEST_F(DateEditor, ChangingLinesReadsThemBack)
@@ -284,6 +296,177 @@ TEST_F(DateEditor, DescriptionOnSeveralLinesAndForeignCharacters)
     e.memEvent()->setPlainText("Женский\nдень");
     e.btnOk()->click();
     EXPECT_EQ(readBytes(f), crlf({"  08.03 Женский день"}));
+}
+
+// Both editors, each on the layouts it opens, through the same steps.
+class AnyEditor : public EventUiTest {
+protected:
+    struct Layout {
+        const char* name;
+        bool datesMode;
+        std::string date; // the line's bytes before its description
+    };
+    static std::vector<Layout> layouts()
+    {
+        return {{"birthday with year", false, "05.11.1975 "},
+                {"birthday without year", false, "05.11 "},
+                {"fixed date", true, "  12.04.1961 "},
+                {"fixed date without year", true, "  08.03 "},
+                {"floating date", true, cp("Вс08.08 ")}};
+    }
+
+    // The editor of the list's mode, opened on the line at row, or on a new entry at -1.
+    EventEditor& open(int row)
+    {
+        if (row < 0) {
+            fmDatBirth->btnAdd()->click();
+        } else {
+            fmDatBirth->lstLines()->setCurrentRow(row);
+            fmDatBirth->btnEdt()->click();
+        }
+        if (files->DatesMode)
+            return *fmDatEdt;
+        return *fmBirthEdt;
+    }
+    QPlainTextEdit& memEvent(EventEditor& e) const
+    {
+        return files->DatesMode ? *static_cast<TfmDatEdt&>(e).memEvent() : *static_cast<TfmBirthEdt&>(e).memEvent();
+    }
+    void ok(EventEditor& e) const
+    {
+        (files->DatesMode ? static_cast<TfmDatEdt&>(e).btnOk() : static_cast<TfmBirthEdt&>(e).btnOk())->click();
+    }
+
+    // Every byte but NUL, CR and LF, which end a line of the file.
+    static std::string everyByte()
+    {
+        std::string bytes;
+        for (int b = 0x01; b <= 0xFF; ++b)
+            if (b != '\r' && b != '\n')
+                bytes += static_cast<char>(b);
+        return bytes;
+    }
+};
+
+TEST_F(AnyEditor, OkKeepsEveryByteOfTheDescriptionThatWasNotChanged)
+{
+    const std::string text = everyByte();
+    for (const Layout& layout : layouts()) {
+        SCOPED_TRACE(layout.name);
+        const std::string line = layout.date + text;
+        const std::string f = writeBytes("events.txt", line + "\r\n");
+        openList(f, layout.datesMode);
+
+        EventEditor& e = open(0);
+        ok(e);
+        ASSERT_FALSE(e.isVisible()) << boxTexts().join("|").toStdString();
+        EXPECT_EQ(readBytes(f), line + "\r\n");
+
+        // One character deleted at the start, one typed at the end: every other byte stays.
+        open(0);
+        QPlainTextEdit& box = memEvent(e);
+        QTest::keyClick(&box, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(&box, Qt::Key_Delete);
+        ok(e);
+        EXPECT_EQ(readBytes(f), layout.date + text.substr(1) + "\r\n");
+        open(0);
+        QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+        typeText(&box, "ё");
+        ok(e);
+        EXPECT_EQ(readBytes(f), layout.date + text.substr(1) + cp("ё") + "\r\n");
+        EXPECT_TRUE(recorded.shown.empty()) << boxTexts().join("|").toStdString();
+        fmDatBirth->close();
+    }
+}
+
+TEST_F(AnyEditor, AnEmptyOrBlankTextIsRefusedAndNothingIsWritten)
+{
+    const QString blanks[] = {"", "   ", " \n  \n", "\u00a0\t"};
+    for (const Layout& layout : layouts()) {
+        SCOPED_TRACE(layout.name);
+        // The line the fault wrote, with nothing after its date, opened and confirmed as it is.
+        const std::string f = writeBytes("events.txt", layout.date + "\r\n");
+        openList(f, layout.datesMode);
+        EventEditor& e = open(0);
+        ok(e);
+        for (const QString& blank : blanks) {
+            memEvent(e).setPlainText(blank);
+            ok(e);
+        }
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(boxTexts(), QStringList(std::size(blanks) + 1, "Введите текст события!"));
+        EXPECT_EQ(readBytes(f), layout.date + "\r\n");
+        recorded.shown.clear();
+        e.hide();
+        fmDatBirth->close();
+    }
+    // A new entry alike.
+    const std::string b = writeLines("b.txt", {});
+    openList(b, false);
+    EventEditor& e = open(-1);
+    memEvent(e).setPlainText("  ");
+    ok(e);
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_EQ(boxTexts(), QStringList{"Введите текст события!"});
+    EXPECT_EQ(readBytes(b), "");
+}
+
+TEST_F(DateEditor, TextTypedIntoADropDownThatIsNoItemIsNoChoice)
+{
+    struct Case {
+        const char* typed;
+        std::function<QComboBox*(TfmDatEdt&)> box;
+        const char* message; // nothing when the text is an item
+        const char* line;
+    };
+    const Case cases[] = {
+        {"9", &TfmDatEdt::cbxMonth, "Выберите месяц!", nullptr},
+        {"5-я", &TfmDatEdt::cbxWeek, "Выберите неделю!", nullptr},
+        {"Вск", &TfmDatEdt::cbxWeekDay, "Выберите день недели!", nullptr},
+        {"Март", &TfmDatEdt::cbxMonth, nullptr, "Вс08.03 Праздник"},
+        {"последняя", &TfmDatEdt::cbxWeek, nullptr, "Вс25.08 Праздник"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string f = writeLines("d.txt", {"Вс08.08 Праздник"});
+        openList(f, true);
+        TfmDatEdt& e = change(0);
+        QLineEdit* edit = c.box(e)->lineEdit();
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        typeText(edit, QString::fromUtf8(c.typed));
+        ASSERT_EQ(c.box(e)->currentText(), QString::fromUtf8(c.typed));
+        e.btnOk()->click();
+        if (c.message) {
+            EXPECT_EQ(boxTexts(), QStringList{c.message});
+            EXPECT_TRUE(e.isVisible());
+            EXPECT_EQ(readBytes(f), crlf({"Вс08.08 Праздник"}));
+            e.hide();
+        } else {
+            EXPECT_TRUE(recorded.shown.empty()) << boxTexts().join("|").toStdString();
+            EXPECT_EQ(readBytes(f), crlf({c.line}));
+        }
+        recorded.shown.clear();
+        fmDatBirth->close();
+    }
+}
+
+TEST_F(DateEditor, OkWithoutAChangeKeepsBytesTheFieldsDoNotShow)
+{
+    // A last-week start day other than the month's own, a separator that is
+    // no blank, a year the picker cannot hold.
+    const std::vector<std::string> lines = {"Чт25.02 Февраль", "  12.04.1961xСтарт", "  12.04.0000 Старт"};
+    for (const std::string& l : lines) {
+        SCOPED_TRACE(l);
+        const std::string f = writeLines("d.txt", {l});
+        openList(f, true);
+        TfmDatEdt& e = change(0);
+        recorded.shown.clear(); // a date that does not read is reported as the editor opens
+        e.btnOk()->click();
+        EXPECT_FALSE(e.isVisible()) << boxTexts().join("|").toStdString();
+        EXPECT_EQ(readBytes(f), crlf({l}));
+        fmDatBirth->close();
+    }
 }
 
 } // namespace

@@ -145,6 +145,20 @@ TEST_F(EventListWindow, LinesTheScansCannotReadAreMarkedWithTheirReason)
     EXPECT_TRUE(list.lstLines()->item(1)->toolTip().contains("день недели"));
 }
 
+TEST_F(EventListWindow, AnEndOfContentByteMarksItsLineAndEveryLineBelow)
+{
+    // Byte 1A: the scans read "06.11 Пе" and stop there.
+    const std::string f = writeBytes("b.txt", cp("05.11 Маши\r\n06.11 Пе\x1aти\r\n07.11 Оли\r\n"));
+    TfmDatBirth& list = openList(f, false);
+    EXPECT_EQ(list.lblStatus()->text(), "Строк с ошибками: 2 (отмечены)");
+    EXPECT_TRUE(list.lstLines()->item(0)->toolTip().isEmpty());
+    EXPECT_TRUE(list.lstLines()->item(1)->toolTip().startsWith(
+        "Эту строку программа читает не целиком: В ней стоит символ конца файла"));
+    EXPECT_TRUE(list.lstLines()->item(2)->toolTip().startsWith("Эту строку программа не читает: Выше стоит строка"));
+    list.close();
+    EXPECT_EQ(readBytes(f), cp("05.11 Маши\r\n06.11 Пе\x1aти\r\n07.11 Оли\r\n"));
+}
+
 TEST_F(EventListWindow, AFailedSaveAtClosingKeepsTheWindowOpen)
 {
     const std::string f = writeLines("b.txt", {"01.01 Оли"});
