@@ -7,6 +7,7 @@
 #include "events/ui/DatEdt.h"
 #include "events/ui/LineLook.h"
 #include "events/ui/SearchWindow.h"
+#include "platform/core/AppError.h"
 #include "platform/core/TextFile.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Handler.h"
@@ -129,7 +130,7 @@ void TfmDatBirth::setListEnabled()
     // While an editor is open the list stays as it was opened on, so that
     // its "ОК" replaces the very line it shows; a file that could not be
     // read is never written over.
-    const bool on = loaded_ && !editorOpen();
+    const bool on = editable() && !editorOpen();
     ui->lstLines->setEnabled(on);
     ui->btnAdd->setEnabled(on);
     ui->btnEdt->setEnabled(on);
@@ -159,12 +160,12 @@ void TfmDatBirth::FormActivate()
         return;
 
     loaded_ = false;
-    lines_.clear();
+    file_ = events::EditedEventFile();
     showLines();
     setListEnabled();
-    std::vector<std::string> lines = loadTextLines(toUtf8(curFile()));
-    events::sortEventLines(lines, dates ? events::SortMode::Dates : events::SortMode::Birthdays);
-    lines_ = std::move(lines);
+    const std::filesystem::path path(toUtf8(curFile()));
+    file_.load(path, dates ? events::SortMode::Dates : events::SortMode::Birthdays);
+    writable_ = isWritableFile(path);
     loaded_ = true;
     showLines();
     setListEnabled();
@@ -173,13 +174,14 @@ void TfmDatBirth::FormActivate()
 void TfmDatBirth::showLines()
 {
     const events::SortMode mode = datesMode() ? events::SortMode::Dates : events::SortMode::Birthdays;
+    const std::vector<std::string>& lines = file_.lines();
     QListWidget* list = ui->lstLines;
     list->setUpdatesEnabled(false);
     list->clear();
     unreadable_ = 0;
-    const std::vector<std::optional<events::LineProblem>> problems = events::lineProblems(lines_, mode);
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        auto* item = new QListWidgetItem(fromCp1251(lines_[i]));
+    const std::vector<std::optional<events::LineProblem>> problems = events::lineProblems(lines, mode);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto* item = new QListWidgetItem(fromCp1251(lines[i]));
         const auto& problem = problems[i];
         if (problem)
             ++unreadable_;
@@ -189,23 +191,96 @@ void TfmDatBirth::showLines()
     list->setCurrentRow(-1);
     list->clearSelection();
     list->setUpdatesEnabled(true);
-    ui->lblStatus->setText(loaded_ ? unreadableLinesStatus(unreadable_) : QString());
+    QString status;
+    if (loaded_ && !file_.whole())
+        status = QStringLiteral("Файл содержит нулевой байт: показано только начало, файл не будет изменён");
+    else if (loaded_ && !writable_)
+        status = QStringLiteral("Файл только для чтения: изменить его нельзя");
+    else if (loaded_)
+        status = unreadableLinesStatus(unreadable_);
+    ui->lblStatus->setText(status);
 }
 
 void TfmDatBirth::putLine(int index, const std::string& bytes)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= lines_.size())
-        lines_.push_back(bytes);
-    else
-        lines_[static_cast<std::size_t>(index)] = bytes;
+    file_.put(index, bytes);
     showLines();
 }
 
-void TfmDatBirth::saveLines()
+// --- Saving -------------------------------------------------------------------
+
+void TfmDatBirth::saveOnce()
 {
-    if (!loaded_)
+    const QString path = curFile();
+    if (file_.pathNowNamesAnotherFile()) {
+        Answer answer;
+        {
+            const QScopedValueRollback guard(ownBoxOpen_, true);
+            answer = boxes().confirm(this, QStringLiteral("Путь «%1» теперь указывает на другой файл. "
+                                                          "Записать строки в этот файл?")
+                                               .arg(path));
+        }
+        if (answer != Answer::Yes)
+            throw AppError("Файл не записан: путь «" + toUtf8(path) + "» теперь указывает на другой файл");
+    }
+    const events::EditedEventFile::Saved saved = file_.save();
+    showLines();
+    if (saved == events::EditedEventFile::Saved::Merged) {
+        const QScopedValueRollback guard(ownBoxOpen_, true);
+        boxes().message(this, QGuiApplication::applicationDisplayName(),
+                        QStringLiteral("Файл «%1» изменила другая программа. Ваши изменения внесены в его "
+                                       "новое содержание.")
+                            .arg(path));
+    }
+}
+
+SaveOutcome TfmDatBirth::saveChanges(const QString& lost)
+{
+    SaveAttempt attempt;
+    attempt.save = [this] { saveOnce(); };
+    attempt.saveTo = [this](const std::filesystem::path& elsewhere) { writeFileAtomically(elsewhere, file_.bytes()); };
+    attempt.lost = lost;
+    const QScopedValueRollback guard(ownBoxOpen_, true);
+    const SaveOutcome outcome = zor::saveWithWayOut(this, attempt);
+    // Whatever did not reach the file is no longer shown as if it had.
+    if (outcome != SaveOutcome::Saved) {
+        file_.discardChanges();
+        showLines();
+    }
+    return outcome;
+}
+
+void TfmDatBirth::rewriteSorted()
+{
+    // Nothing of the user's to write: the sorted lines go back only to the
+    // very file they came from, and a file that cannot take them stays as it
+    // was without a word.
+    if (!editable() || file_.pathNowNamesAnotherFile())
         return;
-    saveTextLines(toUtf8(curFile()), lines_);
+    try {
+        file_.save();
+        showLines();
+    } catch (const AppError&) {
+    }
+}
+
+bool TfmDatBirth::commitChange()
+{
+    if (!file_.changed()) {
+        rewriteSorted();
+        return true;
+    }
+    return saveChanges(QStringLiteral("это изменение не попадёт в файл.")) != SaveOutcome::Cancelled;
+}
+
+bool TfmDatBirth::saveAtClose()
+{
+    if (!loaded_ || !file_.whole())
+        return true;
+    if (file_.changed())
+        return saveChanges(QStringLiteral("изменения строк не попадут в файл.")) != SaveOutcome::Cancelled;
+    rewriteSorted();
+    return true;
 }
 
 // --- Buttons ------------------------------------------------------------------
@@ -237,21 +312,21 @@ int TfmDatBirth::selectedRow() const
 
 void TfmDatBirth::btnAddClick()
 {
-    if (!loaded_)
+    if (!editable())
         return;
     openEditor(-1, false);
 }
 
 void TfmDatBirth::btnEdtClick()
 {
-    if (!loaded_)
+    if (!editable())
         return;
     openEditor(selectedRow(), true);
 }
 
 void TfmDatBirth::btnDelClick()
 {
-    if (!loaded_)
+    if (!editable())
         return;
     Answer answer;
     {
@@ -260,13 +335,11 @@ void TfmDatBirth::btnDelClick()
     }
     if (answer != Answer::Yes)
         return;
-    const int row = selectedRow();
-    if (row < 0 || static_cast<std::size_t>(row) >= lines_.size())
+    if (!file_.erase(selectedRow()))
         return;
-    lines_.erase(lines_.begin() + row);
     showLines();
     // Written at once, so that a reload cannot bring the line back.
-    saveLines();
+    commitChange();
 }
 
 void TfmDatBirth::btnSearchClick()
@@ -284,12 +357,14 @@ void TfmDatBirth::btnCloseClick()
 
 void TfmDatBirth::FormClose()
 {
-    saveLines();
+    closeRefused_ = !saveAtClose();
 }
 
 void TfmDatBirth::done(int result)
 {
-    if (!runHandler(this, [this] { FormClose(); }))
+    closeRefused_ = false;
+    runHandler(this, [this] { FormClose(); });
+    if (closeRefused_)
         return;
     // An editor left open goes with its list window, as cancelled.
     if (fmDatEdt)

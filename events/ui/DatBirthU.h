@@ -3,9 +3,16 @@
 // of its kind, to add, change and delete lines through the two editors. The
 // file is loaded and sorted each time the window becomes active anew, and
 // written whole when a line is deleted, by an editor's "ОК" and at closing.
+// A file it cannot hold whole (a NUL byte in it) or may not write is shown
+// but never written; a file another program changed meanwhile gets the
+// user's changes applied to its new lines; a failed save offers a way out.
+
+#include "events/core/EditedEventFile.h"
 
 #include <QDialog>
 #include <QString>
+#include "platform/qt/SaveWayOut.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,14 +51,17 @@ public:
     QString curFile() const;
 
     // The lines as shown, Windows-1251 bytes.
-    const std::vector<std::string>& lines() const { return lines_; }
+    const std::vector<std::string>& lines() const { return file_.lines(); }
     // Replaces the line at index, or appends it when index is -1 (or past the end).
     void putLine(int index, const std::string& bytes);
-    // Writes every line, each followed by CR LF, to the file; throws AppError
-    // "Cannot create file <path>".
-    void saveLines();
+    // Writes the change just made (putLine, a deletion) to the file. When the
+    // save fails the user picks the way out; false when they chose to go back
+    // (the change is then undone, as it is when they close without saving).
+    bool commitChange();
     // Whether the last load read the file: only then may anything be written.
     bool loaded() const { return loaded_; }
+    // Whether the lines may be changed: the file was read whole and may be written.
+    bool editable() const { return loaded_ && file_.whole() && writable_; }
     // The number of shown lines that the scans cannot read.
     int unreadableCount() const { return unreadable_; }
 
@@ -67,8 +77,8 @@ public:
     void btnSearchClick();
     void btnCloseClick();
 
-    // Every way of closing ends here: the file is written first, and a
-    // failed write keeps the window open.
+    // Every way of closing ends here: the file is written first; a failed
+    // write offers its ways out, and only going back keeps the window open.
     void done(int result) override;
 
 protected:
@@ -84,16 +94,23 @@ private:
     bool editorOpen() const;
     void noteFocusWindow(QWindow* window);
     void activateIfReturned();
+    void saveOnce();
+    SaveOutcome saveChanges(const QString& lost);
+    bool saveAtClose();
+    void rewriteSorted();
 
     std::unique_ptr<Ui::TfmDatBirth> ui;
     TfmDatBirthFiles& files_;
-    std::vector<std::string> lines_;
+    events::EditedEventFile file_;
     bool loaded_ = false;
+    bool writable_ = false;
     int unreadable_ = 0;
     // Another window of the program was active since this one was: the next
     // activation reloads. Boxes this window opens itself do not count.
     bool otherWindowWasActive_ = true;
     bool ownBoxOpen_ = false;
+    // The user went back to the window from a failed save at closing.
+    bool closeRefused_ = false;
 };
 
 // The one event list window; nullptr until the event-file list window first needs it.

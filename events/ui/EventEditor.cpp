@@ -48,7 +48,9 @@ void EventEditor::saveFields()
     if (shownLine_ && EditIndex == shownIndex_ && line == shownFields_)
         line = shownLine_;
     list_.putLine(EditIndex, *line);
-    list_.saveLines();
+    // Back to the editor, its fields as they are, when the user chose so.
+    if (!list_.commitChange())
+        return;
     hide();
 }
 

@@ -107,6 +107,10 @@ public:
 // <path>" for any other failure.
 FileIdentity writeFileAtomically(const std::filesystem::path& path, const std::string& bytes);
 
+// True when the path names a regular file that a save may write: its mode
+// lets somebody write it and this user may (see ReadOnlyFileError).
+bool isWritableFile(const std::filesystem::path& path);
+
 // True when the path names an existing file that is not a folder.
 bool fileExists(const std::filesystem::path& path);
 

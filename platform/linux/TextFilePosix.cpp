@@ -41,6 +41,13 @@ FileIdentity identifyFile(const std::filesystem::path& path)
     return identityOf(st);
 }
 
+bool isWritableFile(const std::filesystem::path& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0
+           && ::access(path.c_str(), W_OK) == 0;
+}
+
 RegularFileReader::RegularFileReader(const std::filesystem::path& path)
 {
     // O_NONBLOCK: the open of a named pipe would otherwise wait for a writer,
@@ -272,7 +279,7 @@ FileIdentity writeFileAtomically(const std::filesystem::path& path, const std::s
     const bool exists = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     // A file whose mode lets nobody write it is kept as it is even for root,
     // who may write anything.
-    if (exists && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
+    if (exists && !isWritableFile(target))
         throw ReadOnlyFileError("Файл только для чтения: " + path.string());
     if (exists && old.st_nlink > 1)
         return writeInPlace(target, bytes, fail);

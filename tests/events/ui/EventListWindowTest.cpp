@@ -79,7 +79,8 @@ TEST_F(EventListWindow, WhileAnEditorIsOpenTheListCannotChangeUnderIt)
     for (QWidget* w : std::initializer_list<QWidget*>{list.lstLines(), list.btnAdd(), list.btnEdt(), list.btnDel()})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
 
-    // Another program reorders the file meanwhile; a return to the list does not reload it.
+    // Another program adds a line meanwhile; a return to the list does not
+    // reload it, and the editor's "ОК" applies its change to the new lines.
     writeLines("b.txt", {"00.00 Новая", "01.01 Оли", "02.02 Пети", "03.03 Вани"});
     list.FormActivate();
     EXPECT_EQ(shownLines().size(), 3);
@@ -88,7 +89,10 @@ TEST_F(EventListWindow, WhileAnEditorIsOpenTheListCannotChangeUnderIt)
     fmBirthEdt->btnOk()->click();
     EXPECT_FALSE(fmBirthEdt->isVisible());
     EXPECT_TRUE(list.btnDel()->isEnabled());
-    EXPECT_EQ(readBytes(f), crlf({"01.01 Оли", "02.02 Петра", "03.03 Вани"}));
+    EXPECT_EQ(readBytes(f), crlf({"00.00 Новая", "01.01 Оли", "02.02 Петра", "03.03 Вани"}));
+    EXPECT_EQ(boxTexts().back(), QString::fromStdString("Файл «" + f
+                                                         + "» изменила другая программа. Ваши изменения внесены в "
+                                                           "его новое содержание."));
 }
 
 TEST_F(EventListWindow, AFileThatCannotBeLoadedIsNeverWritten)
@@ -159,19 +163,125 @@ TEST_F(EventListWindow, AnEndOfContentByteMarksItsLineAndEveryLineBelow)
     EXPECT_EQ(readBytes(f), cp("05.11 Маши\r\n06.11 Пе\x1aти\r\n07.11 Оли\r\n"));
 }
 
-TEST_F(EventListWindow, AFailedSaveAtClosingKeepsTheWindowOpen)
+// A file the window cannot hold whole, or may not write, is shown with a
+// notice, cannot be changed, and is left byte for byte as it was.
+TEST_F(EventListWindow, AFileThatCannotBeHeldWholeOrWrittenIsShownButNeverWritten)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool readOnly;
+        QStringList shown;
+        QString status;
+    };
+    const Case cases[] = {
+        {"NUL", cp("02.02 Пети\r\n01.01 Оли\r\n") + std::string("03.03 \0Вани\r\n", 14), false,
+         {"01.01 Оли", "02.02 Пети", "03.03 "},
+         "Файл содержит нулевой байт: показано только начало, файл не будет изменён"},
+        {"read-only", cp("02.02 Пети\n01.01 Оли\n"), true, {"01.01 Оли", "02.02 Пети"},
+         "Файл только для чтения: изменить его нельзя"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string f = writeBytes(std::string(c.name) + ".txt", c.bytes);
+        if (c.readOnly)
+            std::filesystem::permissions(f, std::filesystem::perms::owner_read);
+        TfmDatBirth& list = openList(f, false);
+        EXPECT_EQ(shownLines(), c.shown);
+        EXPECT_EQ(list.lblStatus()->text(), c.status);
+        for (QWidget* w : std::initializer_list<QWidget*>{list.btnAdd(), list.btnEdt(), list.btnDel()})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        list.lstLines()->setCurrentRow(0);
+        list.btnDel()->click();
+        list.close();
+        EXPECT_FALSE(list.isVisible());
+        EXPECT_EQ(readBytes(f), c.bytes);
+        EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'|').toStdString();
+    }
+}
+
+// The path swapped for a link to another file while the window was open:
+// nothing is written there unasked.
+TEST_F(EventListWindow, APathNowNamingAnotherFileIsWrittenOnlyWhenTheUserSaysSo)
+{
+    const std::string f = writeLines("b.txt", {"01.01 Оли", "02.02 Пети"});
+    const std::string other = writeLines("other.txt", {"09.09 Чужая"});
+    TfmDatBirth& list = openList(f, false);
+    std::filesystem::remove(f);
+    std::filesystem::create_symlink(other, f);
+
+    list.lstLines()->setCurrentRow(0);
+    recorded.answers = {Answer::Yes, Answer::No};
+    recorded.saveAnswers = {SaveFailedChoice::Discard};
+    list.btnDel()->click();
+    ASSERT_EQ(recorded.shown.size(), 3u);
+    EXPECT_EQ(recorded.shown[1].text, QString::fromStdString("Путь «" + f
+                                                             + "» теперь указывает на другой файл. Записать "
+                                                               "строки в этот файл?"));
+    EXPECT_EQ(recorded.shown[2].kind, fakes::BoxRecord::Kind::SaveFailed);
+    EXPECT_EQ(readBytes(other), crlf({"09.09 Чужая"}));
+    // Closing without a change of the user's writes nothing to it either.
+    list.close();
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_EQ(readBytes(other), crlf({"09.09 Чужая"}));
+    EXPECT_TRUE(std::filesystem::is_symlink(f));
+}
+
+// A close that has nothing of the user's to write never holds the window:
+// a file that cannot take the sorted lines stays as it was.
+TEST_F(EventListWindow, AnUnchangedFileThatCannotBeRewrittenStillCloses)
 {
     const std::string f = writeLines("b.txt", {"01.01 Оли"});
     TfmDatBirth& list = openList(f, false);
     std::filesystem::remove(f);
     std::filesystem::create_directory(f); // a folder cannot be replaced by a file
     list.close();
-    EXPECT_TRUE(list.isVisible());
-    EXPECT_EQ(boxTexts(), QStringList{QString::fromStdString("Cannot create file " + f + ".")});
-    std::filesystem::remove(f);
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'|').toStdString();
+    EXPECT_TRUE(std::filesystem::is_directory(f));
+}
+
+// A change that cannot be written: each way out of the box, and Escape
+// back to the window (the window shows the file as it is, since the change
+// did not reach it).
+TEST_F(EventListWindow, AFailedSaveOffersAWayOutAndNeverTrapsTheWindow)
+{
+    const std::string f = writeLines("b.txt", {"01.01 Оли", "02.02 Пети"});
+    TfmDatBirth& list = openList(f, false);
+    const std::string elsewhere = path("копия.txt");
+    // The file is made read-only while the window is open: every save of it fails.
+    std::filesystem::permissions(f, std::filesystem::perms::owner_read);
+
+    list.lstLines()->setCurrentRow(0);
+    recorded.saveAnswers = {SaveFailedChoice::Retry, SaveFailedChoice::SaveElsewhere};
+    fakeDialogs.saveAnswers = {QString::fromStdString(elsewhere)};
+    list.btnDel()->click();
+    ASSERT_EQ(recorded.shown.size(), 3u); // the question, the failed save twice
+    EXPECT_EQ(recorded.shown[1].kind, fakes::BoxRecord::Kind::SaveFailed);
+    EXPECT_TRUE(recorded.shown[1].text.startsWith(QString::fromStdString("Файл только для чтения: " + f)))
+        << recorded.shown[1].text.toStdString();
+    EXPECT_TRUE(recorded.offeredElsewhere.at(0));
+    EXPECT_EQ(readBytes(elsewhere), crlf({"02.02 Пети"}));
+    // The line did not leave the file: it is shown again.
+    EXPECT_EQ(shownLines(), (QStringList{"01.01 Оли", "02.02 Пети"}));
+
+    // An editor's "ОК" whose save is abandoned with Escape stays open, fields kept.
+    list.lstLines()->setCurrentRow(1);
+    list.btnEdt()->click();
+    ASSERT_TRUE(fmBirthEdt->isVisible());
+    fmBirthEdt->memEvent()->setPlainText("Петра");
+    recorded.saveAnswers = {SaveFailedChoice::Cancel};
+    fmBirthEdt->btnOk()->click();
+    EXPECT_TRUE(fmBirthEdt->isVisible());
+    EXPECT_EQ(fmBirthEdt->memEvent()->toPlainText(), "Петра");
+    // "Закрыть без сохранения" closes the editor; the list still shows the file's lines.
+    recorded.saveAnswers = {SaveFailedChoice::Discard};
+    fmBirthEdt->btnOk()->click();
+    EXPECT_FALSE(fmBirthEdt->isVisible());
+    EXPECT_EQ(shownLines(), (QStringList{"01.01 Оли", "02.02 Пети"}));
     list.close();
     EXPECT_FALSE(list.isVisible());
-    EXPECT_EQ(readBytes(f), crlf({"01.01 Оли"}));
+    EXPECT_EQ(readBytes(f), crlf({"01.01 Оли", "02.02 Пети"}));
 }
 
 } // namespace

@@ -1,0 +1,151 @@
+#include "events/core/EditedEventFile.h"
+
+#include "platform/core/AppError.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace zor::events {
+namespace {
+
+using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+std::string crlf(const Lines& lines)
+{
+    return joinTextLines(lines);
+}
+
+class EditedEventFileTest : public ::testing::Test {
+protected:
+    fs::path write(const std::string& bytes)
+    {
+        test::writeAll(file, bytes);
+        return file;
+    }
+
+    test::TempDir dir;
+    fs::path file = dir / "b.txt";
+    EditedEventFile edited;
+};
+
+// The user's change, then another program's write, then the save: the
+// result holds both, whatever the order of the lines.
+TEST_F(EditedEventFileTest, ChangesAreAppliedToWhatAnotherProgramWrote)
+{
+    const Lines start = {"01.01 Оли", "02.02 Пети", "03.03 Вани"};
+    struct Case {
+        const char* name;
+        std::function<void(EditedEventFile&)> change;
+        Lines meanwhile;
+        Lines expected;
+        EditedEventFile::Saved saved;
+    };
+    const Case cases[] = {
+        {"nothing meanwhile", [](EditedEventFile& e) { e.put(1, "02.02 Петра"); }, {},
+         {"01.01 Оли", "02.02 Петра", "03.03 Вани"}, EditedEventFile::Saved::Written},
+        {"changed line still there", [](EditedEventFile& e) { e.put(1, "02.02 Петра"); },
+         {"03.03 Вани", "02.02 Пети", "04.04 Нины"}, {"02.02 Петра", "03.03 Вани", "04.04 Нины"},
+         EditedEventFile::Saved::Merged},
+        {"changed line gone", [](EditedEventFile& e) { e.put(1, "02.02 Петра"); }, {"01.01 Оли"},
+         {"01.01 Оли", "02.02 Петра"}, EditedEventFile::Saved::Merged},
+        {"added", [](EditedEventFile& e) { e.put(-1, "05.05 Юли"); }, {"01.01 Оли", "04.04 Нины"},
+         {"01.01 Оли", "04.04 Нины", "05.05 Юли"}, EditedEventFile::Saved::Merged},
+        {"deleted, still there", [](EditedEventFile& e) { e.erase(0); }, {"01.01 Оли", "09.09 Новая"},
+         {"09.09 Новая"}, EditedEventFile::Saved::Merged},
+        {"deleted, gone already", [](EditedEventFile& e) { e.erase(0); }, {"09.09 Новая"}, {"09.09 Новая"},
+         EditedEventFile::Saved::Merged},
+        {"several", [](EditedEventFile& e) {
+             e.erase(2);
+             e.put(0, "01.01 Ольги");
+             e.put(-1, "06.06 Миши");
+         },
+         {"01.01 Оли", "02.02 Пети", "03.03 Вани", "07.07 Кати"},
+         {"01.01 Ольги", "02.02 Пети", "07.07 Кати", "06.06 Миши"}, EditedEventFile::Saved::Merged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(crlf(start));
+        edited.load(file, SortMode::Birthdays);
+        c.change(edited);
+        if (!c.meanwhile.empty())
+            write(crlf(c.meanwhile)); // each of another length than the start
+        EXPECT_EQ(edited.save(), c.saved);
+        EXPECT_EQ(test::readAll(file), crlf(c.expected));
+        EXPECT_EQ(edited.lines(), c.expected);
+        EXPECT_FALSE(edited.changed());
+    }
+}
+
+TEST_F(EditedEventFileTest, WithoutOwnChangesANewerFileIsTakenNotWritten)
+{
+    write(crlf({"02.02 Пети", "01.01 Оли"}));
+    edited.load(file, SortMode::Birthdays);
+    EXPECT_EQ(edited.lines(), (Lines{"01.01 Оли", "02.02 Пети"}));
+    const std::string theirs = "03.03 Вани\n02.02 Пети\n";
+    write(theirs);
+    EXPECT_EQ(edited.save(), EditedEventFile::Saved::Taken);
+    EXPECT_EQ(test::readAll(file), theirs);
+    EXPECT_EQ(edited.lines(), (Lines{"02.02 Пети", "03.03 Вани"}));
+    // From then on the newer file is the one the window holds.
+    EXPECT_EQ(edited.save(), EditedEventFile::Saved::Written);
+    EXPECT_EQ(test::readAll(file), crlf({"02.02 Пети", "03.03 Вани"}));
+}
+
+TEST_F(EditedEventFileTest, AFileWithANulIsReadToItAndNeverWritten)
+{
+    std::string bytes = crlf({"01.01 Оли", "02.02 Пети"});
+    bytes += std::string("03.03 \0Вани\r\n", 14);
+    write(bytes);
+    EXPECT_EQ(edited.load(file, SortMode::Birthdays), EditedEventFile::Load::CutAtNul);
+    EXPECT_FALSE(edited.whole());
+    EXPECT_EQ(edited.lines(), (Lines{"01.01 Оли", "02.02 Пети", "03.03 "}));
+    edited.put(-1, "04.04 Нины");
+    EXPECT_THROW(edited.save(), AppError);
+    EXPECT_EQ(test::readAll(file), bytes);
+}
+
+TEST_F(EditedEventFileTest, AHugeFileOfZerosIsReadOnlyToItsFirstNul)
+{
+    write("01.01 Оли\r\n");
+    fs::resize_file(file, std::uintmax_t(2) << 30); // sparse: costs no disk
+    EXPECT_EQ(edited.load(file, SortMode::Birthdays), EditedEventFile::Load::CutAtNul);
+    EXPECT_EQ(edited.lines(), Lines{"01.01 Оли"});
+    EXPECT_THROW(edited.save(), AppError);
+    EXPECT_EQ(fs::file_size(file), std::uintmax_t(2) << 30);
+}
+
+TEST_F(EditedEventFileTest, APathSwappedForALinkToAnotherFileIsNoticed)
+{
+    write(crlf({"01.01 Оли"}));
+    edited.load(file, SortMode::Birthdays);
+    EXPECT_FALSE(edited.pathNowNamesAnotherFile());
+    // A replacement by a text editor keeps the path naming the same place.
+    write(crlf({"01.01 Оли", "02.02 Пети"}));
+    EXPECT_FALSE(edited.pathNowNamesAnotherFile());
+    const fs::path other = dir / "other.txt";
+    test::writeAll(other, "x\r\n");
+    fs::remove(file);
+    fs::create_symlink(other, file);
+    EXPECT_TRUE(edited.pathNowNamesAnotherFile());
+}
+
+TEST_F(EditedEventFileTest, DiscardedChangesGoBackToTheLinesLastLoadedOrSaved)
+{
+    write(crlf({"01.01 Оли", "02.02 Пети"}));
+    edited.load(file, SortMode::Birthdays);
+    edited.put(0, "01.01 Ольги");
+    edited.erase(1);
+    EXPECT_TRUE(edited.changed());
+    edited.discardChanges();
+    EXPECT_FALSE(edited.changed());
+    EXPECT_EQ(edited.lines(), (Lines{"01.01 Оли", "02.02 Пети"}));
+    // A line put back as it was is no change.
+    edited.put(1, "02.02 Пети");
+    EXPECT_FALSE(edited.changed());
+}
+
+} // namespace
+} // namespace zor::events
