@@ -1,6 +1,7 @@
 #include "platform/qt/SingleInstance.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
@@ -341,6 +342,8 @@ TEST_F(SingleInstanceTest, AFloodWithoutNewlineIsCutOffAndTheNextCallerHeard)
     const std::size_t total = 1024 * 1024;
     std::size_t sent = 0;
     bool cutOff = false;
+    QElapsedTimer clock;
+    clock.start();
     const bool ended = QTest::qWaitFor(
         [&] {
             while (sent < total) {
@@ -355,8 +358,11 @@ TEST_F(SingleInstanceTest, AFloodWithoutNewlineIsCutOffAndTheNextCallerHeard)
             return true;
         },
         5000);
+    const qint64 took = clock.elapsed();
     ::close(flood);
     EXPECT_TRUE(ended);
+    // Cut off for the line, not for having stayed too long.
+    EXPECT_LT(took, SingleInstance::ConnectionLifeMs / 2);
     EXPECT_TRUE(cutOff) << "the copy took in " << sent << " bytes of one line";
     EXPECT_LT(sent, total);
     EXPECT_EQ(shows.count(), 0);
