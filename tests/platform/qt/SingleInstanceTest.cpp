@@ -17,7 +17,9 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -150,6 +152,23 @@ TEST_F(SingleInstanceTest, OfTwoCopiesStartedTogetherExactlyOneRuns)
         std::sort(said.begin(), said.end());
         ASSERT_EQ(said, (std::vector<std::string>{"claimed shown", "gave way"}));
     }
+}
+
+// A copy that holds the lock and does not answer runs all the same: the next
+// one gives way rather than fire every alarm twice, and without hanging.
+TEST_F(SingleInstanceTest, ASilentHolderOfTheLockKeepsItsPlaceAndTheStartDoesNotHang)
+{
+    ASSERT_TRUE(dir.isValid());
+    const int holder = ::open(QFile::encodeName(name() + QStringLiteral(".lock")).constData(),
+                              O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(SingleInstance(name()).claim());
+    EXPECT_LT(clock.elapsed(), 1500);
+    ::close(holder);
+    EXPECT_TRUE(SingleInstance(name()).claim());
 }
 
 TEST_F(SingleInstanceTest, ClaimsOverAStaleSocketAndAnswersAfterwards)
