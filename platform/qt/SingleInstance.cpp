@@ -1,25 +1,38 @@
 #include "platform/qt/SingleInstance.h"
 
+#include "platform/qt/PrivateFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QTimer>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <memory>
+#include <thread>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <unistd.h>
 
 namespace zor {
 
 namespace {
 
-constexpr int ConnectWaitMs = 300;
-constexpr int WriteWaitMs = 1000;
+// Every wait is short, so that a start never hangs on another copy: the
+// longest, with the lock held by a copy that does not answer, stays under
+// a second.
+constexpr int ConnectWaitMs = 200;
+constexpr int WriteWaitMs = 200;
+constexpr auto LockWait = std::chrono::milliseconds(500);
+constexpr auto RetryPause = std::chrono::milliseconds(10);
+// Reads per wake-up of one connection; the event loop comes back for the rest.
+constexpr int ReadsPerWake = 16;
 
 bool isShow(const QByteArray& line)
 {
@@ -38,6 +51,12 @@ bool addressOf(const QString& name, sockaddr_un& addr)
     return true;
 }
 
+bool fitsAnAddress(const QString& name)
+{
+    sockaddr_un addr;
+    return addressOf(name, addr);
+}
+
 // Waits up to ms for fd to become writable.
 bool writable(int fd, int ms)
 {
@@ -49,9 +68,27 @@ bool writable(int fd, int ms)
     return rc > 0 && (p.revents & POLLOUT);
 }
 
-// Asks a copy listening at addr to show its window; false when none answers.
-bool askToShow(const sockaddr_un& addr)
+// True when the process at the other end of the connection fd runs as user.
+bool peerIs(int fd, uid_t user)
 {
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == user;
+}
+
+// True when the file at path is a socket that user made.
+bool socketOf(const char* path, uid_t user)
+{
+    struct stat st {};
+    return ::lstat(path, &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == user;
+}
+
+// Asks a copy of user listening at addr to show its window; false when none
+// answers. A socket or a listener of anyone else is not spoken to.
+bool askToShow(const sockaddr_un& addr, uid_t user)
+{
+    if (!socketOf(addr.sun_path, user))
+        return false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
@@ -61,6 +98,7 @@ bool askToShow(const sockaddr_un& addr)
         socklen_t len = sizeof error;
         connected = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
     }
+    connected = connected && peerIs(fd, user);
     if (connected) {
         static const char word[] = "show\n";
         std::size_t sent = 0;
@@ -82,29 +120,90 @@ bool askToShow(const sockaddr_un& addr)
 
 } // namespace
 
-SingleInstance::SingleInstance(QString name, QObject* parent)
-    : QObject(parent), name_(std::move(name))
+SocketPlaces SocketPlaces::ofEnvironment()
+{
+    return {qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath(),
+            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)};
+}
+
+SingleInstance::SingleInstance(QString name, uid_t user, QObject* parent)
+    : QObject(parent), name_(std::move(name)), user_(user)
 {
 }
 
-// The socket and its file go with this object, so that the next copy claims.
+// The socket and its file go with this object, and then the lock, so that the
+// next copy claims.
 SingleInstance::~SingleInstance()
 {
-    for (const auto& [fd, unread] : connections_)
+    for (const auto& [fd, connection] : connections_) {
+        delete connection.notifier;
         ::close(fd);
+    }
     if (listener_ >= 0) {
         delete listening_;
         ::close(listener_);
         ::unlink(QFile::encodeName(name_).constData());
     }
+    if (lock_ >= 0)
+        ::close(lock_);
 }
 
 QString SingleInstance::defaultName()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty())
-        return runtime + QStringLiteral("/zoryanka.sock");
-    return QDir::tempPath() + QStringLiteral("/zoryanka-%1.sock").arg(::getuid());
+    return nameIn(SocketPlaces::ofEnvironment(), ::getuid());
+}
+
+QString SingleInstance::nameIn(const SocketPlaces& places, uid_t user)
+{
+    const auto socketIn = [](const QString& folder) { return QDir(folder).filePath(QStringLiteral("zoryanka.sock")); };
+    if (!places.runtime.isEmpty() && isPrivateFolder(places.runtime, user) && fitsAnAddress(socketIn(places.runtime)))
+        return socketIn(places.runtime);
+    const QString made[] = {
+        places.temp.isEmpty() ? QString() : QDir(places.temp).filePath(QStringLiteral("zoryanka-%1").arg(user)),
+        places.cache.isEmpty() ? QString() : QDir(places.cache).filePath(QStringLiteral("zoryanka-run")),
+    };
+    for (const QString& folder : made)
+        if (!folder.isEmpty() && fitsAnAddress(socketIn(folder)) && makePrivateFolder(folder, user))
+            return socketIn(folder);
+    return {};
+}
+
+// Opens the lock file beside the socket and takes its lock without waiting.
+// Held: this copy holds it now. Busy: another copy does. None: there is no
+// lock to be had (the file cannot be made, or is not the user's), and copies
+// go unordered as they would without one.
+SingleInstance::Lock SingleInstance::takeLock()
+{
+    const QByteArray path = QFile::encodeName(name_ + QStringLiteral(".lock"));
+    // A lock file removed and made anew since it was opened orders nothing:
+    // the lock is taken again on the file that is there now.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (lock_ < 0) {
+            lock_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+            if (lock_ < 0)
+                return Lock::None;
+            struct stat st {};
+            if (::fstat(lock_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != user_) {
+                releaseLock();
+                return Lock::None;
+            }
+        }
+        if (::flock(lock_, LOCK_EX | LOCK_NB) != 0)
+            return errno == EWOULDBLOCK || errno == EINTR ? Lock::Busy : Lock::None;
+        struct stat held {}, there {};
+        if (::fstat(lock_, &held) == 0 && ::stat(path.constData(), &there) == 0 && held.st_dev == there.st_dev
+            && held.st_ino == there.st_ino)
+            return Lock::Held;
+        releaseLock();
+    }
+    return Lock::None;
+}
+
+void SingleInstance::releaseLock()
+{
+    if (lock_ >= 0)
+        ::close(lock_);
+    lock_ = -1;
 }
 
 bool SingleInstance::claim()
@@ -115,11 +214,33 @@ bool SingleInstance::claim()
     // Better to run without the guard than to refuse to start.
     if (!addressOf(name_, addr))
         return true;
-    if (askToShow(addr))
-        return false;
 
-    // Nobody answered: whatever socket file is there was left by a copy that
-    // did not end cleanly.
+    // Another copy holds the lock: one that is starting listens in a moment,
+    // one that runs listens already. It is asked to show until it answers.
+    const auto deadline = std::chrono::steady_clock::now() + LockWait;
+    while (takeLock() == Lock::Busy) {
+        if (askToShow(addr, user_)) {
+            releaseLock();
+            return false;
+        }
+        // The holder runs but cannot be reached: a second copy would fire
+        // every alarm twice, so this one gives way all the same.
+        if (std::chrono::steady_clock::now() >= deadline) {
+            releaseLock();
+            return false;
+        }
+        std::this_thread::sleep_for(RetryPause);
+    }
+    // A copy that runs without the lock (there is none to be had) answers too.
+    if (askToShow(addr, user_)) {
+        releaseLock();
+        return false;
+    }
+
+    // Nobody answered: whatever is at the path was left by a copy that did not
+    // end cleanly, or is not this user's and so is no copy of theirs. It goes;
+    // where it cannot, the bind fails and this copy runs unguarded. The lock
+    // stays held either way, for the whole run.
     ::unlink(addr.sun_path);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
@@ -128,7 +249,6 @@ bool SingleInstance::claim()
         ::close(fd);
         return true;
     }
-    // Only this user may talk to it.
     ::chmod(addr.sun_path, S_IRUSR | S_IWUSR);
     listener_ = fd;
     listening_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
@@ -145,9 +265,19 @@ void SingleInstance::acceptAll()
                 continue;
             return; // EAGAIN: no more for now
         }
-        connections_.emplace(fd, QByteArray());
-        auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-        connect(notifier, &QSocketNotifier::activated, this, [this, fd] { readFrom(fd); });
+        // Only this user's copies may ask.
+        if (!peerIs(fd, user_)) {
+            ::close(fd);
+            continue;
+        }
+        Connection& connection = connections_[fd];
+        connection.notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(connection.notifier, &QSocketNotifier::activated, this, [this, fd] { readFrom(fd); });
+        // A copy says its word at once; one that keeps silent is not waited for.
+        connection.deadline = new QTimer(this);
+        connection.deadline->setSingleShot(true);
+        connect(connection.deadline, &QTimer::timeout, this, [this, fd] { drop(fd); });
+        connection.deadline->start(ConnectionLifeMs);
         // The other copy may have written and gone before this runs.
         readFrom(fd);
     }
@@ -155,41 +285,60 @@ void SingleInstance::acceptAll()
 
 void SingleInstance::readFrom(int fd)
 {
+    int shows = 0;
+    const auto open = connections_.find(fd);
+    if (open != connections_.end()) {
+        QByteArray& line = open->second.line;
+        char chunk[256];
+        bool gone = false;
+        for (int reads = 0; reads < ReadsPerWake && !gone;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            ++reads;
+            if (n < 0 && errno == EAGAIN)
+                break;
+            if (n <= 0) {
+                // The other copy has gone (or the connection broke); these may
+                // be the last words of one that ended without a newline.
+                if (isShow(line))
+                    ++shows;
+                gone = true;
+                break;
+            }
+            for (ssize_t i = 0; i < n && !gone; ++i) {
+                if (chunk[i] == '\n') {
+                    if (isShow(line))
+                        ++shows;
+                    line.clear();
+                } else if (line.size() == MaxLine) {
+                    gone = true; // no copy of this program says that much
+                } else {
+                    line.append(chunk[i]);
+                }
+            }
+        }
+        if (gone)
+            drop(fd);
+    }
+    // Last, when the connection's state is settled: a handler may run a loop
+    // of its own, in which this runs again.
+    for (int i = 0; i < shows; ++i)
+        Q_EMIT showRequested();
+}
+
+void SingleInstance::drop(int fd)
+{
     const auto open = connections_.find(fd);
     if (open == connections_.end())
         return;
-    QByteArray& buffer = open->second;
-    char chunk[256];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n > 0) {
-            buffer.append(chunk, n);
-            qsizetype end = 0;
-            while ((end = buffer.indexOf('\n')) >= 0) {
-                const QByteArray line = buffer.left(end + 1);
-                buffer.remove(0, end + 1);
-                if (isShow(line))
-                    Q_EMIT showRequested();
-            }
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && errno == EAGAIN)
-            return;
-        break; // the other copy has gone (or the connection broke)
-    }
-    // The last words of a copy that ended without a newline.
-    const QByteArray last = buffer;
-    for (auto* n : findChildren<QSocketNotifier*>(Qt::FindDirectChildrenOnly))
-        if (n != listening_ && n->socket() == fd) {
-            n->setEnabled(false);
-            n->deleteLater();
-        }
-    connections_.erase(fd);
+    // The notifier or the timer may be what called; they go when it is done.
+    open->second.notifier->setEnabled(false);
+    open->second.notifier->deleteLater();
+    open->second.deadline->stop();
+    open->second.deadline->deleteLater();
+    connections_.erase(open);
     ::close(fd);
-    if (isShow(last))
-        Q_EMIT showRequested();
 }
 
 } // namespace zor

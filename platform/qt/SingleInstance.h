@@ -1,8 +1,10 @@
 #pragma once
-// One running copy per user. The first copy listens on a local socket in the
-// user's runtime folder; a later copy finds it there, asks it to show its main
-// window, and ends. Plain Unix sockets watched by the event loop: nothing of
-// a network library is needed for one word between two copies.
+// One running copy per user. The first copy listens on a local socket in a
+// folder only its user can reach; a later copy finds it there, asks it to show
+// its main window, and ends. A lock file beside the socket, held for the whole
+// run, makes copies started at the same moment take turns, so that exactly one
+// of them listens. Plain Unix sockets watched by the event loop: nothing of a
+// network library is needed for one word between two copies.
 
 #include <QObject>
 #include <QString>
@@ -11,36 +13,71 @@
 
 #include <map>
 
+#include <sys/types.h>
+#include <unistd.h>
+
 class QSocketNotifier;
+class QTimer;
 
 namespace zor {
+
+// The folders where the socket may go, best first: the session's runtime
+// folder, a folder of the user's own in the temporary folder, one in the
+// user's cache folder. Each is used only when it is the user's alone.
+struct SocketPlaces {
+    QString runtime;
+    QString temp;
+    QString cache;
+    static SocketPlaces ofEnvironment();
+};
 
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // name: the socket's name; the default is per user.
-    explicit SingleInstance(QString name = defaultName(), QObject* parent = nullptr);
+    // name: the socket's name; the default is per user. user: whose copies
+    // count; sockets, listeners and callers of anyone else are not trusted.
+    explicit SingleInstance(QString name = defaultName(), uid_t user = ::getuid(), QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // True when no other copy runs: this one now listens. False when another
-    // copy answered; it has been asked to show its window.
+    // True when no other copy runs: this one now listens (or, when the socket
+    // cannot be made, runs unguarded rather than not at all). False when
+    // another copy of the user runs: it has been asked to show its window.
     bool claim();
 
+    // The socket in the first private folder of the environment's places;
+    // empty when none is private, and then a copy runs unguarded.
     static QString defaultName();
+    static QString nameIn(const SocketPlaces& places, uid_t user);
+
+    // The longest line a caller may send, its newline not counted.
+    static constexpr int MaxLine = 64;
+    // How long a caller may keep its connection open.
+    static constexpr int ConnectionLifeMs = 1000;
 
 Q_SIGNALS:
     // Another copy asked this one to show its main window.
     void showRequested();
 
 private:
+    struct Connection {
+        QByteArray line;
+        QSocketNotifier* notifier = nullptr;
+        QTimer* deadline = nullptr;
+    };
+
+    enum class Lock { Held, Busy, None };
+    Lock takeLock();
+    void releaseLock();
     void acceptAll();
     void readFrom(int fd);
+    void drop(int fd);
 
     QString name_;
+    uid_t user_;
+    int lock_ = -1;
     int listener_ = -1;
     QSocketNotifier* listening_ = nullptr;
-    // Open connections, each with what it has sent short of a newline.
-    std::map<int, QByteArray> connections_;
+    std::map<int, Connection> connections_;
 };
 
 } // namespace zor

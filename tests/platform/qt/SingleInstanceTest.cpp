@@ -1,22 +1,108 @@
 #include "platform/qt/SingleInstance.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace zor {
 namespace {
+
+// A uid that is not the one the tests run as.
+uid_t anotherUser()
+{
+    return ::getuid() == 65534 ? 65533 : 65534;
+}
+
+sockaddr_un addressOf(const QString& name)
+{
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, QFile::encodeName(name).constData(), sizeof addr.sun_path - 1);
+    return addr;
+}
+
+// A connection to the socket name, or -1.
+int connectTo(const QString& name, bool nonBlocking = false)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | (nonBlocking ? SOCK_NONBLOCK : 0), 0);
+    const sockaddr_un addr = addressOf(name);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A socket listening at name, as a copy of another user or a crashed copy
+// would leave it; -1 when it cannot be made.
+int listenAt(const QString& name)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const sockaddr_un addr = addressOf(name);
+    if (fd >= 0 && (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 4) != 0)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// True when someone has connected to the listening socket fd.
+bool hasCaller(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0;
+}
+
+// True once the running copy has closed the connection fd, within ms, the
+// event loop running meanwhile.
+bool closedByTheCopy(int fd, int ms)
+{
+    return QTest::qWaitFor(
+        [fd] {
+            char c;
+            const ssize_t n = ::recv(fd, &c, 1, MSG_DONTWAIT);
+            return n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR);
+        },
+        ms);
+}
+
+// The connections the copy watches, its listener among them.
+int watched(const SingleInstance& copy)
+{
+    int n = 0;
+    for (const auto* notifier : copy.findChildren<QSocketNotifier*>())
+        n += notifier->isEnabled() ? 1 : 0;
+    return n;
+}
+
+double cpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 class SingleInstanceTest : public ::testing::Test {
 protected:
@@ -39,17 +125,58 @@ TEST_F(SingleInstanceTest, SecondCopyAsksTheFirstToShowAndGivesWay)
     EXPECT_EQ(shows.count(), 2);
 }
 
+// Two copies let go at the same moment, as an autostart entry and a click at
+// login start them: each time exactly one runs, and the other has asked it to
+// show its window.
+TEST_F(SingleInstanceTest, OfTwoCopiesStartedTogetherExactlyOneRuns)
+{
+    ASSERT_TRUE(dir.isValid());
+    const QStringList arguments{name(), QStringLiteral("3000")};
+    for (int round = 1; round <= 50; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        QProcess copies[2];
+        for (QProcess& copy : copies) {
+            copy.start(QStringLiteral(ZOR_SINGLE_INSTANCE_COPY), arguments);
+            ASSERT_TRUE(copy.waitForStarted(5000));
+        }
+        for (QProcess& copy : copies)
+            copy.write("g", 1);
+        for (QProcess& copy : copies)
+            ASSERT_TRUE(copy.waitForBytesWritten(5000));
+        std::vector<std::string> said;
+        for (QProcess& copy : copies) {
+            ASSERT_TRUE(copy.waitForFinished(10000));
+            EXPECT_EQ(copy.exitCode(), 0);
+            said.push_back(copy.readAllStandardOutput().simplified().toStdString());
+        }
+        std::sort(said.begin(), said.end());
+        ASSERT_EQ(said, (std::vector<std::string>{"claimed shown", "gave way"}));
+    }
+}
+
+// A copy that holds the lock and does not answer runs all the same: the next
+// one gives way rather than fire every alarm twice, and without hanging.
+TEST_F(SingleInstanceTest, ASilentHolderOfTheLockKeepsItsPlaceAndTheStartDoesNotHang)
+{
+    ASSERT_TRUE(dir.isValid());
+    const int holder = ::open(QFile::encodeName(name() + QStringLiteral(".lock")).constData(),
+                              O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(SingleInstance(name()).claim());
+    EXPECT_LT(clock.elapsed(), 1500);
+    ::close(holder);
+    EXPECT_TRUE(SingleInstance(name()).claim());
+}
+
 TEST_F(SingleInstanceTest, ClaimsOverAStaleSocketAndAnswersAfterwards)
 {
     ASSERT_TRUE(dir.isValid());
     // What a crashed copy leaves: a socket file nobody listens on.
-    const QByteArray path = QFile::encodeName(name());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const int fd = listenAt(name());
     ASSERT_GE(fd, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, path.constData(), sizeof addr.sun_path - 1);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     ::close(fd);
     ASSERT_TRUE(QFileInfo::exists(name()));
 
@@ -60,8 +187,123 @@ TEST_F(SingleInstanceTest, ClaimsOverAStaleSocketAndAnswersAfterwards)
     EXPECT_TRUE(shows.wait(3000));
 }
 
+// A socket at the copy's name that another user's process made, listening: it
+// is not asked to show, and it does not keep this copy from starting.
+TEST_F(SingleInstanceTest, ASocketOfAnotherUserIsNotAskedAndDoesNotStopTheStart)
+{
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* what;
+        bool needsRoot;
+        uid_t copyOf;
+    } const cases[] = {
+        // The socket is the test's; the copy is another user's.
+        {"a copy of another user", false, anotherUser()},
+        // The copy is the test's; the socket file is given away.
+        {"a socket file given to another user", true, ::getuid()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::getuid() != 0)
+            continue;
+        const int foreign = listenAt(name());
+        ASSERT_GE(foreign, 0);
+        if (c.needsRoot) {
+            ASSERT_EQ(::chown(QFile::encodeName(name()).constData(), anotherUser(), anotherUser()), 0);
+        }
+        {
+            SingleInstance copy(name(), c.copyOf);
+            EXPECT_TRUE(copy.claim());
+            EXPECT_FALSE(hasCaller(foreign)) << "the other user's socket was spoken to";
+            // The copy listens at its name now.
+            const int caller = connectTo(name());
+            EXPECT_GE(caller, 0);
+            ::close(caller);
+        }
+        ::close(foreign);
+    }
+}
+
+// A listener of another user behind a socket file that looks like the user's
+// own: the connection tells whose it is, and it hears nothing.
+TEST_F(SingleInstanceTest, AListenerOfAnotherUserHearsNothing)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "only root can run a listener as another user";
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0733), 0);
+    const QByteArray path = QFile::encodeName(name());
+    int ready[2], heard[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(heard), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only plain calls here: the parent runs threads.
+        const uid_t other = anotherUser();
+        if (::setgid(other) != 0 || ::setuid(other) != 0)
+            ::_exit(3);
+        const int fd = listenAt(name());
+        if (fd < 0)
+            ::_exit(4);
+        if (::write(ready[1], "r", 1) != 1)
+            ::_exit(5);
+        long bytes = -1; // nobody connected
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 3000) > 0) {
+            const int caller = ::accept(fd, nullptr, nullptr);
+            bytes = 0;
+            char chunk[64];
+            pollfd q{caller, POLLIN, 0};
+            while (::poll(&q, 1, 3000) > 0) {
+                const ssize_t n = ::read(caller, chunk, sizeof chunk);
+                if (n <= 0)
+                    break;
+                bytes += n;
+            }
+        }
+        ::_exit(::write(heard[1], &bytes, sizeof bytes) == sizeof bytes ? 0 : 6);
+    }
+    ::close(ready[1]);
+    ::close(heard[1]);
+    char r = 0;
+    ASSERT_EQ(::read(ready[0], &r, 1), 1);
+    ASSERT_EQ(::chown(path.constData(), ::getuid(), ::getgid()), 0);
+
+    SingleInstance copy(name());
+    EXPECT_TRUE(copy.claim());
+    long bytes = -2;
+    EXPECT_EQ(::read(heard[0], &bytes, sizeof bytes), ssize_t(sizeof bytes));
+    EXPECT_LE(bytes, 0) << "the other user's listener was asked to show";
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ::close(ready[0]);
+    ::close(heard[0]);
+
+    QSignalSpy shows(&copy, &SingleInstance::showRequested);
+    EXPECT_FALSE(SingleInstance(name()).claim());
+    EXPECT_TRUE(shows.wait(3000));
+}
+
+TEST_F(SingleInstanceTest, CallersOfAnotherUserAreNotHeard)
+{
+    ASSERT_TRUE(dir.isValid());
+    SingleInstance copy(name(), anotherUser());
+    ASSERT_TRUE(copy.claim());
+    QSignalSpy shows(&copy, &SingleInstance::showRequested);
+    const int caller = connectTo(name());
+    ASSERT_GE(caller, 0);
+    ASSERT_EQ(::write(caller, "show\n", 5), 5);
+    EXPECT_TRUE(closedByTheCopy(caller, 3000));
+    ::close(caller);
+    QTest::qWait(100);
+    EXPECT_EQ(shows.count(), 0);
+}
+
 // What another copy may send: the word in one piece or two, without its
-// newline when it ended in a hurry, or something else, which is ignored.
+// newline when it ended in a hurry, or something else, which is ignored; a
+// line longer than any copy sends ends the connection.
 TEST_F(SingleInstanceTest, OnlyTheWordShowAsksForTheWindow)
 {
     ASSERT_TRUE(dir.isValid());
@@ -71,6 +313,7 @@ TEST_F(SingleInstanceTest, OnlyTheWordShowAsksForTheWindow)
     ASSERT_EQ(::stat(QFile::encodeName(name()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0077, 0u) << "other users may talk to the running copy";
     QSignalSpy shows(&first, &SingleInstance::showRequested);
+    const std::string longest(SingleInstance::MaxLine, 'x');
     struct Case {
         const char* what;
         std::vector<std::string> pieces;
@@ -81,24 +324,104 @@ TEST_F(SingleInstanceTest, OnlyTheWordShowAsksForTheWindow)
         {"the word without its newline", {"show"}, 1},
         {"the word twice", {"show\nshow\n"}, 2},
         {"another word", {"hello\n"}, 0},
+        {"the longest line, then the word", {longest + "\nshow\n"}, 1},
+        {"the longest line in pieces, then the word", {longest.substr(0, 40), longest.substr(40) + "\nshow\n"}, 1},
+        {"a line too long, then the word", {longest + "x\nshow\n"}, 0},
+        {"a line too long in pieces, then the word", {longest, "x\nshow\n"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         shows.clear();
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const int fd = connectTo(name());
         ASSERT_GE(fd, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::strncpy(addr.sun_path, QFile::encodeName(name()).constData(), sizeof addr.sun_path - 1);
-        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
         for (const std::string& piece : c.pieces) {
-            ASSERT_EQ(::write(fd, piece.data(), piece.size()), ssize_t(piece.size()));
+            // The copy may have closed the connection already.
+            ASSERT_GE(::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL), 0);
             QTest::qWait(20);
         }
         ::close(fd);
         QTest::qWait(100);
         EXPECT_EQ(shows.count(), c.shows);
     }
+    EXPECT_EQ(watched(first), 1) << "connections left watched";
+}
+
+// A caller that floods the copy with bytes without a newline is cut off at
+// once, and the next caller is heard.
+TEST_F(SingleInstanceTest, AFloodWithoutNewlineIsCutOffAndTheNextCallerHeard)
+{
+    ASSERT_TRUE(dir.isValid());
+    SingleInstance copy(name());
+    ASSERT_TRUE(copy.claim());
+    QSignalSpy shows(&copy, &SingleInstance::showRequested);
+
+    const int flood = connectTo(name(), true);
+    ASSERT_GE(flood, 0);
+    const std::string block(64 * 1024, 'x');
+    const std::size_t total = 1024 * 1024;
+    std::size_t sent = 0;
+    bool cutOff = false;
+    QElapsedTimer clock;
+    clock.start();
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            while (sent < total) {
+                const ssize_t n = ::send(flood, block.data(), std::min(block.size(), total - sent), MSG_NOSIGNAL);
+                if (n > 0) {
+                    sent += std::size_t(n);
+                    continue;
+                }
+                cutOff = n < 0 && (errno == EPIPE || errno == ECONNRESET);
+                return cutOff || (n < 0 && errno != EAGAIN && errno != EINTR);
+            }
+            return true;
+        },
+        5000);
+    const qint64 took = clock.elapsed();
+    ::close(flood);
+    EXPECT_TRUE(ended);
+    // Cut off for the line, not for having stayed too long.
+    EXPECT_LT(took, SingleInstance::ConnectionLifeMs / 2);
+    EXPECT_TRUE(cutOff) << "the copy took in " << sent << " bytes of one line";
+    EXPECT_LT(sent, total);
+    EXPECT_EQ(shows.count(), 0);
+    EXPECT_EQ(watched(copy), 1) << "the flood's connection is still watched";
+
+    const int next = connectTo(name());
+    ASSERT_GE(next, 0);
+    ASSERT_EQ(::write(next, "show\n", 5), 5);
+    ::close(next);
+    EXPECT_TRUE(shows.wait(3000));
+}
+
+// A caller that says nothing, or part of a line, and stays is not waited for;
+// one that goes is let go; and nothing is read in a loop meanwhile.
+TEST_F(SingleInstanceTest, ASilentOrVanishedCallerIsLetGoWithoutSpinning)
+{
+    ASSERT_TRUE(dir.isValid());
+    SingleInstance copy(name());
+    ASSERT_TRUE(copy.claim());
+    const int silent = connectTo(name());
+    const int partial = connectTo(name());
+    const int gone = connectTo(name());
+    ASSERT_GE(silent, 0);
+    ASSERT_GE(partial, 0);
+    ASSERT_GE(gone, 0);
+    ASSERT_EQ(::write(partial, "sho", 3), 3);
+    ASSERT_EQ(::write(gone, "sho", 3), 3);
+    ::close(gone);
+
+    const double before = cpuSeconds();
+    QTest::qWait(SingleInstance::ConnectionLifeMs / 2);
+    const double spent = cpuSeconds() - before;
+    EXPECT_LT(spent, SingleInstance::ConnectionLifeMs / 2 / 1000.0 / 2) << "the copy spins";
+    EXPECT_EQ(watched(copy), 3) << "the listener and the two callers that stay";
+
+    EXPECT_TRUE(closedByTheCopy(silent, SingleInstance::ConnectionLifeMs + 2000));
+    EXPECT_TRUE(closedByTheCopy(partial, 1000));
+    EXPECT_EQ(watched(copy), 1);
+    ::close(silent);
+    ::close(partial);
 }
 
 TEST_F(SingleInstanceTest, SocketGoesWithTheCopySoTheNextOneClaims)
@@ -112,19 +435,93 @@ TEST_F(SingleInstanceTest, SocketGoesWithTheCopySoTheNextOneClaims)
     EXPECT_TRUE(next.claim());
 }
 
-TEST(SingleInstanceName, LivesInTheRuntimeFolderOrPerUserInTemp)
+// Where the socket goes: the runtime folder, else a folder of the user's own in
+// the temporary folder, else one in the cache folder; each only when nobody
+// else can reach it. With none, the copy runs unguarded.
+TEST(SingleInstanceName, LivesInAFolderOnlyTheUserCanReach)
 {
-    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-    const bool had = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    struct Case {
+        const char* what;
+        bool needsRoot;
+        uid_t user;
+        bool withRuntime;
+        std::function<void(const QDir& base, uid_t user)> prepare;
+        QString expected; // below the base folder; empty: no guard
+    };
+    const uid_t me = ::getuid();
+    const QString mine = QStringLiteral("tmp/zoryanka-%1").arg(me);
+    const auto folder = [](const QDir& base, const QString& name, mode_t mode) {
+        ASSERT_TRUE(base.mkpath(name));
+        ASSERT_EQ(::chmod(QFile::encodeName(base.filePath(name)).constData(), mode), 0);
+    };
+    const Case cases[] = {
+        {"a private runtime folder", false, me, true, [&](const QDir& b, uid_t) { folder(b, QStringLiteral("run"), 0700); },
+         QStringLiteral("run/zoryanka.sock")},
+        {"no runtime folder", false, me, false, [](const QDir&, uid_t) {}, mine + QStringLiteral("/zoryanka.sock")},
+        {"a runtime folder that is not there", false, me, true, [](const QDir&, uid_t) {},
+         mine + QStringLiteral("/zoryanka.sock")},
+        {"a runtime folder others may enter", false, me, true,
+         [&](const QDir& b, uid_t) { folder(b, QStringLiteral("run"), 0755); }, mine + QStringLiteral("/zoryanka.sock")},
+        {"a temporary folder of ours that anyone may write", false, me, false,
+         [&](const QDir& b, uid_t) { folder(b, mine, 0777); }, QStringLiteral("cache/zoryanka-run/zoryanka.sock")},
+        {"a temporary folder that is a link to a private one", false, me, false,
+         [&](const QDir& b, uid_t) {
+             folder(b, QStringLiteral("elsewhere"), 0700);
+             ASSERT_TRUE(b.mkpath(QStringLiteral("tmp")));
+             ASSERT_TRUE(QFile::link(b.filePath(QStringLiteral("elsewhere")), b.filePath(mine)));
+         },
+         QStringLiteral("cache/zoryanka-run/zoryanka.sock")},
+        {"a temporary folder that another user made", true, me, false,
+         [&](const QDir& b, uid_t) {
+             folder(b, mine, 0700);
+             ASSERT_EQ(::chown(QFile::encodeName(b.filePath(mine)).constData(), anotherUser(), anotherUser()), 0);
+         },
+         QStringLiteral("cache/zoryanka-run/zoryanka.sock")},
+        // Everything here belongs to the test, so to the copy of another user
+        // nothing is private.
+        {"folders that another user made", false, anotherUser(), true,
+         [&](const QDir& b, uid_t user) {
+             folder(b, QStringLiteral("run"), 0700);
+             folder(b, QStringLiteral("tmp/zoryanka-%1").arg(user), 0700);
+         },
+         QString()},
+        {"nothing private anywhere", false, me, false,
+         [&](const QDir& b, uid_t) {
+             folder(b, mine, 0777);
+             folder(b, QStringLiteral("cache/zoryanka-run"), 0755);
+         },
+         QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && me != 0)
+            continue;
+        QTemporaryDir temp;
+        ASSERT_TRUE(temp.isValid());
+        const QDir base(temp.path());
+        c.prepare(base, c.user);
+        const SocketPlaces places{c.withRuntime ? base.filePath(QStringLiteral("run")) : QString(),
+                                  base.filePath(QStringLiteral("tmp")), base.filePath(QStringLiteral("cache"))};
+        const QString name = SingleInstance::nameIn(places, c.user);
+        EXPECT_EQ(name, c.expected.isEmpty() ? QString() : base.filePath(c.expected));
+        if (!name.isEmpty()) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(QFileInfo(name).path()).constData(), &st), 0);
+            EXPECT_TRUE(S_ISDIR(st.st_mode));
+            EXPECT_EQ(st.st_uid, c.user);
+            EXPECT_EQ(st.st_mode & 0777, 0700u);
+        }
+        // Unguarded or not, the copy starts.
+        EXPECT_TRUE(SingleInstance(name, c.user).claim());
+    }
+}
 
-    qputenv("XDG_RUNTIME_DIR", "/run/user/4321");
-    EXPECT_EQ(SingleInstance::defaultName(), QStringLiteral("/run/user/4321/zoryanka.sock"));
-    qunsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(SingleInstance::defaultName(),
-              QDir::tempPath() + QStringLiteral("/zoryanka-%1.sock").arg(::getuid()));
-
-    if (had)
-        qputenv("XDG_RUNTIME_DIR", saved);
+TEST(SingleInstanceName, DefaultIsInTheSessionsRuntimeFolder)
+{
+    // The tests' main gives the session a private runtime folder of its own.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    ASSERT_FALSE(runtime.isEmpty());
+    EXPECT_EQ(SingleInstance::defaultName(), QDir(runtime).filePath(QStringLiteral("zoryanka.sock")));
 }
 
 } // namespace
