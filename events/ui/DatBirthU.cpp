@@ -162,7 +162,7 @@ void TfmDatBirth::FormActivate()
     lines_.clear();
     showLines();
     setListEnabled();
-    std::vector<std::string> lines = loadTextLines(toUtf8(curFile()));
+    std::vector<std::string> lines = loadTextLines(files_.curFilePath());
     events::sortEventLines(lines, dates ? events::SortMode::Dates : events::SortMode::Birthdays);
     lines_ = std::move(lines);
     loaded_ = true;
@@ -204,7 +204,7 @@ void TfmDatBirth::saveLines()
 {
     if (!loaded_)
         return;
-    saveTextLines(toUtf8(curFile()), lines_);
+    saveTextLines(files_.curFilePath(), lines_);
 }
 
 // --- Buttons ------------------------------------------------------------------

@@ -165,7 +165,7 @@ TEST_F(EventFilesWindow, AFailedWriteKeepsTheWindowOpen)
     files->close();
     EXPECT_TRUE(files->isVisible());
     EXPECT_EQ(boxTexts(), QStringList{"Failed to set data for 'item1'"});
-    EXPECT_TRUE(store.valueNames(DatesKey).empty()); // the removals had happened
+    EXPECT_EQ(textValues(store, DatesKey), (Values{{"item1", a}})); // the list is written whole or not at all
 }
 
 TEST_F(EventFilesWindow, DoubleClickOpensTheListWindowModallyOnThatFile)
