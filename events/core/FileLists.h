@@ -1,6 +1,9 @@
 #pragma once
 // The two lists of event files in the settings store: the values "item1",
 // "item2", ... under \Software\Brisvale\Quillon\Dates and ...\Birthdays.
+// A path is the bytes that name its file: UTF-8 as a rule, but a path the
+// store holds in other bytes (a file name in another encoding) is read and
+// written as those very bytes.
 
 #include "platform/core/SettingsStore.h"
 
@@ -29,13 +32,13 @@ struct StoredFileList {
 };
 StoredFileList readFileListPassingOver(SettingsStore& store, FileList list);
 
-// Writes a list whole: the application key and the list's key are made to
-// exist, the values "item1" to "item<storedCount>" are removed, then each path
-// is written as "item1" onward, each write opening the key anew. The names in
-// keep (values of another type the reading passed over) are neither removed
-// nor written over; the numbering goes past them. Throws AppError "Failed to
-// create key <key>" or "Failed to set data for '<name>'", ending the writing
-// there.
+// Writes a list whole, as one change of the store (all of it or nothing):
+// the list's key is made to exist, the values "item1" to "item<storedCount>"
+// are removed, then each path is written as "item1" onward, byte for byte.
+// The names in keep (values of another type the reading passed over) are
+// neither removed nor written over; the numbering goes past them. Throws
+// AppError "Failed to create key <key>" or "Failed to set data for '<name>'"
+// with the store unchanged.
 void writeFileList(SettingsStore& store, FileList list, std::size_t storedCount,
                    const std::vector<std::string>& paths, const std::vector<std::string>& keep = {});
 

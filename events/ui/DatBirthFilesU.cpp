@@ -117,7 +117,7 @@ void TfmDatBirthFiles::FormShow()
     passedOver_ = std::move(stored.skipped);
     for (const std::string& path : stored.paths)
         if (fileExists(std::filesystem::path(path)))
-            appendFileRow(fromUtf8(path));
+            appendFileRow(path);
     if (FileCount > 0)
         ui->strgrdFiles->setCurrentCell(0, 0);
 
@@ -131,25 +131,53 @@ void TfmDatBirthFiles::FormShow()
     }
 }
 
-void TfmDatBirthFiles::appendFileRow(const QString& path)
+namespace {
+
+// The path's bytes ride with its cell: a path that is not UTF-8 is shown
+// with replacement characters, and only the bytes still name its file.
+constexpr int PathBytesRole = Qt::UserRole;
+
+std::string pathOf(const QTableWidgetItem* item)
+{
+    if (!item)
+        return {};
+    const QVariant bytes = item->data(PathBytesRole);
+    return bytes.isValid() ? bytes.toByteArray().toStdString() : toUtf8(item->text());
+}
+
+} // namespace
+
+void TfmDatBirthFiles::appendFileRow(const std::string& path)
 {
     QTableWidget* grid = ui->strgrdFiles;
     // The one empty row left by removing the last file is taken first.
     if (grid->rowCount() <= FileCount)
         grid->setRowCount(FileCount + 1);
-    grid->setItem(FileCount, 0, new QTableWidgetItem(fileNamePart(path)));
-    grid->setItem(FileCount, 1, new QTableWidgetItem(path));
+    const QString shown = fromUtf8(path);
+    grid->setItem(FileCount, 0, new QTableWidgetItem(fileNamePart(shown)));
+    auto* cell = new QTableWidgetItem(shown);
+    cell->setData(PathBytesRole, QByteArray::fromStdString(path));
+    grid->setItem(FileCount, 1, cell);
     ++FileCount;
 }
 
 std::vector<std::string> TfmDatBirthFiles::listedPaths() const
 {
     std::vector<std::string> paths;
-    for (int r = 0; r < FileCount; ++r) {
-        const QTableWidgetItem* item = ui->strgrdFiles->item(r, 1);
-        paths.push_back(toUtf8(item ? item->text() : QString()));
-    }
+    for (int r = 0; r < FileCount; ++r)
+        paths.push_back(pathOf(ui->strgrdFiles->item(r, 1)));
     return paths;
+}
+
+void TfmDatBirthFiles::setCurFile(const std::string& path)
+{
+    CurFile = fromUtf8(path);
+    curFileBytes_ = path;
+}
+
+std::string TfmDatBirthFiles::curFilePath() const
+{
+    return fromUtf8(curFileBytes_) == CurFile ? curFileBytes_ : toUtf8(CurFile);
 }
 
 int TfmDatBirthFiles::currentFileRow() const
@@ -164,7 +192,7 @@ void TfmDatBirthFiles::spdbtnAddClick()
     if (!path)
         return;
     if (fileExists(toUtf8(*path)))
-        appendFileRow(*path);
+        appendFileRow(toUtf8(*path));
 }
 
 void TfmDatBirthFiles::SpeedButton1Click()
@@ -176,7 +204,7 @@ void TfmDatBirthFiles::SpeedButton1Click()
     if (fileExists(file)
         && boxes().confirm(this, QStringLiteral("Выбранный Вами файл уже существует. Переписать?")) != Answer::Yes)
         return;
-    appendFileRow(*path);
+    appendFileRow(toUtf8(*path));
     try {
         writeFileAtomically(file, std::string());
     } catch (const AppError&) {
@@ -204,8 +232,7 @@ void TfmDatBirthFiles::strgrdFilesDblClick()
 {
     if (FileCount == 0)
         return;
-    const QTableWidgetItem* item = ui->strgrdFiles->item(currentFileRow(), 1);
-    CurFile = item ? item->text() : QString();
+    setCurFile(pathOf(ui->strgrdFiles->item(currentFileRow(), 1)));
     windowOnDemand(fmDatBirth, *this).exec();
 }
 

@@ -35,8 +35,14 @@ public:
     std::int32_t FileCount = 0;
     // The number of values found under the list's key at the showing.
     std::int32_t StoredCount = 0;
-    // The full path of the file last opened in the event list window.
+    // The full path of the file last opened in the event list window, as shown.
     QString CurFile;
+    // Sets CurFile to the path of these bytes.
+    void setCurFile(const std::string& path);
+    // The bytes that name CurFile's file: those it was set from, which a
+    // path that is not UTF-8 needs, while CurFile still shows them; else
+    // CurFile's UTF-8.
+    std::string curFilePath() const;
 
     QTableWidget* strgrdFiles() const;
     QWidget* Panel1() const;
@@ -45,7 +51,7 @@ public:
     QToolButton* SpeedButton1() const;
     QPushButton* btnClose() const;
 
-    // The full paths of the file rows, in order.
+    // The full paths of the file rows, in order, as the bytes that name the files.
     std::vector<std::string> listedPaths() const;
 
     // Handlers.
@@ -68,13 +74,14 @@ protected:
 
 private:
     void FormCreate();
-    void appendFileRow(const QString& path);
+    void appendFileRow(const std::string& path);
     int currentFileRow() const;
 
     std::unique_ptr<Ui::TfmDatBirthFiles> ui;
     SettingsStore& store_;
     // Values of another type that the reading passed over: kept in the store.
     std::vector<std::string> passedOver_;
+    std::string curFileBytes_;
 };
 
 // The one event-file list window; nullptr until the main window first needs it.

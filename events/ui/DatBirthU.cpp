@@ -163,7 +163,7 @@ void TfmDatBirth::FormActivate()
     file_ = events::EditedEventFile();
     showLines();
     setListEnabled();
-    const std::filesystem::path path(toUtf8(curFile()));
+    const std::filesystem::path path(files_.curFilePath());
     file_.load(path, dates ? events::SortMode::Dates : events::SortMode::Birthdays);
     writable_ = isWritableFile(path);
     loaded_ = true;

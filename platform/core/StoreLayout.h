@@ -19,4 +19,9 @@ inline const std::string AutostartValueName = "Quill";
 // "Invalid data type for '<name>'".
 std::optional<std::string> readTextValue(SettingsStore& store, const std::string& key, const std::string& name);
 
+// The same value read whole: up to its first zero byte like readTextValue,
+// and with the bytes the store holds it in (StoredValue::bytes) when they are
+// not UTF-8.
+std::optional<StoredValue> readTextStored(SettingsStore& store, const std::string& key, const std::string& name);
+
 } // namespace zor::settings

@@ -53,4 +53,19 @@ char32_t next(std::string_view s, std::size_t& i)
     return c;
 }
 
+bool valid(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::size_t at = i;
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        if (next(s, i) == Invalid && s.substr(at, 3) != "\xEF\xBF\xBD")
+            return false;
+    }
+    return true;
+}
+
 } // namespace zor::utf8

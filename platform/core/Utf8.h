@@ -17,6 +17,9 @@ void append(std::string& out, char32_t c);
 // moves one byte on.
 char32_t next(std::string_view s, std::size_t& i);
 
+// Whether the bytes are UTF-8 throughout (a U+FFFD written out counts as a character).
+bool valid(std::string_view s);
+
 } // namespace zor::utf8
 
 namespace zor {

@@ -83,7 +83,7 @@ std::optional<StoredValue> MemoryStore::value(const std::string& path, const std
 
 namespace {
 
-void store(std::vector<std::pair<std::string, StoredValue>>& values, const std::string& name, StoredValue value)
+void storeIn(std::vector<std::pair<std::string, StoredValue>>& values, const std::string& name, StoredValue value)
 {
     for (auto& v : values)
         if (keypath::sameName(v.first, name)) {
@@ -95,17 +95,53 @@ void store(std::vector<std::pair<std::string, StoredValue>>& values, const std::
 
 } // namespace
 
-bool MemoryStore::setText(const std::string& path, const std::string& name, const std::string& text)
+bool MemoryStore::store(const std::string& path, const std::string& name, StoredValue value)
 {
-    log.push_back("set " + normal(path) + " " + name + "=" + text);
     if (failValues_.count(lower(name)))
         return false;
     Key* k = create(path);
     if (!k)
         return false;
-    store(k->values, name, StoredValue{ValueType::Text, text, 0});
+    storeIn(k->values, name, std::move(value));
     ++writes;
     return true;
+}
+
+bool MemoryStore::setText(const std::string& path, const std::string& name, const std::string& text)
+{
+    log.push_back("set " + normal(path) + " " + name + "=" + text);
+    return store(path, name, StoredValue{ValueType::Text, text, 0});
+}
+
+BatchResult MemoryStore::apply(const StoreBatch& batch)
+{
+    using Op = StoreBatch::Op;
+    log.push_back("batch " + std::to_string(batch.edits().size()));
+    const std::vector<Key> before = keys_;
+    const int writesBefore = writes;
+    for (std::size_t i = 0; i < batch.edits().size(); ++i) {
+        const StoreBatch::Edit& e = batch.edits()[i];
+        bool ok = true;
+        switch (e.op) {
+        case Op::CreateKey:
+            log.push_back("create " + normal(e.path));
+            ok = normal(e.path).empty() || create(e.path) != nullptr;
+            break;
+        case Op::DeleteValue: deleteValue(e.path, e.name); break;
+        case Op::SetText: ok = setText(e.path, e.name, e.text); break;
+        case Op::SetBytes:
+            log.push_back("set " + normal(e.path) + " " + e.name + "=" + e.text);
+            ok = store(e.path, e.name, textValue(e.text));
+            break;
+        }
+        if (!ok) {
+            keys_ = before;
+            writes = writesBefore;
+            return {i};
+        }
+    }
+    ++batches;
+    return {};
 }
 
 void MemoryStore::deleteValue(const std::string& path, const std::string& name)
@@ -124,7 +160,7 @@ void MemoryStore::deleteValue(const std::string& path, const std::string& name)
 
 void MemoryStore::put(const std::string& path, const std::string& name, StoredValue value)
 {
-    store(create(path, true)->values, name, std::move(value));
+    storeIn(create(path, true)->values, name, std::move(value));
 }
 
 void MemoryStore::putText(const std::string& path, const std::string& name, const std::string& text)

@@ -16,6 +16,10 @@ public:
     std::optional<StoredValue> value(const std::string& path, const std::string& name) override;
     bool setText(const std::string& path, const std::string& name, const std::string& text) override;
     void deleteValue(const std::string& path, const std::string& name) override;
+    // The edits one by one, as the single operations make them (logged so,
+    // after a line "batch <number of edits>"; a key made is logged "create
+    // <path>"); on the first that fails the store goes back to what it was.
+    BatchResult apply(const StoreBatch& batch) override;
 
     // Test set-up: store any value (any type), creating the key.
     void put(const std::string& path, const std::string& name, StoredValue value);
@@ -31,6 +35,7 @@ public:
     // Every call, for tests of order: "open <path> create|nocreate", "set <path> <name>=<text>", "delete <path> <name>".
     std::vector<std::string> log;
     int writes = 0; // successful creations of keys, value writes and removals of values
+    int batches = 0; // batches applied whole
 
 private:
     struct Key {
@@ -42,6 +47,7 @@ private:
     // Finds or makes the key and its missing parents; nothing when a failure was ordered
     // (set-up ignores the failures and is not counted).
     Key* create(const std::string& path, bool setUp = false);
+    bool store(const std::string& path, const std::string& name, StoredValue value);
     static std::string normal(const std::string& path);
     static std::string lower(const std::string& s);
 

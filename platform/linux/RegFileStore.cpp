@@ -31,26 +31,11 @@ const std::string Utf8Bom = "\xEF\xBB\xBF";
 
 // ---- Text forms ----
 
-bool validUtf8(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const std::size_t at = i;
-        if (static_cast<unsigned char>(s[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        if (utf8::next(s, i) == utf8::Invalid && s.substr(at, 3) != "\xEF\xBF\xBD")
-            return false;
-    }
-    return true;
-}
-
 // A text as the file holds it: UTF-8, or Windows-1251 when it is not UTF-8
 // (a file saved by hand in the Russian code page).
 std::string decodeText(const std::string& raw)
 {
-    return validUtf8(raw) ? raw : cp1251::toUtf8(raw);
+    return utf8::valid(raw) ? raw : cp1251::toUtf8(raw);
 }
 
 // UTF-16LE bytes as UTF-8. Nothing for an odd byte count; a lone surrogate
@@ -412,19 +397,19 @@ bool typedData(std::uint32_t type, std::string raw, bool eightBit, StoredValue& 
     switch (type) {
     case 1:
     case 2: {
-        std::optional<std::string> text;
+        const ValueType kind = type == 1 ? ValueType::Text : ValueType::ExpandText;
         if (eightBit) {
             if (!raw.empty() && raw.back() == '\0')
                 raw.pop_back();
-            text = decodeText(raw);
-        } else {
-            text = utf16ToUtf8(raw, false);
-            if (text && !text->empty() && text->back() == '\0')
-                text->pop_back();
+            out = textValue(std::move(raw), kind);
+            return true;
         }
+        std::optional<std::string> text = utf16ToUtf8(raw, false);
         if (!text)
             return false;
-        out = {type == 1 ? ValueType::Text : ValueType::ExpandText, std::move(*text), 0, 0};
+        if (!text->empty() && text->back() == '\0')
+            text->pop_back();
+        out = {kind, std::move(*text), 0, 0};
         return true;
     }
     case 3:
@@ -477,7 +462,7 @@ bool parseValue(const std::vector<std::string>& lines, std::size_t i, bool eight
         const auto text = readQuoted(data, p);
         if (!text || p != data.size())
             return false;
-        e.data = {ValueType::Text, decodeText(*text), 0, 0};
+        e.data = textValue(std::move(*text));
         return true;
     }
     if (startsWith(data, "dword:")) {
@@ -641,7 +626,8 @@ std::string sectionLine(const std::string& spelling)
 
 // The line after which a new value of the key goes: the end of the key's last
 // block. A key without a section of its own gets one at the end of the file,
-// after sections for the parents that do not exist at all.
+// after sections for the parents that do not exist at all; the index learns
+// of them as a parse of the file would.
 EntryIt placeFor(Document& doc, const std::vector<std::string>& parts)
 {
     const std::string path = keypath::join(parts);
@@ -657,6 +643,10 @@ EntryIt placeFor(Document& doc, const std::vector<std::string>& parts)
             list.push_back(lineEntry(Kind::Kept, std::string()));
         list.push_back(lineEntry(Kind::Section, sectionLine(spelling)));
         section = std::prev(list.end());
+        section->key = spelling;
+        KeyState& k = doc.make(spelling);
+        k.hasSection = true;
+        k.blockEnd = section;
         list.push_back(lineEntry(Kind::Kept, std::string()));
     };
     for (std::size_t n = 0; n < parts.size(); ++n) {
@@ -729,7 +719,7 @@ bool canCreate(const fs::path& file)
 bool writable(const std::vector<std::string>& parts)
 {
     for (const std::string& p : parts)
-        if (!fitsOnLine(p) || !validUtf8(p))
+        if (!fitsOnLine(p) || !utf8::valid(p))
             return false;
     return true;
 }
@@ -752,6 +742,93 @@ std::string lineList(const std::vector<std::size_t>& numbers)
 }
 
 enum class Change { Made, None };
+
+// ---- Edits of the document ----
+//
+// Each keeps the document's index as a parse of the edited lines would build
+// it, so that the next edit of a batch finds the values where they now are.
+
+// A value line of the layout, with what its parse would give.
+Entry valueEntry(const std::string& name, const std::string& text, bool eightBit)
+{
+    Entry e = lineEntry(Kind::Value, (name.empty() ? std::string("@") : quote(name)) + '=');
+    e.dataStart = e.lines.front().size();
+    e.lines.front() += textData(text, eightBit);
+    e.name = name;
+    e.data = textValue(text);
+    return e;
+}
+
+Change createKeyIn(Document& doc, const std::vector<std::string>& parts)
+{
+    if (parts.empty() || doc.find(belowRoot(parts)))
+        return Change::None;
+    placeFor(doc, parts);
+    return Change::Made;
+}
+
+// A text value; bytes: the text is the data's bytes as they stand, compared as such.
+Change setTextIn(Document& doc, const std::vector<std::string>& parts, const std::string& name,
+                 const std::string& text, bool bytes)
+{
+    KeyState* key = doc.find(belowRoot(parts));
+    if (Slot* s = key ? key->find(name) : nullptr) {
+        Entry& e = *s->def;
+        if (e.data.type == ValueType::Text && (bytes ? storedBytes(e.data) : e.data.data) == text)
+            return Change::None;
+        // The name keeps its spelling; only the data after '=' is new.
+        e.lines = {e.lines.front().substr(0, e.dataStart) + textData(text, doc.eightBit)};
+        e.data = textValue(text);
+        return Change::Made;
+    }
+    const EntryIt after = placeFor(doc, parts);
+    KeyState& k = doc.make(belowRoot(parts));
+    const EntryIt line = doc.entries.insert(std::next(after), valueEntry(name, text, doc.eightBit));
+    k.blockEnd = line;
+    k.byName.emplace(keypath::lower(name), k.slots.size());
+    k.slots.push_back(Slot{name, line, {line}, true});
+    return Change::Made;
+}
+
+Change deleteIn(Document& doc, const std::vector<std::string>& parts, const std::string& name)
+{
+    KeyState* k = doc.find(belowRoot(parts));
+    Slot* s = k ? k->find(name) : nullptr;
+    if (!s)
+        return Change::None;
+    for (const EntryIt& line : s->defs) {
+        // The block now ends at its last value line before this one, or at its section.
+        if (line == k->blockEnd) {
+            EntryIt before = line;
+            while (before != doc.entries.begin()) {
+                --before;
+                if (before->kind == Kind::Value || before->kind == Kind::ValueRemoval || before->kind == Kind::Section)
+                    break;
+            }
+            k->blockEnd = before;
+        }
+        doc.entries.erase(line);
+    }
+    s->live = false;
+    k->byName.erase(keypath::lower(name));
+    return Change::Made;
+}
+
+// Whether the layout can hold what the edit writes; nothing is looked up.
+bool holdable(const StoreBatch::Edit& e, const std::vector<std::string>& parts)
+{
+    switch (e.op) {
+    case StoreBatch::Op::CreateKey: return writable(parts);
+    case StoreBatch::Op::DeleteValue: return true;
+    case StoreBatch::Op::SetText:
+    case StoreBatch::Op::SetBytes:
+        if (!writable(parts) || !fitsOnLine(e.name) || !utf8::valid(e.name))
+            return false;
+        // Bytes that are not UTF-8 can only stand quoted on one line.
+        return e.op == StoreBatch::Op::SetText ? utf8::valid(e.text) : utf8::valid(e.text) || fitsOnLine(e.text);
+    }
+    return false;
+}
 
 } // namespace
 
@@ -978,15 +1055,7 @@ bool RegFileStore::openKey(const std::string& path, bool create)
 
 bool RegFileStore::createKey(const std::string& path)
 {
-    const std::vector<std::string> parts = keypath::split(path);
-    if (!writable(parts))
-        return false;
-    return cache_->modify(file_, [&](Document& doc) {
-        if (parts.empty() || doc.find(belowRoot(parts)))
-            return Change::None;
-        placeFor(doc, parts);
-        return Change::Made;
-    });
+    return apply(StoreBatch().createKey(path)).ok();
 }
 
 std::vector<std::string> RegFileStore::valueNames(const std::string& path)
@@ -1011,44 +1080,64 @@ std::optional<StoredValue> RegFileStore::value(const std::string& path, const st
 
 bool RegFileStore::setText(const std::string& path, const std::string& name, const std::string& text)
 {
-    const std::vector<std::string> parts = keypath::split(path);
-    if (!writable(parts) || !fitsOnLine(name) || !validUtf8(name) || !validUtf8(text))
-        return false;
-    return cache_->modify(file_, [&](Document& doc) {
-        KeyState* key = doc.find(belowRoot(parts));
-        if (Slot* s = key ? key->find(name) : nullptr) {
-            Entry& e = *s->def;
-            if (e.data.type == ValueType::Text && e.data.data == text)
-                return Change::None;
-            // The name keeps its spelling; only the data after '=' is new.
-            e.lines = {e.lines.front().substr(0, e.dataStart) + textData(text, doc.eightBit)};
-            return Change::Made;
-        }
-        const EntryIt after = placeFor(doc, parts);
-        doc.entries.insert(std::next(after),
-                           lineEntry(Kind::Value, (name.empty() ? std::string("@") : quote(name)) + '=' +
-                                                      textData(text, doc.eightBit)));
-        return Change::Made;
-    });
+    return apply(StoreBatch().setText(path, name, text)).ok();
 }
 
 void RegFileStore::deleteValue(const std::string& path, const std::string& name)
 {
+    apply(StoreBatch().deleteValue(path, name));
+}
+
+BatchResult RegFileStore::apply(const StoreBatch& batch)
+{
+    using Op = StoreBatch::Op;
+    const std::vector<StoreBatch::Edit>& edits = batch.edits();
+    std::vector<std::vector<std::string>> parts;
+    parts.reserve(edits.size());
+    bool onlyRemovals = true;
+    std::optional<std::size_t> firstWrite;
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        parts.push_back(keypath::split(edits[i].path));
+        if (!holdable(edits[i], parts.back()))
+            return {i};
+        if (edits[i].op != Op::DeleteValue) {
+            onlyRemovals = false;
+            if (!firstWrite)
+                firstWrite = i;
+        }
+    }
+    if (edits.empty())
+        return {};
+
     Cache& c = *cache_;
     c.refresh(file_);
     // Nothing to remove from a store that reads as empty: no write, no file moved aside.
-    if (c.state != FileState::Readable)
-        return;
-    const std::string key = belowRoot(keypath::split(path));
-    c.modify(file_, [&](Document& doc) {
-        KeyState* k = doc.find(key);
-        Slot* s = k ? k->find(name) : nullptr;
-        if (!s)
-            return Change::None;
-        for (const EntryIt& line : s->defs)
-            doc.entries.erase(line);
-        return Change::Made;
+    if (onlyRemovals && c.state != FileState::Readable)
+        return {};
+
+    std::optional<std::size_t> firstChange, firstRemoval;
+    const bool written = c.modify(file_, [&](Document& doc) {
+        for (std::size_t i = 0; i < edits.size(); ++i) {
+            const StoreBatch::Edit& e = edits[i];
+            Change made = Change::None;
+            switch (e.op) {
+            case Op::CreateKey: made = createKeyIn(doc, parts[i]); break;
+            case Op::DeleteValue: made = deleteIn(doc, parts[i], e.name); break;
+            case Op::SetText:
+            case Op::SetBytes: made = setTextIn(doc, parts[i], e.name, e.text, e.op == Op::SetBytes); break;
+            }
+            if (made == Change::Made) {
+                std::optional<std::size_t>& first = e.op == Op::DeleteValue ? firstRemoval : firstChange;
+                if (!first)
+                    first = i;
+            }
+        }
+        return firstChange || firstRemoval ? Change::Made : Change::None;
     });
+    if (written)
+        return {};
+    // Where the edits one by one would have failed first.
+    return {firstChange ? firstChange : firstRemoval ? firstRemoval : firstWrite ? firstWrite : std::size_t{0}};
 }
 
 } // namespace zor

@@ -11,10 +11,12 @@
 // hex(N): of any type (continued over lines that end in '\'), value removals
 // "name"=-, key removals [-...], ; comments, the REGEDIT4 header, and files in
 // UTF-16LE with their byte-order mark. A quoted text that is not UTF-8 is read
-// as Windows-1251.
+// as Windows-1251, its bytes kept beside (StoredValue::bytes), and a batch's
+// setBytes writes such bytes back as they stand.
 //
-// The file is rewritten only when a value or a key is written, atomically, and
-// the rewrite changes only the lines of what was written: comments, blank
+// The file is rewritten only when a value or a key is written, atomically (one
+// rename, also for a whole batch), and the rewrite changes only the lines of
+// what was written: comments, blank
 // lines, values of types the program does not use and lines that are not
 // understood stay as they were (a UTF-16LE file comes back in UTF-8). Opening a
 // key "creating it" writes nothing: the key reaches the file with its first
@@ -54,6 +56,7 @@ public:
     std::optional<StoredValue> value(const std::string& path, const std::string& name) override;
     bool setText(const std::string& path, const std::string& name, const std::string& text) override;
     void deleteValue(const std::string& path, const std::string& name) override;
+    BatchResult apply(const StoreBatch& batch) override;
 
     // The notices not yet taken, oldest first (UTF-8, Russian); taking empties the list.
     std::vector<std::string> takeNotices();

@@ -3,7 +3,6 @@
 #include "platform/core/AppError.h"
 #include "platform/core/StoreLayout.h"
 
-#include <functional>
 #include <string>
 
 namespace zor::settings {
@@ -68,17 +67,6 @@ void readStoredValues(AppSettings& settings, PrefControls& controls, SettingsSto
     controls.setDays(settings.days);
 }
 
-// Writes one value into the application key, which is opened (and created
-// when missing) afresh for every value. The text is made only once the key is
-// open, since making it may ask the controls.
-void writeValue(SettingsStore& store, const std::string& name, const std::function<std::string()>& text)
-{
-    if (!store.openKey(AppKey, true))
-        throw AppError("Failed to create key " + AppSubkey);
-    if (!store.setText(AppKey, name, text()))
-        throw AppError("Failed to set data for '" + name + "'");
-}
-
 } // namespace
 
 void loadSettings(AppSettings& settings, PrefControls& controls, MainWindowLink& main, const Services& services)
@@ -116,22 +104,25 @@ void saveSettings(AppSettings& settings, PrefControls& controls, MainWindowLink&
         settings.font.emplace(WorkingFont{.name = "MS Sans Serif", .size = 8});
     services.store.openKey(VendorKey, true);
 
-    // The controls are asked at the moment each value is written, so a failed
-    // write leaves the later ones unasked.
+    // The values go to the store as one change, so a failed save leaves
+    // none of them written; the spin field shows "0" for a text that is no
+    // number only once that 0 is stored.
+    if (!services.store.openKey(AppKey, true))
+        throw AppError("Failed to create key " + AppSubkey);
     const WorkingFont& font = *settings.font;
-    const std::pair<const char*, std::function<std::string()>> values[] = {
-        {"Color", [&] { return writeColor(settings.Color); }},
-        {"FontColor", [&] { return writeWholeNumber(font.color); }},
-        {"FontName", [&] { return font.name; }},
-        {"FontSize", [&] { return writeWholeNumber(font.size); }},
-        {"FontBold", [&] { return writeFlag(font.bold); }},
-        {"FontItalik", [&] { return writeFlag(font.italic); }},
-        {"NoClose", [&] { return writeFlag(controls.noClose()); }},
-        {"NoImen", [&] { return writeFlag(controls.noImen()); }},
-        {"days", [&] { return writeWholeNumber(controls.days()); }},
-    };
-    for (const auto& [name, text] : values)
-        writeValue(services.store, name, text);
+    StoreBatch batch;
+    batch.setText(AppKey, "Color", writeColor(settings.Color))
+        .setText(AppKey, "FontColor", writeWholeNumber(font.color))
+        .setText(AppKey, "FontName", font.name)
+        .setText(AppKey, "FontSize", writeWholeNumber(font.size))
+        .setText(AppKey, "FontBold", writeFlag(font.bold))
+        .setText(AppKey, "FontItalik", writeFlag(font.italic))
+        .setText(AppKey, "NoClose", writeFlag(controls.noClose()))
+        .setText(AppKey, "NoImen", writeFlag(controls.noImen()))
+        .setText(AppKey, "days", writeWholeNumber(controls.typedDays().value_or(0)));
+    if (const BatchResult written = services.store.apply(batch); !written.ok())
+        throw AppError("Failed to set data for '" + batch.edits()[*written.failedAt].name + "'");
+    controls.days();
 
     if (controls.autoRun()) {
         if (!services.autostart.prepare())

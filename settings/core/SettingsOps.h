@@ -6,6 +6,7 @@
 #include "settings/core/AppSettings.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace zor::settings {
 
@@ -23,6 +24,9 @@ public:
     // The spin field's text read as a whole number; text that is not one
     // reads as 0 and the field's text becomes "0".
     virtual std::int32_t days() = 0;
+    // The spin field's text read as a whole number, the text left as it is;
+    // nothing when it is not one.
+    virtual std::optional<std::int32_t> typedDays() const = 0;
     // Presets of the font and colour dialogs for their next showing.
     virtual void presetFontDialog(const WorkingFont& font) = 0;
     virtual void presetColorDialog(std::int32_t color) = 0;
@@ -45,9 +49,10 @@ public:
 // text is no colour; what was read before it keeps its place.
 void loadSettings(AppSettings& settings, PrefControls& controls, MainWindowLink& main, const Services& services);
 
-// Writes the controls and the working font and colour to the store, then runs
-// the main window's readProp and re-read. Throws AppError "Failed to create
-// key ..." or "Failed to set data for '...'"; the values before it are written.
+// Writes the controls and the working font and colour to the store as one
+// change (all the values or none), then runs the main window's readProp and
+// re-read. Throws AppError "Failed to create key ..." or "Failed to set data
+// for '...'" with none of the values written and the controls untouched.
 void saveSettings(AppSettings& settings, PrefControls& controls, MainWindowLink& main, const Services& services);
 
 } // namespace zor::settings

@@ -254,9 +254,14 @@ void TfmPref::setDays(std::int32_t days)
     ui->SpinEdit1->setText(QString::number(days));
 }
 
+std::optional<std::int32_t> TfmPref::typedDays() const
+{
+    return settings::parseWholeNumber(toUtf8(ui->SpinEdit1->text()));
+}
+
 std::int32_t TfmPref::days()
 {
-    if (const auto n = settings::parseWholeNumber(toUtf8(ui->SpinEdit1->text())))
+    if (const auto n = typedDays())
         return *n;
     ui->SpinEdit1->setText(QStringLiteral("0"));
     return 0;

@@ -56,6 +56,7 @@ public:
     bool noImen() const override;
     void setDays(std::int32_t days) override;
     std::int32_t days() override;
+    std::optional<std::int32_t> typedDays() const override;
     void presetFontDialog(const settings::WorkingFont& font) override;
     void presetColorDialog(std::int32_t color) override;
 

@@ -1,12 +1,14 @@
 // A process that is killed while it saves never leaves a file torn, empty or
-// missing. A child saves Bud.dat, an event file, the note Zam and the settings
-// file over and over, each time switching the file between two full contents,
+// missing. A child saves Bud.dat, an event file, the note Zam, the settings
+// file and a list of event files (the way the list window writes it at its
+// closing, into a settings file of its own) over and over, each time switching the file between two full contents,
 // and is killed with SIGKILL at a random moment; then every file must hold one
 // of its two contents whole. The child tells the parent after each finished
 // save, so that every file but the one it was saving when it died must hold
 // exactly what it saved last.
 
 #include "alarms/core/AlarmFile.h"
+#include "events/core/FileLists.h"
 #include "platform/core/StoreLayout.h"
 #include "platform/core/TextFile.h"
 #include "platform/linux/RegFileStore.h"
@@ -40,11 +42,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // The files, in the order the child saves them.
-enum Kind { Alarms, Events, Note, Settings, KindCount };
-const std::array<const char*, KindCount> KindNames = {"Bud.dat", "event file", "Zam", "settings file"};
+enum Kind { Alarms, Events, Note, Settings, Lists, KindCount };
+const std::array<const char*, KindCount> KindNames = {"Bud.dat", "event file", "Zam", "settings file",
+                                                      "list of event files"};
 
 const std::string EventFileName = "Dates.txt";
 const std::string SettingsFileName = "settings.reg";
+const std::string ListsFileName = "lists.reg";
 
 // The two contents of every file, given to its own save; of different sizes,
 // so that a file cut short could never pass for the other one.
@@ -53,6 +57,7 @@ struct Versions {
     std::array<std::vector<std::string>, 2> eventLines;
     std::array<std::string, 2> note;
     std::array<std::string, 2> fontName;
+    std::array<std::vector<std::string>, 2> paths; // the list of event files
 };
 
 Versions makeVersions()
@@ -77,6 +82,10 @@ Versions makeVersions()
         v.note[static_cast<std::size_t>(k)] = note;
     }
     v.fontName = {"Tahoma", "PT Serif Caption"};
+    for (int k = 0; k < 2; ++k)
+        for (int i = 1; i <= 17 + 6 * k; ++i)
+            v.paths[static_cast<std::size_t>(k)].push_back("/home/user/события/" + std::string(k ? "новые" : "старые") +
+                                                           " " + std::to_string(i) + ".txt");
     return v;
 }
 
@@ -84,7 +93,7 @@ Versions makeVersions()
 class Saver {
 public:
     Saver(fs::path dir, const Versions& versions)
-        : dir_(std::move(dir)), versions_(versions), store_(dir_ / SettingsFileName)
+        : dir_(std::move(dir)), versions_(versions), store_(dir_ / SettingsFileName), lists_(dir_ / ListsFileName)
     {
     }
 
@@ -99,6 +108,13 @@ public:
             if (!store_.setText(settings::AppKey, "FontName", versions_.fontName[v]))
                 throw std::runtime_error("the settings store refused the value");
             break;
+        case Lists: {
+            // As the list window does: read at its showing, written whole at its closing.
+            const events::StoredFileList shown = events::readFileListPassingOver(lists_, events::FileList::Dates);
+            events::writeFileList(lists_, events::FileList::Dates, shown.storedCount, versions_.paths[v],
+                                  shown.skipped);
+            break;
+        }
         case KindCount: break;
         }
     }
@@ -107,6 +123,7 @@ private:
     fs::path dir_;
     const Versions& versions_;
     RegFileStore store_;
+    RegFileStore lists_;
 };
 
 fs::path fileOf(const fs::path& dir, Kind kind)
@@ -116,6 +133,7 @@ fs::path fileOf(const fs::path& dir, Kind kind)
     case Events: return dir / EventFileName;
     case Note: return dir / text::NoteFileName;
     case Settings: return dir / SettingsFileName;
+    case Lists: return dir / ListsFileName;
     case KindCount: break;
     }
     return {};
@@ -192,7 +210,7 @@ protected:
 
     // Lays down the starting files (the settings file with the other values
     // the program keeps), then takes each file's two contents from the saves
-    // themselves and times rounds of the four saves.
+    // themselves and times rounds of the five saves.
     std::chrono::nanoseconds prepare()
     {
         {
@@ -206,6 +224,15 @@ protected:
             for (int i = 1; i <= 30; ++i)
                 EXPECT_TRUE(store.setText(settings::AppKey + "\\Dates", "item" + std::to_string(i),
                                           "/home/user/events/dates" + std::to_string(i) + ".txt"));
+        }
+        {
+            // The lists' file: the values and the other list around the one that is saved.
+            RegFileStore lists(dir / ListsFileName);
+            EXPECT_TRUE(lists.setText(settings::AppKey, "days", "20"));
+            for (int i = 1; i <= 5; ++i)
+                EXPECT_TRUE(lists.setText(settings::AppKey + "\\Birthdays", "item" + std::to_string(i),
+                                          "/home/user/birthdays" + std::to_string(i) + ".txt"));
+            events::writeFileList(lists, events::FileList::Dates, 0, versions.paths[0]);
         }
         Saver saver(dir.path(), versions);
         for (const int version : {1, 0})
@@ -227,18 +254,26 @@ protected:
     }
 
     // Which of its two contents the file holds; nothing when it is neither.
+    // The list of event files must besides read back as that list whole.
     std::optional<int> versionIn(Kind kind)
     {
         const std::optional<std::string> bytes = contentOf(fileOf(dir.path(), kind));
         for (int version = 0; version < 2; ++version)
-            if (bytes && *bytes == expected[static_cast<std::size_t>(kind)][static_cast<std::size_t>(version)])
+            if (bytes && *bytes == expected[static_cast<std::size_t>(kind)][static_cast<std::size_t>(version)]) {
+                if (kind == Lists) {
+                    RegFileStore lists(dir / ListsFileName);
+                    if (events::readFileList(lists, events::FileList::Dates) !=
+                        versions.paths[static_cast<std::size_t>(version)])
+                        return std::nullopt;
+                }
                 return version;
+            }
         return std::nullopt;
     }
 
     // Removes what the killed saves left half-made (their temporary files,
     // ".<name>.XXXXXX" beside the targets); how many there were. Anything
-    // else beside the four files is a fault.
+    // else beside the five files is a fault.
     int removeLeftovers()
     {
         int count = 0;
@@ -275,7 +310,7 @@ TEST_F(KillDuringSave, EveryFileIsTheOldOrTheNewContentWhole)
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
     std::uniform_int_distribution<long long> delay(0, std::max<long long>(1, 2 * round.count()));
-    std::cout << "one round of the four saves takes " << round.count() / 1000 << " us; seed " << seed << '\n';
+    std::cout << "one round of the five saves takes " << round.count() / 1000 << " us; seed " << seed << '\n';
 
     State state{};
     int kills = 0;

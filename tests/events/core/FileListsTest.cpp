@@ -92,7 +92,7 @@ TEST(FileListWrite, AnEmptyListLeavesTheKeyWithoutValues)
     EXPECT_FALSE(store.hasKey(DatesKey));
 }
 
-TEST(FileListWrite, FailuresNameTheKeyOrTheValueAndStopThere)
+TEST(FileListWrite, FailuresNameTheKeyOrTheValueAndChangeNothing)
 {
     fakes::MemoryStore keyFails;
     keyFails.failCreateKey(DatesKey);
@@ -102,16 +102,21 @@ TEST(FileListWrite, FailuresNameTheKeyOrTheValueAndStopThere)
     } catch (const AppError& e) {
         EXPECT_STREQ(e.what(), "Failed to create key \\Software\\Brisvale\\Quillon\\Dates");
     }
+    EXPECT_FALSE(keyFails.hasKey(DatesKey));
 
+    // The list is one change of the store: a failed value leaves it as it was.
     fakes::MemoryStore valueFails;
+    valueFails.putText(DatesKey, "item1", "/old1.txt");
+    valueFails.putText(DatesKey, "item2", "/old2.txt");
     valueFails.failSetValue("item2");
     try {
-        events::writeFileList(valueFails, FileList::Dates, 0, {"/a.txt", "/b.txt", "/c.txt"});
+        events::writeFileList(valueFails, FileList::Dates, 2, {"/a.txt", "/b.txt", "/c.txt"});
         FAIL() << "no error";
     } catch (const AppError& e) {
         EXPECT_STREQ(e.what(), "Failed to set data for 'item2'");
     }
-    EXPECT_EQ(textValues(valueFails, DatesKey), (Values{{"item1", "/a.txt"}}));
+    EXPECT_EQ(textValues(valueFails, DatesKey), (Values{{"item1", "/old1.txt"}, {"item2", "/old2.txt"}}));
+    EXPECT_EQ(valueFails.batches, 0);
 }
 
 TEST(FileListWrite, AValueOfAnotherTypeInTheMiddleLosesNothing)

@@ -1,5 +1,7 @@
 #include "EventUiFixture.h"
 
+#include "events/core/FileLists.h"
+#include "platform/linux/RegFileStore.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ModalDriver.h"
 
@@ -14,6 +16,17 @@ namespace zor::eventsui {
 namespace {
 
 using Values = std::vector<std::pair<std::string, std::string>>;
+
+// Removes a file whose name is not UTF-8 at the end of a test: the temporary
+// folder, which goes by its name's UTF-16 form, cannot.
+struct RemovedAtEnd {
+    std::string path;
+    ~RemovedAtEnd()
+    {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+};
 
 Values textValues(fakes::MemoryStore& store, const std::string& key)
 {
@@ -165,7 +178,7 @@ TEST_F(EventFilesWindow, AFailedWriteKeepsTheWindowOpen)
     files->close();
     EXPECT_TRUE(files->isVisible());
     EXPECT_EQ(boxTexts(), QStringList{"Failed to set data for 'item1'"});
-    EXPECT_TRUE(store.valueNames(DatesKey).empty()); // the removals had happened
+    EXPECT_EQ(textValues(store, DatesKey), (Values{{"item1", a}})); // the list is written whole or not at all
 }
 
 TEST_F(EventFilesWindow, DoubleClickOpensTheListWindowModallyOnThatFile)
@@ -188,7 +201,58 @@ TEST_F(EventFilesWindow, DoubleClickOpensTheListWindowModallyOnThatFile)
     EXPECT_TRUE(files->isVisible()); // back in this window
 }
 
+// A file whose name is not UTF-8 (Latin-1 "café" here), listed in the
+// settings file among others: the list keeps its bytes through a showing and
+// a closing without change, and every window opens the file by them.
+TEST_F(EventFilesWindow, APathNotInUtf8KeepsItsBytesAndStillNamesItsFile)
+{
+    const std::string odd = writeLines("caf\xE9.txt", {"15.03.1980 Пети", "01.12 Оли"});
+    const RemovedAtEnd removeOdd{odd};
+    const std::string plain = writeLines("plain.txt", {});
+    const std::filesystem::path settingsFile = folder / "settings.reg";
+    const std::string stored = "Windows Registry Editor Version 5.00\n\n"
+                               "[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon\\Birthdays]\n"
+                               "\"item1\"=\"" + odd + "\"\n\"item2\"=\"" + plain + "\"\n";
+    writeBytes("settings.reg", stored);
+    RegFileStore fileStore(settingsFile);
+    TfmDatBirthFiles window(fileStore, nullptr);
+    window.DatesMode = false;
+    window.show();
+    ASSERT_EQ(window.FileCount, 2);
+    EXPECT_EQ(window.listedPaths(), (std::vector<std::string>{odd, plain}));
+    EXPECT_EQ(window.strgrdFiles()->item(0, 1)->text(), QString::fromStdString(odd)); // shown as Qt decodes it
+
+    QStringList seen;
+    zor::testing::ModalDriver driver([&](QWidget* w) {
+        QCoreApplication::processEvents();
+        seen << shownLines();
+        w->close();
+    });
+    window.strgrdFiles()->setCurrentCell(0, 1);
+    window.strgrdFilesDblClick();
+    EXPECT_TRUE(driver.acted());
+    EXPECT_EQ(seen, (QStringList{"15.03.1980 Пети", "01.12 Оли"}));
+    EXPECT_EQ(readBytes(odd), cp("15.03.1980 Пети\r\n01.12 Оли\r\n")); // saved back under its own name
+
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(readBytes(settingsFile.string()), stored);
+    EXPECT_EQ(events::readFileList(fileStore, events::FileList::Birthdays), (std::vector<std::string>{odd, plain}));
+}
+
 class EventFilesFromMainWindow : public apptest::MainWindowFixture {};
+
+TEST_F(EventFilesFromMainWindow, TheReReadScansAListedPathThatIsNotUtf8ByItsBytes)
+{
+    const std::string file = (appDir / "\xCF\xF0.txt").string(); // Windows-1251 bytes as a file name
+    const RemovedAtEnd removeFile{file};
+    std::ofstream(file, std::ios::binary) << cp("  21.12 Солнцестояние") + "\r\n";
+    store.put(apptest::DatesKey, "item1", textValue(file));
+    ASSERT_TRUE(store.value(apptest::DatesKey, "item1")->bytes.has_value());
+    make();
+    EXPECT_EQ(window->redDates()->toPlainText(), "Завтра  Солнцестояние");
+}
+
 
 TEST_F(EventFilesFromMainWindow, DatesOpensTheListModallyAndReReadsWhenItCloses)
 {

@@ -64,4 +64,45 @@ TEST(MemoryStore, OrderedFailures)
     EXPECT_EQ(store.log.back(), "set \\Software\\Bad y=2");
 }
 
+TEST(MemoryStore, ABatchIsMadeWholeOrNotAtAll)
+{
+    fakes::MemoryStore store;
+    store.putText("\\Software\\List", "item1", "/old.txt");
+    store.failSetValue("bad");
+    store.failCreateKey("\\Software\\Locked");
+
+    const auto failing = [](const std::string& last) {
+        StoreBatch b;
+        b.createKey("\\Software\\Made").deleteValue("\\Software\\List", "item1");
+        b.setText("\\Software\\List", "item1", "/new.txt").setBytes("\\Software\\List", "item2", "/caf\xE9");
+        if (last == "value")
+            b.setText("\\Software\\List", "bad", "x");
+        else
+            b.createKey("\\Software\\Locked");
+        return b;
+    };
+    for (const std::string last : {"value", "key"}) {
+        SCOPED_TRACE(last);
+        EXPECT_EQ(store.apply(failing(last)).failedAt, std::optional<std::size_t>(4));
+        EXPECT_EQ(store.keys(), (Strings{"\\Software", "\\Software\\List"}));
+        EXPECT_EQ(store.valueNames("\\Software\\List"), Strings{"item1"});
+        EXPECT_EQ(store.value("\\Software\\List", "item1")->data, "/old.txt");
+        EXPECT_EQ(store.writes, 0);
+        EXPECT_EQ(store.batches, 0);
+    }
+
+    StoreBatch whole;
+    whole.createKey("\\Software\\Made").deleteValue("\\Software\\List", "item1");
+    whole.setText("\\Software\\List", "item1", "/new.txt").setBytes("\\Software\\List", "item2", "/caf\xE9");
+    store.log.clear();
+    ASSERT_TRUE(store.apply(whole).ok());
+    EXPECT_EQ(store.log, (Strings{"batch 4", "create \\Software\\Made", "delete \\Software\\List item1",
+                                  "set \\Software\\List item1=/new.txt", "set \\Software\\List item2=/caf\xE9"}));
+    EXPECT_EQ(store.batches, 1);
+    // Bytes that are not UTF-8 read as Windows-1251, the bytes kept beside.
+    const StoredValue v = *store.value("\\Software\\List", "item2");
+    EXPECT_EQ(v.data, "/cafй");
+    EXPECT_EQ(storedBytes(v), "/caf\xE9");
+}
+
 } // namespace

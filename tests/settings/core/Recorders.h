@@ -27,6 +27,7 @@ public:
         daysText = writeWholeNumber(days);
         log_.push_back("setDays " + daysText);
     }
+    std::optional<std::int32_t> typedDays() const override { return parseWholeNumber(daysText); }
     std::int32_t days() override
     {
         const auto n = parseWholeNumber(daysText);

@@ -228,13 +228,14 @@ TEST_F(LoadSave, SaveOfTheDefaultsWritesEveryValueInOrderThenReloadsAndReReads)
 {
     save();
 
-    Names expectedLog{"open \\Software\\Brisvale create"};
+    // One batch of all the values, in their order.
+    Names expectedLog{"open \\Software\\Brisvale create", "open \\Software\\Brisvale\\Quillon create",
+                      "batch " + std::to_string(AllValueNames.size())};
     const Names texts = {"clBtnHighlight", "0", "MS Sans Serif", "8", "0", "0", "1", "0", "20"};
-    for (std::size_t i = 0; i < AllValueNames.size(); ++i) {
-        expectedLog.push_back("open \\Software\\Brisvale\\Quillon create");
+    for (std::size_t i = 0; i < AllValueNames.size(); ++i)
         expectedLog.push_back("set \\Software\\Brisvale\\Quillon " + AllValueNames[i] + "=" + texts[i]);
-    }
     EXPECT_EQ(store.log, expectedLog);
+    EXPECT_EQ(store.batches, 1);
     EXPECT_EQ(store.valueNames(AppKey), AllValueNames);
     EXPECT_EQ(calls, (Names{"readProp", "readEvents"}));
     EXPECT_EQ(settings.font, WorkingFont{});
@@ -261,7 +262,8 @@ TEST_F(LoadSave, SaveWritesTheControlsAsTheyStand)
     EXPECT_EQ(calls, (Names{"readProp", "readEvents"}));
 }
 
-TEST(SaveFailure, StopsTheSaveWithTheValuesBeforeItWritten)
+// The values are one change of the store: a failed value leaves none written.
+TEST(SaveFailure, StopsTheSaveWithNoneOfItsValuesWrittenOrAllOfThemBeforeTheAutostart)
 {
     struct Case {
         const char* what;
@@ -269,11 +271,9 @@ TEST(SaveFailure, StopsTheSaveWithTheValuesBeforeItWritten)
         std::string message;
         Names written;
     };
-    const Names firstThree = {"Color", "FontColor", "FontName"};
     const Case cases[] = {
         {"application key", [](Harness& h) { h.store.failCreateKey(AppKey); }, "Failed to create key Quillon", {}},
-        {"one value", [](Harness& h) { h.store.failSetValue("FontSize"); }, "Failed to set data for 'FontSize'",
-         firstThree},
+        {"one value", [](Harness& h) { h.store.failSetValue("FontSize"); }, "Failed to set data for 'FontSize'", {}},
         {"autostart folder",
          [](Harness& h) {
              h.controls.autoRunBox = true;
@@ -295,7 +295,7 @@ TEST(SaveFailure, StopsTheSaveWithTheValuesBeforeItWritten)
 
         EXPECT_EQ(h.saveError(), c.message);
         EXPECT_EQ(h.store.valueNames(AppKey), c.written);
-        // The spin field is asked only when days is written.
+        // The spin field shows the 0 it stood for only when days is written.
         EXPECT_EQ(h.controls.daysText, c.written.size() == AllValueNames.size() ? "0" : "abc");
         EXPECT_FALSE(h.autostart.entry.has_value());
         EXPECT_EQ(h.autostart.disableCalls, 0);
