@@ -3,6 +3,7 @@
 #include "events/core/FileLists.h"
 #include "events/ui/DatBirthU.h"
 #include "platform/core/AppError.h"
+#include "platform/qt/SaveWayOut.h"
 #include "platform/core/TextFile.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Dialogs.h"
@@ -120,6 +121,7 @@ void TfmDatBirthFiles::FormShow()
             appendFileRow(path);
     if (FileCount > 0)
         ui->strgrdFiles->setCurrentCell(0, 0);
+    shownPaths_ = listedPaths();
 
     if (!passedOver_.empty()) {
         QStringList names;
@@ -243,14 +245,31 @@ void TfmDatBirthFiles::btnCloseClick()
 
 void TfmDatBirthFiles::FormClose()
 {
-    const events::FileList list = DatesMode ? events::FileList::Dates : events::FileList::Birthdays;
-    events::writeFileList(store_, list, static_cast<std::size_t>(std::max(StoredCount, 0)), listedPaths(),
-                          passedOver_);
+    closeRefused_ = false;
+    const auto write = [this] {
+        const events::FileList list = DatesMode ? events::FileList::Dates : events::FileList::Birthdays;
+        events::writeFileList(store_, list, static_cast<std::size_t>(std::max(StoredCount, 0)), listedPaths(),
+                              passedOver_);
+    };
+    // The list as it was shown: a write that fails then loses nothing of the
+    // user's, and never holds the window.
+    if (listedPaths() == shownPaths_) {
+        try {
+            write();
+        } catch (const AppError&) {
+        }
+        return;
+    }
+    SaveAttempt attempt;
+    attempt.save = write;
+    attempt.lost = QStringLiteral("изменения списка файлов не сохранятся в настройках.");
+    closeRefused_ = saveWithWayOut(this, attempt) == SaveOutcome::Cancelled;
 }
 
 void TfmDatBirthFiles::done(int result)
 {
-    if (!runHandler(this, [this] { FormClose(); }))
+    runHandler(this, [this] { FormClose(); });
+    if (closeRefused_)
         return;
     QDialog::done(result);
 }

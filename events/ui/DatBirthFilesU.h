@@ -82,6 +82,10 @@ private:
     // Values of another type that the reading passed over: kept in the store.
     std::vector<std::string> passedOver_;
     std::string curFileBytes_;
+    // The paths as the showing listed them.
+    std::vector<std::string> shownPaths_;
+    // The user went back to the window from a failed save at closing.
+    bool closeRefused_ = false;
 };
 
 // The one event-file list window; nullptr until the main window first needs it.

@@ -31,6 +31,12 @@ public:
     // Failures: creating this key (absolute path) fails; writing this value name fails.
     void failCreateKey(const std::string& path) { failKeys_.insert(normal(path)); }
     void failSetValue(const std::string& name) { failValues_.insert(lower(name)); }
+    // Forgets every failure ordered.
+    void failNothing()
+    {
+        failKeys_.clear();
+        failValues_.clear();
+    }
 
     // Every call, for tests of order: "open <path> create|nocreate", "set <path> <name>=<text>", "delete <path> <name>".
     std::vector<std::string> log;

@@ -169,16 +169,51 @@ TEST_F(EventFilesWindow, CreatingAnEmptyFileAsksBeforeReplacingOne)
     EXPECT_EQ(recorded.shown.size(), 2u);
 }
 
-TEST_F(EventFilesWindow, AFailedWriteKeepsTheWindowOpen)
+// A failed write of a changed list: Escape goes back to the window, a retry
+// that works closes it; an unchanged list never holds it.
+TEST_F(EventFilesWindow, AFailedWriteOffersAWayOutAndNeverTrapsTheWindow)
 {
     const std::string a = writeLines("a.txt", {});
+    const std::string b = writeLines("b.txt", {});
     store.putText(DatesKey, "item1", a);
+    store.putText(DatesKey, "item2", b);
     files->show();
     store.failSetValue("item1");
     files->close();
+    EXPECT_FALSE(files->isVisible());
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'|').toStdString();
+
+    files->show();
+    files->strgrdFiles()->setCurrentCell(1, 1);
+    files->spdbtnDelClick();
+    recorded.saveAnswers = {SaveFailedChoice::Cancel};
+    files->close();
     EXPECT_TRUE(files->isVisible());
-    EXPECT_EQ(boxTexts(), QStringList{"Failed to set data for 'item1'"});
-    EXPECT_EQ(textValues(store, DatesKey), (Values{{"item1", a}})); // the list is written whole or not at all
+    ASSERT_EQ(recorded.shown.size(), 1u);
+    EXPECT_EQ(recorded.shown[0].kind, fakes::BoxRecord::Kind::SaveFailed);
+    EXPECT_EQ(recorded.shown[0].text, "Failed to set data for 'item1'\n\nЕсли закрыть без сохранения: изменения "
+                                      "списка файлов не сохранятся в настройках.");
+    EXPECT_FALSE(recorded.offeredElsewhere.at(0));
+    EXPECT_EQ(textValues(store, DatesKey), (Values{{"item1", a}, {"item2", b}})); // whole or not at all
+
+    recorded.saveAnswers = {SaveFailedChoice::Retry};
+    recorded.onShow = [this](const fakes::BoxRecord&) { store.failNothing(); };
+    files->close();
+    EXPECT_FALSE(files->isVisible());
+    EXPECT_EQ(textValues(store, DatesKey), (Values{{"item1", a}}));
+
+    // "Закрыть без сохранения" closes and keeps the stored list.
+    store.putText(DatesKey, "item2", b);
+    files->show();
+    files->strgrdFiles()->setCurrentCell(0, 1);
+    files->spdbtnDelClick();
+    store.failSetValue("item1");
+    recorded.onShow = nullptr;
+    recorded.saveAnswers = {SaveFailedChoice::Discard};
+    files->close();
+    EXPECT_FALSE(files->isVisible());
+    EXPECT_EQ(recorded.shown.back().kind, fakes::BoxRecord::Kind::SaveFailed);
+    EXPECT_EQ(textValues(store, DatesKey), (Values{{"item1", a}, {"item2", b}}));
 }
 
 TEST_F(EventFilesWindow, DoubleClickOpensTheListWindowModallyOnThatFile)
