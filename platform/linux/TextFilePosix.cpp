@@ -273,10 +273,14 @@ FileIdentity writeFileAtomically(const std::filesystem::path& path, const std::s
         throw fail();
     const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
 
-    // Only a regular file has content, links and a mode to keep; anything
-    // else of that name (a named pipe, a socket) is replaced by a new file.
+    // Only a regular file has content, links and a mode to keep; a named
+    // pipe or a socket of that name is replaced by a new file. A device is
+    // never replaced: a link to one must not take a system file's place.
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool found = ::stat(target.c_str(), &old) == 0;
+    if (found && (S_ISCHR(old.st_mode) || S_ISBLK(old.st_mode)))
+        throw fail();
+    const bool exists = found && S_ISREG(old.st_mode);
     // A file whose mode lets nobody write it is kept as it is even for root,
     // who may write anything.
     if (exists && !isWritableFile(target))

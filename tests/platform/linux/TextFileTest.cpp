@@ -11,6 +11,7 @@
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -100,6 +101,18 @@ TEST_F(TextFile, FailedSaveLeavesEverythingAsItWas)
     test::writeAll(folder / "inside", "x");
     expectError([&] { writeFileAtomically(folder, "data"); }, "Cannot create file " + folder.string());
     EXPECT_EQ(test::listDir(folder), Lines{"inside"});
+
+    // A link to a device: the device is never replaced by a file.
+    const fs::path device = dir / "device";
+    ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 5)) == 0 || ::geteuid() != 0, true);
+    if (fs::exists(device)) {
+        const fs::path link = dir / "to-device";
+        fs::create_symlink(device, link);
+        expectError([&] { writeFileAtomically(link, "data"); }, "Cannot create file " + link.string());
+        EXPECT_TRUE(fs::is_character_file(device));
+        fs::remove(link);
+        fs::remove(device);
+    }
 
     EXPECT_EQ(test::listDir(dir.path()), (Lines{"folder", "plain"}));
 }
