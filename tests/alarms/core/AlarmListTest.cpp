@@ -133,7 +133,8 @@ TEST(AlarmRows, TheListTellsAnAbsentFileFromOneThatCannotBeRead)
         EXPECT_EQ(load.state, AlarmListLoad::State::Unreadable);
         EXPECT_TRUE(load.rows.empty());
         EXPECT_FALSE(load.why.empty());
-        std::filesystem::permissions(file, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+        if (std::filesystem::symlink_status(file).type() == std::filesystem::file_type::regular)
+            std::filesystem::permissions(file, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
         std::filesystem::remove_all(file);
         std::filesystem::remove_all(std::filesystem::path(file) += ".target");
     }
