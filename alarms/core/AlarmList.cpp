@@ -67,6 +67,39 @@ std::vector<AlarmRow> loadAlarmRows(const std::filesystem::path& appDir)
     return decodeAlarmRows(bytes);
 }
 
+AlarmListLoad loadAlarmList(const std::filesystem::path& appDir)
+{
+    const std::filesystem::path path = alarmFilePath(appDir);
+    AlarmListLoad load;
+    std::string bytes;
+    if (readRegularFile(path, bytes, &load.identity)) {
+        load.state = AlarmListLoad::State::Read;
+        load.rows = decodeAlarmRows(bytes);
+        return load;
+    }
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    switch (status.type()) {
+    case std::filesystem::file_type::not_found:
+        return load;
+    case std::filesystem::file_type::directory:
+        load.why = "на его месте папка";
+        break;
+    case std::filesystem::file_type::regular:
+        load.why = "нет прав на чтение или ошибка чтения";
+        break;
+    case std::filesystem::file_type::none:
+    case std::filesystem::file_type::unknown:
+        load.why = "нет доступа к нему";
+        break;
+    default:
+        load.why = "это не обычный файл";
+        break;
+    }
+    load.state = AlarmListLoad::State::Unreadable;
+    return load;
+}
+
 std::string encodeAlarmRows(const std::vector<AlarmRow>& rows)
 {
     std::string bytes;

@@ -6,6 +6,7 @@
 #include "alarms/core/AlarmCells.h"
 #include "alarms/core/AlarmRecord.h"
 #include "platform/core/Clock.h"
+#include "platform/core/TextFile.h"
 
 #include <filesystem>
 #include <optional>
@@ -31,6 +32,20 @@ std::vector<AlarmRow> decodeAlarmRows(std::string_view fileBytes);
 
 // The rows of Bud.dat; none when it is absent or cannot be read.
 std::vector<AlarmRow> loadAlarmRows(const std::filesystem::path& appDir);
+
+// Bud.dat as the alarm list reads it: its rows, whether there was a file and
+// whether it could be read, and which version of the file was read.
+struct AlarmListLoad {
+    enum class State { Absent, Read, Unreadable } state = State::Absent;
+    std::vector<AlarmRow> rows; // none unless Read
+    FileIdentity identity;      // of the file read; absent otherwise
+    std::string why;            // Unreadable: why, UTF-8 («на его месте папка»)
+};
+
+// Reads Bud.dat. No file (a link to none included) is Absent, an empty list;
+// a file or anything else at that path that cannot be read whole is
+// Unreadable, and must then not be written over.
+AlarmListLoad loadAlarmList(const std::filesystem::path& appDir);
 
 // The file's bytes for the rows: the bytes read for an unedited row, the
 // record of its cells for an edited one. Throws AppError naming the field of

@@ -1,6 +1,6 @@
 #pragma once
-// The alarm editor: one alarm's time, days and actions, written into its
-// target row of the alarm list's grid (never into the file itself).
+// The alarm editor: one alarm's time, days and actions, handed at «ОК» to its
+// target row of the alarm list, which writes it to Bud.dat.
 
 #include "alarms/core/AlarmList.h"
 

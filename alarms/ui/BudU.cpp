@@ -1,9 +1,12 @@
 #include "alarms/ui/BudU.h"
 
 #include "alarms/ui/AlarmGrid.h"
+#include "alarms/core/AlarmFile.h"
 #include "alarms/ui/BudEdtU.h"
+#include "platform/core/AppError.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Handler.h"
+#include "platform/qt/Text.h"
 #include "platform/qt/WindowFrame.h"
 #include "platform/qt/WindowOnDemand.h"
 #include "ui_BudU.h"
@@ -28,6 +31,20 @@ void makeCurrent(const std::filesystem::path& dir)
     // tick; a folder that is gone changes nothing.
     std::error_code ec;
     std::filesystem::current_path(dir, ec);
+}
+
+// An alarm as the user knows it: its time and days, and its message if any.
+QString alarmName(const alarms::AlarmCells& cells)
+{
+    QString name = QString::fromStdString(cells[0]);
+    if (!cells[1].empty())
+        name += QStringLiteral(" — ") + QString::fromStdString(cells[1]);
+    return QStringLiteral("«") + name + QStringLiteral("»");
+}
+
+QString alarmName(const std::string& recordBytes)
+{
+    return alarmName(alarms::alarmToCells(alarms::decodeAlarm(recordBytes)));
 }
 
 } // namespace
@@ -93,9 +110,31 @@ void TfmBud::showEvent(QShowEvent* event)
 void TfmBud::FormShow()
 {
     makeCurrent(appDir_);
-    rows_ = alarms::loadAlarmRows(appDir_);
+    alarms::AlarmListLoad load = alarms::loadAlarmList(appDir_);
+    readable_ = load.state != alarms::AlarmListLoad::State::Unreadable;
+    fileRows_ = std::move(load.rows);
+    identity_ = load.identity;
+    changes_.clear();
+    editorTarget_.reset();
+    rows_ = fileRows_;
+    ui->lblState->setText(readable_ ? QString()
+                                    : QStringLiteral("Файл «Bud.dat» не читается: ") + QString::fromStdString(load.why)
+                                          + QStringLiteral(". Будильники не будут изменены."));
+    showReadable();
     fillGrid();
     selectRow(1);
+}
+
+void TfmBud::showReadable()
+{
+    ui->lblState->setVisible(!readable_);
+    // The grid leaves room for the label below it.
+    QRect grid = ui->StringGrid1->geometry();
+    grid.setBottom(readable_ ? ui->lblState->geometry().bottom() : ui->lblState->geometry().top() - 8);
+    ui->StringGrid1->setGeometry(grid);
+    const bool editorOpen = fmBudEdt && fmBudEdt->isVisible();
+    for (QPushButton* b : {ui->btnAdd, ui->btnEdt, ui->btnDel})
+        b->setEnabled(readable_ && !editorOpen);
 }
 
 void TfmBud::fillGrid()
@@ -120,6 +159,11 @@ void TfmBud::openEditor(int targetRow)
 {
     TfmBudEdt& editor = windowOnDemand(fmBudEdt, *this);
     editor.TargetRow = targetRow;
+    editorRow_ = targetRow;
+    if (targetRow >= 1 && targetRow <= static_cast<int>(rows_.size()))
+        editorTarget_ = alarms::replaceChange(rows_, static_cast<std::size_t>(targetRow - 1), {});
+    else
+        editorTarget_.reset();
     editor.setWindowTitle(targetRow == -1 ? QStringLiteral("Добавление будильника")
                                           : QStringLiteral("Правка будильника"));
     editor.show();
@@ -150,8 +194,7 @@ void TfmBud::btnDelClick()
     const int row = Row();
     if (boxes().confirm(this, QStringLiteral("Вы действительно хотите удалить этот элемент?")) != Answer::Yes)
         return;
-    rows_.erase(rows_.begin() + (row - 1));
-    fillGrid();
+    change(alarms::deleteChange(rows_, static_cast<std::size_t>(row - 1)));
 }
 
 void TfmBud::btnCloseClick()
@@ -161,21 +204,138 @@ void TfmBud::btnCloseClick()
 
 void TfmBud::writeRow(int row, const alarms::AlarmCells& cells)
 {
-    if (row < 1 || row > static_cast<int>(rows_.size()) + 1)
+    if (!readable_)
         return;
     // An edited row is stored from its cells, whatever bytes it was read with.
-    alarms::AlarmRow edited{cells, std::nullopt};
-    if (row == static_cast<int>(rows_.size()) + 1)
-        rows_.push_back(std::move(edited));
-    else
-        rows_[static_cast<std::size_t>(row - 1)] = std::move(edited);
-    fillGrid();
+    if (editorTarget_ && row == editorRow_) {
+        alarms::AlarmChange replace = *editorTarget_;
+        replace.now = cells;
+        editorTarget_.reset();
+        change(std::move(replace));
+    } else if (row == static_cast<int>(rows_.size()) + 1) {
+        change(alarms::addChange(cells));
+    } else if (row >= 1 && row <= static_cast<int>(rows_.size())) {
+        change(alarms::replaceChange(rows_, static_cast<std::size_t>(row - 1), cells));
+    }
 }
 
 void TfmBud::setEditorOpen(bool open)
 {
     for (QPushButton* b : {ui->btnAdd, ui->btnEdt, ui->btnDel})
-        b->setEnabled(!open);
+        b->setEnabled(readable_ && !open);
+}
+
+void TfmBud::change(alarms::AlarmChange change)
+{
+    changes_.push_back(std::move(change));
+    rows_ = alarms::applyChanges(fileRows_, changes_).rows;
+    fillGrid();
+    saveNow();
+}
+
+void TfmBud::saveNow()
+{
+    try {
+        saveChanges();
+    } catch (const AppError& e) {
+        showError(this, QStringLiteral("Изменение не записано в файл будильников: ") + fromUtf8(e.what())
+                            + QStringLiteral(".\nСписок попробует записать его ещё раз, когда закроется"));
+    }
+}
+
+void TfmBud::saveChanges()
+{
+    makeCurrent(appDir_);
+    const std::filesystem::path path = alarms::alarmFilePath(appDir_);
+    if (identifyFile(path) != identity_) {
+        // Another program wrote Bud.dat since it was read: the changes go
+        // onto what it holds now.
+        alarms::AlarmListLoad load = alarms::loadAlarmList(appDir_);
+        if (load.state == alarms::AlarmListLoad::State::Unreadable)
+            throw AppError("Файл «Bud.dat» изменён другой программой и не читается: " + load.why);
+        fileRows_ = std::move(load.rows);
+        identity_ = load.identity;
+    }
+    alarms::AppliedChanges applied = alarms::applyChanges(fileRows_, changes_);
+    if (!applied.unmatched.empty()) {
+        resolveUnmatched(applied.unmatched);
+        applied = alarms::applyChanges(fileRows_, changes_);
+    }
+    rows_ = std::move(applied.rows);
+    fillGrid();
+    const std::string bytes = alarms::encodeAlarmRows(rows_);
+    identity_ = writeFileAtomically(path, bytes);
+    // Written: these bytes are now what the file holds, and what later
+    // changes find their records by.
+    fileRows_ = alarms::decodeAlarmRows(bytes);
+    rows_ = fileRows_;
+    changes_.clear();
+}
+
+void TfmBud::resolveUnmatched(const std::vector<std::size_t>& unmatched)
+{
+    std::vector<bool> drop(changes_.size(), false);
+    for (std::size_t index : unmatched) {
+        alarms::AlarmChange& c = changes_[index];
+        const QString was = alarmName(c.was);
+        if (c.kind == alarms::AlarmChange::Kind::Replace) {
+            const Answer answer = boxes().confirm(
+                this, QStringLiteral("Будильник ") + was
+                          + QStringLiteral(", который вы изменили, тем временем изменён или удалён другой программой.\n"
+                                           "Добавить ваш вариант ")
+                          + alarmName(c.now) + QStringLiteral(" как новый будильник?"));
+            if (answer == Answer::Yes)
+                c = alarms::addChange(c.now);
+            else
+                drop[index] = true;
+        } else {
+            boxes().message(this, QGuiApplication::applicationDisplayName(),
+                            QStringLiteral("Будильник ") + was
+                                + QStringLiteral(", который вы удалили, тем временем изменён или удалён другой "
+                                                 "программой; то, что она записала, остаётся."));
+            drop[index] = true;
+        }
+    }
+    std::vector<alarms::AlarmChange> kept;
+    for (std::size_t i = 0; i < changes_.size(); ++i)
+        if (!drop[i])
+            kept.push_back(std::move(changes_[i]));
+    changes_ = std::move(kept);
+}
+
+QString TfmBud::lostText() const
+{
+    QStringList lost;
+    for (const alarms::AlarmChange& c : changes_) {
+        switch (c.kind) {
+        case alarms::AlarmChange::Kind::Add:
+            lost << QStringLiteral("добавленный будильник ") + alarmName(c.now);
+            break;
+        case alarms::AlarmChange::Kind::Replace:
+            lost << QStringLiteral("изменение будильника ") + alarmName(c.was) + QStringLiteral(" на ")
+                        + alarmName(c.now);
+            break;
+        case alarms::AlarmChange::Kind::Delete:
+            lost << QStringLiteral("удаление будильника ") + alarmName(c.was);
+            break;
+        }
+    }
+    return QStringLiteral("в Bud.dat не попадут ") + lost.join(QStringLiteral("; ")) + QStringLiteral(".");
+}
+
+SaveOutcome TfmBud::saveAskingWayOut()
+{
+    SaveAttempt attempt;
+    attempt.save = [this] { saveChanges(); };
+    // Elsewhere goes the list as the window shows it.
+    attempt.saveTo = [this](const std::filesystem::path& other) {
+        writeFileAtomically(other, alarms::encodeAlarmRows(rows_));
+    };
+    attempt.lost = lostText();
+    const SaveOutcome outcome = saveWithWayOut(this, attempt);
+    if (outcome != SaveOutcome::Cancelled)
+        changes_.clear();
+    return outcome;
 }
 
 void TfmBud::closeEvent(QCloseEvent* event)
@@ -183,7 +343,8 @@ void TfmBud::closeEvent(QCloseEvent* event)
     bool saved = false;
     runHandler(this, [&] { saved = FormClose(); });
     if (!saved) {
-        // The rows stay, and the next close tries again.
+        // Back to the window from a failed save: the changes stay, and the
+        // next close tries again.
         event->ignore();
         return;
     }
@@ -197,15 +358,17 @@ void TfmBud::closeEvent(QCloseEvent* event)
 
 void TfmBud::saveAtEnd()
 {
-    if (isVisible())
-        runHandler(this, [this] { FormClose(); });
+    // Every answer ends the program, going back to the window too.
+    if (isVisible() && !changes_.empty())
+        runHandler(this, [this] { saveAskingWayOut(); });
 }
 
 bool TfmBud::FormClose()
 {
-    makeCurrent(appDir_);
-    alarms::saveAlarmRows(appDir_, rows_);
-    return true;
+    // Everything written already: the close writes nothing.
+    if (changes_.empty())
+        return true;
+    return saveAskingWayOut() != SaveOutcome::Cancelled;
 }
 
 } // namespace zor

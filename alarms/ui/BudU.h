@@ -1,14 +1,23 @@
 #pragma once
 // The alarm list window «Будильники»: every alarm of Bud.dat in a grid, read
-// each time the window is shown and written back whole each time it closes.
+// each time the window is shown. Every change (an editor's «ОК», a deletion)
+// is written at once, so the scheduler's next tick sees it; a close writes
+// only what could not be written then. The changes are kept as operations on
+// records: when another program changed Bud.dat meanwhile, the file is read
+// again and the user's changes are applied to what it holds now. A Bud.dat
+// that could not be read is never written: the list says so and changes nothing.
 // Grid row numbers count the title row as row 0, so the alarms stand in rows
 // 1 to n and the empty row for a new alarm is row n + 1 (RowCount() - 1).
 
+#include "alarms/core/AlarmChanges.h"
 #include "alarms/core/AlarmList.h"
+#include "platform/core/TextFile.h"
+#include "platform/qt/SaveWayOut.h"
 
 #include <QDialog>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Ui {
@@ -36,15 +45,22 @@ public:
     alarms::AlarmCells rowCells(int row) const;
     // The rows as they will be saved.
     const std::vector<alarms::AlarmRow>& rows() const { return rows_; }
+    // True when Bud.dat could not be read: the list is empty and read-only.
+    bool isReadOnly() const { return !readable_; }
+    // The changes not written to Bud.dat yet.
+    bool hasUnsavedChanges() const { return !changes_.empty(); }
 
     // The editor writes an alarm into a grid row; into the empty last row it
-    // adds a new alarm, and a new empty row follows it.
+    // adds a new alarm, and a new empty row follows it. The change is then
+    // written to Bud.dat.
     void writeRow(int row, const alarms::AlarmCells& cells);
     // While the editor is open Add, Edit and Delete are disabled, so it
     // writes only into the row it was opened for.
     void setEditorOpen(bool open);
 
-    // The program is ending: an open list is written as a close would write it.
+    // The program is ending: what an open list has not written yet is written
+    // as a close would write it, but whatever the user answers a failed
+    // save, the program ends.
     void saveAtEnd();
 
     void btnAddClick();
@@ -61,16 +77,42 @@ protected:
 private:
     void FormCreate();
     void FormShow();
-    // False when Bud.dat could not be written: the window then stays open.
+    // False when the user went back to the window from a failed save.
     bool FormClose();
     void fillGrid();
+    // The label and the buttons for a list that could or could not be read.
+    void showReadable();
+    // Adds a change to the unsaved ones, shows it and writes it.
+    void change(alarms::AlarmChange change);
+    // Writes the unsaved changes now; a failure is shown and they stay for the close.
+    void saveNow();
+    // Applies the unsaved changes to Bud.dat as it is now (read again when
+    // another program changed it) and writes the result. Throws AppError.
+    void saveChanges();
+    // Asks about the changes whose record another program changed or removed
+    // and turns them into what the user answered.
+    void resolveUnmatched(const std::vector<std::size_t>& unmatched);
+    // The unsaved changes written with the failed-save box's ways out.
+    SaveOutcome saveAskingWayOut();
+    // What a close without saving loses, for that box.
+    QString lostText() const;
     // The editor made on first need, with its target row and caption set, shown.
     void openEditor(int targetRow);
     bool selectedIsEmpty() const;
 
     std::unique_ptr<Ui::TfmBud> ui;
     std::filesystem::path appDir_;
+    // Bud.dat as last read or written, and which version of it that was.
+    std::vector<alarms::AlarmRow> fileRows_;
+    FileIdentity identity_;
+    bool readable_ = true;
+    std::vector<alarms::AlarmChange> changes_;
+    // What the grid shows: fileRows_ with changes_ applied.
     std::vector<alarms::AlarmRow> rows_;
+    // The record the open editor edits, taken when it was opened, so that its
+    // «ОК» replaces that record even if the rows moved meanwhile.
+    std::optional<alarms::AlarmChange> editorTarget_;
+    int editorRow_ = 0;
 };
 
 // The one alarm list window of the run; nullptr until actBud first makes it.

@@ -2,18 +2,21 @@
 // loading, and the alarms still to fire today by the scheduler's own rule.
 #include "alarms/core/AlarmList.h"
 
+#include "alarms/core/AlarmChanges.h"
 #include "alarms/core/AlarmFile.h"
 #include "alarms/core/Scheduler.h"
 #include "alarms/core/TimeDays.h"
 #include "platform/core/AppError.h"
 #include "platform/core/Cp1251.h"
 #include "platform/fakes/FakeClock.h"
+#include "tests/support/OddFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <unistd.h>
 
 using namespace zor;
 using namespace zor::alarms;
@@ -91,6 +94,112 @@ TEST(AlarmRows, NoFileGivesNoRowsAndNoRowsAnEmptyFile)
     saveAlarmRows(dir.path(), {});
     EXPECT_TRUE(std::filesystem::exists(alarmFilePath(dir.path())));
     EXPECT_EQ(std::filesystem::file_size(alarmFilePath(dir.path())), 0u);
+}
+
+TEST(AlarmRows, TheListTellsAnAbsentFileFromOneThatCannotBeRead)
+{
+    test::TempDir dir;
+    const std::filesystem::path file = alarmFilePath(dir.path());
+    AlarmListLoad absent = loadAlarmList(dir.path());
+    EXPECT_EQ(absent.state, AlarmListLoad::State::Absent);
+    EXPECT_FALSE(absent.identity.exists);
+
+    // A link to no file yet is no file: a save creates its target.
+    std::filesystem::create_symlink("elsewhere.dat", file);
+    EXPECT_EQ(loadAlarmList(dir.path()).state, AlarmListLoad::State::Absent);
+    std::filesystem::remove(file);
+
+    const std::string bytes = rawRecord({"07:30:00  0", "a", "", "", false});
+    test::writeAll(file, bytes);
+    AlarmListLoad read = loadAlarmList(dir.path());
+    EXPECT_EQ(read.state, AlarmListLoad::State::Read);
+    ASSERT_EQ(read.rows.size(), 1u);
+    EXPECT_EQ(read.rows[0].readBytes, bytes);
+    EXPECT_EQ(read.identity, identifyFile(file));
+    std::filesystem::remove(file);
+
+    std::vector<test::OddFile> unreadable = test::oddFiles();
+    if (::geteuid() != 0) // root reads a file whatever its mode
+        unreadable.push_back({"file without read permission", [&](const std::filesystem::path& p) {
+                                  test::writeAll(p, bytes);
+                                  std::filesystem::permissions(p, std::filesystem::perms::none);
+                                  return true;
+                              }});
+    for (const test::OddFile& odd : unreadable) {
+        SCOPED_TRACE(odd.name);
+        if (!odd.make(file))
+            continue;
+        const AlarmListLoad load = loadAlarmList(dir.path());
+        EXPECT_EQ(load.state, AlarmListLoad::State::Unreadable);
+        EXPECT_TRUE(load.rows.empty());
+        EXPECT_FALSE(load.why.empty());
+        if (std::filesystem::symlink_status(file).type() == std::filesystem::file_type::regular)
+            std::filesystem::permissions(file, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+        std::filesystem::remove_all(file);
+        std::filesystem::remove_all(std::filesystem::path(file) += ".target");
+    }
+}
+
+// --- The user's changes, applied again to the file as it is now --------------
+
+TEST(AlarmChanges, FindTheirRecordsByBytesInWhatAnotherProgramLeft)
+{
+    const auto row = [](const char* timeDays, const char* msg) {
+        const std::string bytes = rawRecord({timeDays, msg, "", "", false});
+        return AlarmRow{alarmToCells(decodeAlarm(bytes)), bytes};
+    };
+    const AlarmRow a = row("06:00:00  0", "a"), b = row("07:00:00  0", "b"), c = row("08:00:00  0", "c");
+    const AlarmCells y{"09:00:00  6", "y", "", "", "-"};
+    const std::vector<AlarmRow> seen{a, b, a, c}; // what the user changed
+    const auto cellsOf = [](const std::vector<AlarmRow>& rows) {
+        std::vector<std::string> times;
+        for (const AlarmRow& r : rows)
+            times.push_back(r.cells[0] + "/" + r.cells[1]);
+        return times;
+    };
+    using V = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        AlarmChange change;
+        std::vector<AlarmRow> now; // the file as another program left it
+        V expected;
+        bool unmatched;
+    } cases[] = {
+        {"replace, a record put in front", replaceChange(seen, 1, y), {c, a, b, a, c},
+         {"08:00:00  0/c", "06:00:00  0/a", "09:00:00  6/y", "06:00:00  0/a", "08:00:00  0/c"}, false},
+        {"replace the second of two equal records", replaceChange(seen, 2, y), {a, b, a, c},
+         {"06:00:00  0/a", "07:00:00  0/b", "09:00:00  6/y", "08:00:00  0/c"}, false},
+        {"the second of two equal records, one of them gone: the last one", deleteChange(seen, 2), {b, a, c},
+         {"07:00:00  0/b", "08:00:00  0/c"}, false},
+        {"delete, a record appended", deleteChange(seen, 3), {a, b, a, c, b},
+         {"06:00:00  0/a", "07:00:00  0/b", "06:00:00  0/a", "07:00:00  0/b"}, false},
+        {"add to a file that grew", addChange(y), {a, c, b},
+         {"06:00:00  0/a", "08:00:00  0/c", "07:00:00  0/b", "09:00:00  6/y"}, false},
+        {"replace a record another program removed", replaceChange(seen, 1, y), {a, a, c},
+         {"06:00:00  0/a", "06:00:00  0/a", "08:00:00  0/c"}, true},
+        {"delete a record another program changed", deleteChange(seen, 3), {a, b, a, row("08:00:00  0", "c2")},
+         {"06:00:00  0/a", "07:00:00  0/b", "06:00:00  0/a", "08:00:00  0/c2"}, true},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        const AppliedChanges applied = applyChanges(t.now, {t.change});
+        EXPECT_EQ(cellsOf(applied.rows), t.expected);
+        EXPECT_EQ(applied.unmatched, t.unmatched ? std::vector<std::size_t>{0} : std::vector<std::size_t>{});
+    }
+
+    // Changes in a row: an alarm added and then edited before any write is
+    // found by the bytes of its cells; rows left alone keep their bytes.
+    std::vector<AlarmRow> rows{a, b};
+    std::vector<AlarmChange> changes{addChange(y)};
+    rows = applyChanges(rows, changes).rows;
+    changes.push_back(replaceChange(rows, 2, {"10:00:00  1", "z", "", "", "+"}));
+    changes.push_back(deleteChange(rows, 0));
+    const AppliedChanges applied = applyChanges({a, c, b}, changes);
+    EXPECT_TRUE(applied.unmatched.empty());
+    EXPECT_EQ(cellsOf(applied.rows), (V{"08:00:00  0/c", "07:00:00  0/b", "10:00:00  1/z"}));
+    EXPECT_EQ(applied.rows[0].readBytes, c.readBytes);
+    EXPECT_EQ(encodeAlarmRows(applied.rows).substr(2 * AlarmRecordSize),
+              rawRecord({"10:00:00  1", "z", "", "", true}));
 }
 
 // --- The editor ---------------------------------------------------------------

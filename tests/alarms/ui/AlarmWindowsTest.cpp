@@ -8,11 +8,13 @@
 #include "platform/fakes/FakeClock.h"
 #include "platform/fakes/FakeDialogs.h"
 #include "platform/fakes/RecordingBoxes.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/OddFiles.h"
+#include "tests/support/TempDir.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -22,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
+#include <unistd.h>
 
 using namespace zor;
 using alarms::AlarmRecord;
@@ -256,22 +260,229 @@ TEST_F(AlarmWindows, TextsThatDoNotFitAreRefusedByOkAndNothingIsLost)
     EXPECT_EQ(fileBytes(), raw("07:00:00  0", QString(99, QChar(u'ж')).toStdString()));
 }
 
-TEST_F(AlarmWindows, ASaveThatFailsKeepsTheWindowOpenWithItsRowsAndTriesAgain)
+TEST_F(AlarmWindows, AFailedSaveOffersAWayOutAndNeverKeepsTheWindowOpen)
 {
-    openList();
-    addAlarm("07:00:00", {0}, QStringLiteral("важное"));
-    std::filesystem::create_directory(file()); // Bud.dat cannot be replaced by a file
-    EXPECT_FALSE(closeList());
-    EXPECT_TRUE(fmBud->isVisible());
-    ASSERT_FALSE(boxes.shown.empty());
-    EXPECT_EQ(boxes.shown.back().kind, BoxRecord::Kind::Error);
-    EXPECT_THAT(boxes.shown.back().text.toStdString(), HasSubstr(file().string()));
-    EXPECT_EQ(fmBud->RowCount(), 3);
+    const std::string alarm = raw("07:00:00  0", "важное");
+    const std::filesystem::path elsewhere = dir.path() / "копия.dat";
+    struct Case {
+        const char* name;
+        std::deque<SaveFailedChoice> answers;
+        bool closes; // at the first close
+        std::string budDat; // what Bud.dat then holds; empty while it is a folder
+    } cases[] = {
+        {"back to the window", {SaveFailedChoice::Cancel}, false, ""},
+        {"retry once the folder is gone", {SaveFailedChoice::Retry}, true, alarm},
+        {"another file", {SaveFailedChoice::SaveElsewhere}, true, ""},
+        {"close without saving", {}, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openList();
+        std::filesystem::create_directory(file()); // Bud.dat cannot be written
+        addAlarm("07:00:00", {0}, QStringLiteral("важное"));
+        // «ОК» could not write it: said at once, and the close tries again.
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].kind, BoxRecord::Kind::Error);
+        EXPECT_THAT(boxes.shown[0].text.toStdString(), HasSubstr("не записано"));
+        EXPECT_THAT(boxes.shown[0].text.toStdString(), HasSubstr(file().string()));
+        EXPECT_FALSE(fmBudEdt->isVisible());
+        EXPECT_TRUE(fmBud->hasUnsavedChanges());
 
-    std::filesystem::remove(file());
+        boxes.saveAnswers = c.answers;
+        dialogs.saveAnswers = {QString::fromStdString(elsewhere.string())};
+        boxes.onShow = [&](const BoxRecord& r) {
+            if (r.kind == BoxRecord::Kind::SaveFailed && c.answers == std::deque{SaveFailedChoice::Retry})
+                std::filesystem::remove(file());
+        };
+        EXPECT_EQ(closeList(), c.closes);
+        boxes.onShow = nullptr;
+        EXPECT_EQ(fmBud->isVisible(), !c.closes);
+        ASSERT_EQ(boxes.shown.size(), 2u);
+        EXPECT_EQ(boxes.shown[1].kind, BoxRecord::Kind::SaveFailed);
+        EXPECT_THAT(boxes.shown[1].text.toStdString(), HasSubstr("«07:00:00  0 — важное»")) << "what is lost";
+        EXPECT_TRUE(boxes.offeredElsewhere.at(0));
+        if (c.budDat.empty()) {
+            EXPECT_TRUE(std::filesystem::is_directory(file()));
+        } else {
+            EXPECT_EQ(fileBytes(), c.budDat);
+        }
+        EXPECT_EQ(std::filesystem::exists(elsewhere), c.answers == std::deque{SaveFailedChoice::SaveElsewhere});
+        if (std::filesystem::exists(elsewhere)) {
+            EXPECT_EQ(test::readAll(elsewhere), alarm);
+        }
+        if (!c.closes) {
+            EXPECT_EQ(fmBud->RowCount(), 3) << "the alarm is still there to save";
+            std::filesystem::remove(file());
+            EXPECT_TRUE(closeList());
+            EXPECT_EQ(fileBytes(), alarm);
+        }
+
+        delete fmBud;
+        std::filesystem::remove_all(file());
+        std::filesystem::remove_all(elsewhere);
+        boxes.shown.clear();
+        boxes.offeredElsewhere.clear();
+    }
+}
+
+TEST_F(AlarmWindows, AReadOnlyBudDatIsLeftAsItWasAndTheCloseStillCloses)
+{
+    const std::string bytes = raw("06:00:00  0", "старый");
+    writeFile(bytes);
+    std::filesystem::permissions(file(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    // No change: nothing to write, nothing to say.
+    openList();
     EXPECT_TRUE(closeList());
-    EXPECT_FALSE(fmBud->isVisible());
-    EXPECT_EQ(fileBytes(), raw("07:00:00  0", "важное"));
+    EXPECT_TRUE(boxes.shown.empty());
+
+    openList();
+    addAlarm("07:00:00", {0}, QStringLiteral("новый"));
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_THAT(boxes.shown.back().text.toStdString(), HasSubstr("только для чтения"));
+    EXPECT_TRUE(closeList()) << "closed without saving, the default answer here";
+    EXPECT_EQ(boxes.shown.back().kind, BoxRecord::Kind::SaveFailed);
+    EXPECT_EQ(fileBytes(), bytes);
+}
+
+TEST_F(AlarmWindows, AnUnreadableBudDatShowsWhyAndIsNeverWritten)
+{
+    const std::string alarms = raw("06:00:00  0", "а") + raw("07:00:00  1", "б");
+    // Only things inside the test's folder: a list that wrongly saved through
+    // a link to /dev/zero would replace the system's device.
+    std::vector<test::OddFile> cases;
+    for (test::OddFile& odd : test::oddFiles())
+        if (odd.name != "link to /dev/zero")
+            cases.push_back(std::move(odd));
+    cases.push_back({"link to a device node", test::linkTo(test::makeZeroDevice)});
+    if (::geteuid() != 0) // root reads a file whatever its mode
+        cases.push_back({"file without read permission", [&](const std::filesystem::path& p) {
+                             test::writeAll(p, alarms);
+                             std::filesystem::permissions(p, std::filesystem::perms::none);
+                             return true;
+                         }});
+    for (const test::OddFile& odd : cases) {
+        SCOPED_TRACE(odd.name);
+        if (!odd.make(file()))
+            continue;
+        const std::filesystem::file_type before = std::filesystem::symlink_status(file()).type();
+        TfmBud& w = openList();
+        auto* state = listControl<QLabel>("lblState");
+        EXPECT_TRUE(state->isVisible());
+        EXPECT_THAT(state->text().toStdString(), HasSubstr("Файл «Bud.dat» не читается: "));
+        EXPECT_THAT(state->text().toStdString(), HasSubstr("Будильники не будут изменены"));
+        EXPECT_EQ(w.RowCount(), 2);
+        for (const char* b : {"btnAdd", "btnEdt", "btnDel"})
+            EXPECT_FALSE(listControl<QPushButton>(b)->isEnabled()) << b;
+        Q_EMIT w.StringGrid1()->cellDoubleClicked(0, 0);
+        EXPECT_EQ(fmBudEdt, nullptr);
+        w.writeRow(w.RowCount() - 1, {"08:00:00  2", "в", "", "", "-"});
+        EXPECT_EQ(w.RowCount(), 2);
+        w.saveAtEnd();
+        EXPECT_TRUE(closeList());
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_EQ(std::filesystem::symlink_status(file()).type(), before);
+        if (before == std::filesystem::file_type::regular) {
+            std::filesystem::permissions(file(), std::filesystem::perms::owner_read);
+            EXPECT_EQ(fileBytes(), alarms);
+        }
+        delete fmBud;
+        std::filesystem::remove_all(file());
+        std::filesystem::remove_all(std::filesystem::path(file()) += ".target");
+    }
+
+    // Readable again: the list as ever.
+    writeFile(alarms);
+    openList();
+    EXPECT_FALSE(listControl<QLabel>("lblState")->isVisible());
+    EXPECT_EQ(fmBud->RowCount(), 4);
+    EXPECT_TRUE(listControl<QPushButton>("btnAdd")->isEnabled());
+    ASSERT_TRUE(closeList());
+
+    // No Bud.dat at all: simply no alarms, and a close without change writes none.
+    std::filesystem::remove(file());
+    openList();
+    EXPECT_FALSE(listControl<QLabel>("lblState")->isVisible());
+    EXPECT_TRUE(listControl<QPushButton>("btnAdd")->isEnabled());
+    ASSERT_TRUE(closeList());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file())));
+}
+
+TEST_F(AlarmWindows, AnotherProgramsRecordsSurviveTheUsersAddEditDeleteAndClose)
+{
+    const std::string a = raw("06:00:00  0", "а"), b = raw("07:00:00  1", "б");
+    writeFile(a + b);
+    openList();
+    fmBud->selectRow(2);
+    click("btnEdt");
+    // Another program appends while the editor is open.
+    const std::string c = raw("08:00:00  2", "другая программа");
+    writeFile(a + b + c);
+    editorControl<QLineEdit>("edtMsg")->setText(QStringLiteral("б2"));
+    clickEditor("btnOk");
+    const std::string b2 = raw("07:00:00  1", "б2");
+    EXPECT_EQ(fileBytes(), a + b2 + c);
+    EXPECT_EQ(fmBud->RowCount(), 5) << "the grid shows the other program's alarm too";
+
+    const std::string d = raw("09:00:00  3", "ещё одна");
+    writeFile(a + b2 + c + d);
+    addAlarm("10:00:00", {4}, QStringLiteral("новый"));
+    const std::string e = raw("10:00:00  4", "новый");
+    EXPECT_EQ(fileBytes(), a + b2 + c + d + e);
+
+    const std::string f = raw("11:00:00  5", "и ещё");
+    writeFile(f + a + b2 + c + d + e);
+    fmBud->selectRow(1); // a, shown before f came
+    click("btnDel");
+    EXPECT_EQ(fileBytes(), f + b2 + c + d + e);
+
+    // The editor open at the close, one more record meanwhile: nothing of it is lost.
+    fmBud->selectRow(1);
+    click("btnEdt");
+    const std::string g = raw("12:00:00  6", "последняя");
+    writeFile(f + b2 + c + d + e + g);
+    ASSERT_TRUE(closeList());
+    EXPECT_EQ(fileBytes(), f + b2 + c + d + e + g);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, BoxRecord::Kind::Confirm);
+}
+
+TEST_F(AlarmWindows, ARecordAnotherProgramChangedUnderTheUsersChangeIsAskedAbout)
+{
+    const std::string a = raw("06:00:00  0", "а"), b = raw("07:00:00  1", "б");
+    const std::string theirs = raw("07:00:00  1", "их"), c = raw("08:00:00  2", "в");
+    for (const Answer answer : {Answer::Yes, Answer::No}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "kept as a new alarm" : "dropped");
+        writeFile(a + b);
+        openList();
+        fmBud->selectRow(2);
+        click("btnEdt");
+        writeFile(a + theirs + c);
+        editorControl<QLineEdit>("edtMsg")->setText(QStringLiteral("мой"));
+        boxes.answers = {answer};
+        clickEditor("btnOk");
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].kind, BoxRecord::Kind::Confirm);
+        EXPECT_THAT(boxes.shown[0].text.toStdString(), HasSubstr("«07:00:00  1 — б», который вы изменили"));
+        EXPECT_EQ(fileBytes(), a + theirs + c + (answer == Answer::Yes ? raw("07:00:00  1", "мой") : ""));
+        EXPECT_FALSE(fmBud->hasUnsavedChanges());
+        ASSERT_TRUE(closeList());
+        boxes.shown.clear();
+    }
+
+    // A deletion whose record another program changed while the user was asked.
+    writeFile(a + b);
+    openList();
+    fmBud->selectRow(2);
+    boxes.onShow = [&](const BoxRecord& r) {
+        if (r.kind == BoxRecord::Kind::Confirm)
+            writeFile(a + theirs);
+    };
+    click("btnDel");
+    boxes.onShow = nullptr;
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_THAT(boxes.shown[1].text.toStdString(), HasSubstr("«07:00:00  1 — б», который вы удалили"));
+    EXPECT_EQ(fileBytes(), a + theirs);
+    EXPECT_EQ(fmBud->RowCount(), 4);
 }
 
 TEST_F(AlarmWindows, TheEditorWritesOnlyWhereItWasOpened)

@@ -7,7 +7,13 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ModalDriver.h"
 
+#include "alarms/ui/BudEdtU.h"
+
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTableWidget>
 
 using namespace zor;
@@ -20,6 +26,21 @@ protected:
     void writeAlarm(const std::string& timeDays, const char* msg)
     {
         alarms::SaveAlarms(appDir, {{timeDays, cp1251::fromUtf8(msg).bytes, "", "", false}});
+    }
+    void click(QWidget* window, const char* name)
+    {
+        window->findChild<QPushButton*>(QString::fromLatin1(name))->click();
+    }
+    // Adds an alarm for today (a Sunday) through the list's «Добавить» and the editor's «ОК».
+    void addAlarm(const QString& h, const QString& m, const QString& s, const QString& msg)
+    {
+        click(fmBud, "btnAdd");
+        fmBudEdt->findChild<QComboBox*>(QStringLiteral("cbxHours"))->setCurrentText(h);
+        fmBudEdt->findChild<QComboBox*>(QStringLiteral("cbxMin"))->setCurrentText(m);
+        fmBudEdt->findChild<QComboBox*>(QStringLiteral("cbxSec"))->setCurrentText(s);
+        fmBudEdt->findChild<QListWidget*>(QStringLiteral("chklstWeekdays"))->item(6)->setCheckState(Qt::Checked);
+        fmBudEdt->findChild<QLineEdit*>(QStringLiteral("edtMsg"))->setText(msg);
+        click(fmBudEdt, "btnOk");
     }
 };
 
@@ -74,4 +95,49 @@ TEST_F(MainAlarmWindows, TodaysWindowIsMadeAtStartAndAlarmsFireWhileItIsOpen)
     EXPECT_TRUE(driver.acted());
     EXPECT_EQ(listed, 1);
     EXPECT_TRUE(boxTexts().contains(QStringLiteral("пора")));
+}
+
+TEST_F(MainAlarmWindows, AnAlarmMadeWithTheListStillOpenFiresAndADeletedOneDoesNot)
+{
+    TfmMain& w = make();
+    w.action("actBud")->trigger();
+    ASSERT_NE(fmBud, nullptr);
+    addAlarm(QStringLiteral("10"), QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("пора"));
+    addAlarm(QStringLiteral("10"), QStringLiteral("00"), QStringLiteral("02"), QStringLiteral("отменён"));
+    ASSERT_EQ(alarms::LoadAlarms(appDir).size(), 2u) << "written at «ОК»";
+    fmBud->selectRow(2);
+    click(fmBud, "btnDel"); // the confirmation answers Yes
+    ASSERT_TRUE(fmBud->isVisible());
+    for (int s = 0; s < 2; ++s) {
+        fakeClock.advance(std::chrono::seconds{1});
+        w.Timer1Timer();
+    }
+    EXPECT_TRUE(boxTexts().contains(QStringLiteral("пора")));
+    EXPECT_FALSE(boxTexts().contains(QStringLiteral("отменён")));
+}
+
+TEST_F(MainAlarmWindows, EndingTheProgramIsNeverStoppedByAFailedSave)
+{
+    using fakes::BoxRecord;
+    for (const std::deque<SaveFailedChoice>& answers :
+         {std::deque{SaveFailedChoice::Cancel}, std::deque{SaveFailedChoice::Retry, SaveFailedChoice::Cancel},
+          std::deque<SaveFailedChoice>{}}) {
+        TfmMain& w = make();
+        w.show();
+        w.action("actBud")->trigger();
+        std::filesystem::create_directory(appDir / "Bud.dat");
+        fmBud->writeRow(fmBud->RowCount() - 1, {"11:30:00  0123456", "обед", "", "", "-"});
+        ASSERT_TRUE(fmBud->hasUnsavedChanges());
+        recorded.saveAnswers = answers;
+        recorded.shown.clear();
+        w.action("actExit")->trigger();
+        EXPECT_FALSE(w.isVisible()) << "the program ends";
+        const auto failed = std::count_if(recorded.shown.begin(), recorded.shown.end(),
+                                          [](const BoxRecord& r) { return r.kind == BoxRecord::Kind::SaveFailed; });
+        EXPECT_EQ(failed, static_cast<long>(std::max<std::size_t>(answers.size(), 1)));
+        EXPECT_TRUE(std::filesystem::is_directory(appDir / "Bud.dat"));
+        delete fmBud;
+        window.reset();
+        std::filesystem::remove(appDir / "Bud.dat");
+    }
 }
