@@ -129,9 +129,10 @@ void TfmDatBirth::setListEnabled()
 {
     // While an editor is open the list stays as it was opened on, so that
     // its "ОК" replaces the very line it shows; a file that could not be
-    // read is never written over.
+    // read whole, or may not be written, is never written over, but what
+    // was read of it can still be looked through.
+    ui->lstLines->setEnabled(loaded_ && !editorOpen());
     const bool on = editable() && !editorOpen();
-    ui->lstLines->setEnabled(on);
     ui->btnAdd->setEnabled(on);
     ui->btnEdt->setEnabled(on);
     ui->btnDel->setEnabled(on);

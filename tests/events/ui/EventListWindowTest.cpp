@@ -191,8 +191,11 @@ TEST_F(EventListWindow, AFileThatCannotBeHeldWholeOrWrittenIsShownButNeverWritte
         EXPECT_EQ(list.lblStatus()->text(), c.status);
         for (QWidget* w : std::initializer_list<QWidget*>{list.btnAdd(), list.btnEdt(), list.btnDel()})
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_TRUE(list.lstLines()->isEnabled()); // to look through
         list.lstLines()->setCurrentRow(0);
         list.btnDel()->click();
+        Q_EMIT list.lstLines()->itemDoubleClicked(list.lstLines()->item(0));
+        EXPECT_FALSE(fmBirthEdt && fmBirthEdt->isVisible());
         list.close();
         EXPECT_FALSE(list.isVisible());
         EXPECT_EQ(readBytes(f), c.bytes);
