@@ -27,6 +27,7 @@ class QTextEdit;
 namespace zor {
 
 class Ticker;
+class EndSignals;
 class TrayIcon;
 class TfmPref;
 struct TextCollection;
@@ -97,6 +98,9 @@ public:
     // Shows the window and brings it to the front (another copy of the program asked for it).
     void bringToFront();
 
+    // A request to end from the system ends the program as «Выход» does.
+    void endOn(EndSignals& signals);
+
     // MainWindowLink
     std::int32_t lookAheadDays() const override { return LookAheadDays; }
     void setLookAheadDays(std::int32_t days) override { LookAheadDays = days; }
@@ -106,7 +110,8 @@ public:
     void setTrayNoClose(bool on) override { trayNoClose_ = on; }
 
 Q_SIGNALS:
-    // The main window has closed for good: the program ends.
+    // The main window has closed for good: the program ends. The open windows
+    // write what they hold.
     void ending();
 
 protected:
@@ -123,6 +128,9 @@ private:
     void updateShowCaption();
     void applyPaneLook(QTextEdit* pane);
     void openEventFiles(bool datesMode);
+    // Lets the windows write what they hold, takes every window and the icon
+    // away and leaves the event loop, whatever any window would answer to a close.
+    void endProgram(bool mayAsk);
 
     std::unique_ptr<Ui::TfmMain> ui;
     Services services_;
@@ -133,6 +141,9 @@ private:
     std::unique_ptr<alarms::AlarmRunner> alarms_;
     bool trayNoClose_ = true;
     bool exiting_ = false;
+    bool ended_ = false;
+    // False while the session ends without leave to show anything.
+    bool endingMayAsk_ = true;
 };
 
 // The one main window of the run.
