@@ -100,6 +100,11 @@ public:
 
     // A request to end from the system ends the program as «Выход» does.
     void endOn(EndSignals& signals);
+    // The end of every way out (both menus' «Выход», the close box without
+    // NoClose, the end signals, the session's end): the windows write what
+    // they hold, asking only when mayAsk; then every window and the icon go
+    // and the event loop is left, whatever any window would answer to a close.
+    void endProgram(bool mayAsk);
 
     // MainWindowLink
     std::int32_t lookAheadDays() const override { return LookAheadDays; }
@@ -128,9 +133,6 @@ private:
     void updateShowCaption();
     void applyPaneLook(QTextEdit* pane);
     void openEventFiles(bool datesMode);
-    // Lets the windows write what they hold, takes every window and the icon
-    // away and leaves the event loop, whatever any window would answer to a close.
-    void endProgram(bool mayAsk);
 
     std::unique_ptr<Ui::TfmMain> ui;
     Services services_;

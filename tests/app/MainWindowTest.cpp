@@ -460,4 +460,21 @@ INSTANTIATE_TEST_SUITE_P(
                       EndPath{"Sigterm", [](TfmMain&, EndSignals&) { ::raise(SIGTERM); }}),
     [](const ::testing::TestParamInfo<EndPath>& info) { return std::string(info.param.what); });
 
+TEST_F(MainWindowTest, SessionEndWithoutLeaveToAskKeepsTheNoteBesideSilentlyAndEnds)
+{
+    TfmMain& w = make();
+    w.action("actZametki")->trigger();
+    fmZam->Memo1()->setPlainText(QStringLiteral("сеанс ✓"));
+    recorded.shown.clear();
+
+    EXPECT_EQ(runLoopUntilTheEnd([&] { w.endProgram(false); }), 0);
+
+    EXPECT_TRUE(recorded.shown.empty()) << recorded.texts().join(u'|').toStdString();
+    std::ifstream beside(appDir / "Zam.1", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(beside), {}), "сеанс ✓");
+    EXPECT_FALSE(std::filesystem::exists(appDir / "Zam"));
+    EXPECT_FALSE(fmZam->isVisible());
+    EXPECT_FALSE(fakes::FakeTrayIcon::last->visible);
+}
+
 } // namespace
