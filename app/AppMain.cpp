@@ -56,7 +56,7 @@ int runMainWindow()
     QObject::connect(&instance, &SingleInstance::showRequested, &main, &TfmMain::bringToFront);
     // A request to end from the system ends the program as «Выход» does.
     EndSignals endSignals;
-    connectHandler(&endSignals, &EndSignals::endRequested, &main, &TfmMain::actExitExecute);
+    main.endOn(endSignals);
     // Without a notification area the window is the only way to reach the program.
     if (!main.hasTray())
         main.show();

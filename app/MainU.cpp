@@ -13,6 +13,7 @@
 #include "events/ui/SearchU.h"
 #include "platform/core/Clock.h"
 #include "platform/qt/Boxes.h"
+#include "platform/qt/EndSignals.h"
 #include "platform/qt/Handler.h"
 #include "platform/qt/KeyCodes.h"
 #include "platform/qt/Ticker.h"
@@ -25,11 +26,16 @@
 #include "text/ui/ZamU.h"
 #include "ui_MainU.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QSplitter>
 #include <QTextEdit>
+#include <QThread>
+#ifndef QT_NO_SESSIONMANAGER
+#include <QSessionManager>
+#endif
 
 namespace zor {
 
@@ -75,6 +81,13 @@ TfmMain::TfmMain(const Services& services, EventScanHooks hooks, QWidget* parent
     timer1_ = new Ticker(this);
     connectHandler(timer1_, &Ticker::tick, this, &TfmMain::Timer1Timer);
     timer1_->start();
+
+#ifndef QT_NO_SESSIONMANAGER
+    // The session ending: the desktop asks the program to keep its data, and
+    // the program ends as «Выход» ends it.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager& manager) { endProgram(manager.allowsInteraction()); });
+#endif
 
     // An error in FormCreate ends it; the window is still made, hidden as at every start.
     runHandler(this, [this] { FormCreate(); });
@@ -256,7 +269,7 @@ void TfmMain::actZametkiExecute()
     if (!fmZam) {
         windowOnDemand(fmZam, services_.appDir, settingsLook(), this);
         // Ending the program with the notes open keeps what was typed.
-        connect(this, &TfmMain::ending, fmZam, [] { fmZam->writeAtEnd(true); });
+        connect(this, &TfmMain::ending, fmZam, [this] { fmZam->writeAtEnd(endingMayAsk_); });
     }
     showOnDemand(fmZam, services_.appDir, settingsLook(), this);
 }
@@ -317,6 +330,11 @@ void TfmMain::actExitExecute()
     close();
 }
 
+void TfmMain::endOn(EndSignals& signals)
+{
+    connectHandler(&signals, &EndSignals::endRequested, this, &TfmMain::actExitExecute);
+}
+
 void TfmMain::TrayIcon1DblClick()
 {
     if (isVisible()) {
@@ -375,8 +393,29 @@ void TfmMain::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    endProgram(true);
+}
+
+void TfmMain::endProgram(bool mayAsk)
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    endingMayAsk_ = mayAsk;
     Q_EMIT ending();
-    QCoreApplication::quit();
+    // What could be written is written. A window that would refuse a close
+    // (a note it cannot save, a list that failed to write) must not keep the
+    // program running without its icon: every window is hidden without being
+    // asked, and the loop is left at once (quit() would ask each to close, and
+    // give up at the first refusal).
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            window->hide();
+    trayIcon_->hide();
+    // Outside any event loop (start-up, tests) there is no loop to leave, and
+    // exit() would make the next loop end before it began.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 void TfmMain::resizeEvent(QResizeEvent* event)

@@ -27,6 +27,7 @@ class QTextEdit;
 namespace zor {
 
 class Ticker;
+class EndSignals;
 class TrayIcon;
 class TfmPref;
 struct TextCollection;
@@ -97,6 +98,14 @@ public:
     // Shows the window and brings it to the front (another copy of the program asked for it).
     void bringToFront();
 
+    // A request to end from the system ends the program as «Выход» does.
+    void endOn(EndSignals& signals);
+    // The end of every way out (both menus' «Выход», the close box without
+    // NoClose, the end signals, the session's end): the windows write what
+    // they hold, asking only when mayAsk; then every window and the icon go
+    // and the event loop is left, whatever any window would answer to a close.
+    void endProgram(bool mayAsk);
+
     // MainWindowLink
     std::int32_t lookAheadDays() const override { return LookAheadDays; }
     void setLookAheadDays(std::int32_t days) override { LookAheadDays = days; }
@@ -106,7 +115,8 @@ public:
     void setTrayNoClose(bool on) override { trayNoClose_ = on; }
 
 Q_SIGNALS:
-    // The main window has closed for good: the program ends.
+    // The main window has closed for good: the program ends. The open windows
+    // write what they hold.
     void ending();
 
 protected:
@@ -133,6 +143,9 @@ private:
     std::unique_ptr<alarms::AlarmRunner> alarms_;
     bool trayNoClose_ = true;
     bool exiting_ = false;
+    bool ended_ = false;
+    // False while the session ends without leave to show anything.
+    bool endingMayAsk_ = true;
 };
 
 // The one main window of the run.

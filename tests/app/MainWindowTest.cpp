@@ -1,9 +1,12 @@
 #include "tests/support/MainWindowFixture.h"
 #include "events/ui/SearchU.h"
 #include "settings/ui/PrefU.h"
+#include "platform/qt/EndSignals.h"
 #include "text/ui/PricU.h"
+#include "text/ui/ZamU.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,9 +15,13 @@
 #include <QSplitter>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 
 using namespace zor;
@@ -391,6 +398,83 @@ TEST_F(MainWindowTest, UpperPaneKeepsItsShareOfTheWindow)
     w.resize(w.width(), 600 - frameExtra);
     QCoreApplication::processEvents();
     EXPECT_EQ(w.redDates()->height(), 300);
+}
+
+// --- Ending with a note that Zam cannot take -----------------------------------
+
+// Runs the event loop as the program does, starting with start; what the
+// loop returned, or -1 when nothing ended it within a few seconds.
+int runLoopUntilTheEnd(const std::function<void()>& start)
+{
+    QTimer failSafe;
+    failSafe.setSingleShot(true);
+    QObject::connect(&failSafe, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    failSafe.start(5000);
+    QTimer::singleShot(0, &failSafe, start);
+    return QCoreApplication::exec();
+}
+
+struct EndPath {
+    const char* what;
+    std::function<void(TfmMain&, EndSignals&)> start;
+};
+
+class EndingWithAnUnsavableNote : public MainWindowTest, public ::testing::WithParamInterface<EndPath> {};
+
+TEST_P(EndingWithAnUnsavableNote, EndsWithOneBoxThatNamesTheFileKeptBeside)
+{
+    std::ofstream(appDir / "Zam", std::ios::binary) << "old";
+    TfmMain& w = make();
+    EndSignals ends;
+    w.endOn(ends);
+    w.show();
+    w.action("actZametki")->trigger();
+    ASSERT_NE(fmZam, nullptr);
+    fmZam->Memo1()->setPlainText(QStringLiteral("готово ✓"));
+    recorded.shown.clear();
+
+    EXPECT_EQ(runLoopUntilTheEnd([&] { GetParam().start(w, ends); }), 0);
+
+    ASSERT_EQ(recorded.shown.size(), 1u) << recorded.texts().join(u'|').toStdString();
+    EXPECT_TRUE(recorded.shown[0].text.contains(QStringLiteral("«Zam.1»"))) << recorded.shown[0].text.toStdString();
+    EXPECT_TRUE(recorded.shown[0].text.contains(QStringLiteral("UTF-8")));
+    std::ifstream beside(appDir / "Zam.1", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(beside), {}), "готово ✓");
+    std::ifstream zam(appDir / "Zam", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(zam), {}), "old");
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->isVisible()) << top->metaObject()->className();
+    ASSERT_NE(fakes::FakeTrayIcon::last, nullptr);
+    EXPECT_FALSE(fakes::FakeTrayIcon::last->visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWay, EndingWithAnUnsavableNote,
+    ::testing::Values(EndPath{"MainMenu", [](TfmMain& w, EndSignals&) { w.action("actExit")->trigger(); }},
+                      EndPath{"IconMenu",
+                              [](TfmMain& w, EndSignals&) {
+                                  for (QAction* a : w.PopupMenu1()->actions())
+                                      if (a->text() == QStringLiteral("Выход"))
+                                          a->trigger();
+                              }},
+                      EndPath{"Sigterm", [](TfmMain&, EndSignals&) { ::raise(SIGTERM); }}),
+    [](const ::testing::TestParamInfo<EndPath>& info) { return std::string(info.param.what); });
+
+TEST_F(MainWindowTest, SessionEndWithoutLeaveToAskKeepsTheNoteBesideSilentlyAndEnds)
+{
+    TfmMain& w = make();
+    w.action("actZametki")->trigger();
+    fmZam->Memo1()->setPlainText(QStringLiteral("сеанс ✓"));
+    recorded.shown.clear();
+
+    EXPECT_EQ(runLoopUntilTheEnd([&] { w.endProgram(false); }), 0);
+
+    EXPECT_TRUE(recorded.shown.empty()) << recorded.texts().join(u'|').toStdString();
+    std::ifstream beside(appDir / "Zam.1", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(beside), {}), "сеанс ✓");
+    EXPECT_FALSE(std::filesystem::exists(appDir / "Zam"));
+    EXPECT_FALSE(fmZam->isVisible());
+    EXPECT_FALSE(fakes::FakeTrayIcon::last->visible);
 }
 
 } // namespace

@@ -34,25 +34,43 @@ std::string loadShownText(const std::filesystem::path& dir, const std::string& n
     return textWithCrLf(bytes);
 }
 
-NoteLoad loadNote(const std::filesystem::path& dir)
+bool noteStands(const std::filesystem::path& dir)
 {
     const std::filesystem::path path = dir / NoteFileName;
     std::error_code ec;
     // A dangling link, a pipe or a socket of that name is a file that cannot
     // be read, not a missing one: the note's close must not replace it unasked.
     const auto status = std::filesystem::symlink_status(path, ec);
-    if (ec || !std::filesystem::exists(status) || std::filesystem::is_directory(path, ec))
-        return {};
-    std::string bytes;
-    if (!readRegularFile(path, bytes))
-        return {NoteLoad::State::Unreadable, {}};
-    return {NoteLoad::State::Loaded, textWithCrLf(bytes)};
+    return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(path, ec);
 }
 
-void saveNote(const std::filesystem::path& dir, const std::string& bytes)
+NoteLoad loadNote(const std::filesystem::path& dir)
+{
+    if (!noteStands(dir))
+        return {};
+    NoteLoad note;
+    std::string bytes;
+    if (!readRegularFile(dir / NoteFileName, bytes, &note.identity)) {
+        note.state = NoteLoad::State::Unreadable;
+        return note;
+    }
+    note.state = NoteLoad::State::Loaded;
+    note.cutAtZero = bytes.find('\0') != std::string::npos;
+    note.text = textWithCrLf(bytes);
+    return note;
+}
+
+FileIdentity identifyNote(const std::filesystem::path& dir)
+{
+    return identifyFile(dir / NoteFileName);
+}
+
+FileIdentity saveNote(const std::filesystem::path& dir, const std::string& bytes)
 {
     try {
-        writeFileAtomically(dir / NoteFileName, bytes);
+        return writeFileAtomically(dir / NoteFileName, bytes);
+    } catch (const ReadOnlyFileError&) {
+        throw ReadOnlyFileError(std::string("Файл ") + NoteFileName + " только для чтения");
     } catch (const AppError&) {
         throw AppError(std::string("Cannot create file ") + NoteFileName);
     }
@@ -74,6 +92,15 @@ void saveNoteAs(const std::filesystem::path& dir, const std::string& name, const
         writeFileAtomically(dir / name, bytes);
     } catch (const AppError&) {
         throw AppError("Cannot create file " + name);
+    }
+}
+
+void saveNoteCopy(const std::filesystem::path& path, const std::string& bytes)
+{
+    try {
+        writeFileAtomically(path, bytes);
+    } catch (const AppError&) {
+        throw AppError("Cannot create file " + path.string());
     }
 }
 

@@ -3,6 +3,8 @@
 // whole and shown with their line breaks as CR LF; the note written back byte
 // for byte.
 
+#include "platform/core/TextFile.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,15 +24,27 @@ std::string loadShownText(const std::filesystem::path& dir, const std::string& n
 struct NoteLoad {
     enum class State { Missing, Loaded, Unreadable } state = State::Missing;
     std::string text; // as textWithCrLf gives it, when loaded
+    // The file had a zero byte, so text holds only what stood before it.
+    bool cutAtZero = false;
+    // The version of the file that was read; absent unless loaded.
+    FileIdentity identity;
 };
 
-// The note in the folder: none when there is no file of that name (a folder of
-// that name does not count), unreadable when there is one but it cannot be read.
+// Whether something stands at the note's name that a save would replace: a
+// file, a link (even a dangling one), a pipe; a folder of that name does not count.
+bool noteStands(const std::filesystem::path& dir);
+
+// The note in the folder: none when nothing stands at its name (see
+// noteStands), unreadable when something does but cannot be read.
 NoteLoad loadNote(const std::filesystem::path& dir);
 
-// Replaces the note with the bytes as they are. Throws AppError "Cannot create
-// file Zam".
-void saveNote(const std::filesystem::path& dir, const std::string& bytes);
+// The version of the note that stands in the folder now.
+FileIdentity identifyNote(const std::filesystem::path& dir);
+
+// Replaces the note with the bytes as they are and returns the written
+// version. Throws ReadOnlyFileError «Файл Zam только для чтения» when the file
+// may not be written, AppError "Cannot create file Zam" on any other failure.
+FileIdentity saveNote(const std::filesystem::path& dir, const std::string& bytes);
 
 // The first of Zam.1, Zam.2, ... that does not exist in the folder.
 std::string freeNoteNameBeside(const std::filesystem::path& dir);
@@ -38,5 +52,9 @@ std::string freeNoteNameBeside(const std::filesystem::path& dir);
 // Writes the bytes to a new file of that name in the folder; throws AppError
 // "Cannot create file <name>".
 void saveNoteAs(const std::filesystem::path& dir, const std::string& name, const std::string& bytes);
+
+// Writes the bytes to a file the user picked, named by its full path; throws
+// AppError "Cannot create file <path>".
+void saveNoteCopy(const std::filesystem::path& path, const std::string& bytes);
 
 } // namespace zor::text

@@ -5,6 +5,7 @@
 #include "platform/core/Process.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Handler.h"
+#include "platform/qt/SaveWayOut.h"
 #include "platform/qt/Text.h"
 #include "text/core/TextFiles.h"
 #include "ui_ZamU.h"
@@ -16,9 +17,6 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
-#ifndef QT_NO_SESSIONMANAGER
-#include <QSessionManager>
-#endif
 
 namespace zor {
 
@@ -41,11 +39,6 @@ TfmZam::TfmZam(std::filesystem::path appDir, text::LookSource look, QWidget* own
     ui->setupUi(this);
     ui->Memo1->clear();
     resize(OuterSize);
-#ifndef QT_NO_SESSIONMANAGER
-    // The session ending: the desktop asks the program to keep its data.
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
-            [this](QSessionManager& manager) { writeAtEnd(manager.allowsInteraction()); });
-#endif
     fmZam = this;
     // A note that cannot be read is reported; the window is made all the same.
     runHandler(this, [this] { FormCreate(); });
@@ -76,6 +69,30 @@ void TfmZam::load()
         throw AppError(std::string("Cannot open file ") + text::NoteFileName);
     if (note.state == text::NoteLoad::State::Loaded)
         text::setMemoBytes(*ui->Memo1, note.text);
+    else
+        ui->Memo1->clear();
+    savedText_ = text::memoText(*ui->Memo1);
+    savedVersion_ = note.identity;
+    reloadAtShow_ = false;
+    // What the window would write back must be the file's bytes, or the file
+    // is not replaced unasked.
+    const std::optional<std::string> held = toCp1251(savedText_);
+    part_ = note.cutAtZero || !held || *held != note.text;
+    // Told once for each version of the file.
+    if (part_ && note.identity != toldPart_) {
+        toldPart_ = note.identity;
+        boxes().message(this, title(),
+                        note.cutAtZero
+                            ? QStringLiteral("Файл «Zam» содержит нулевой байт: в окне показано только то, что стоит "
+                                             "до него. Сам файл не будет изменён без вашего согласия.")
+                            : QStringLiteral("Файл «Zam» содержит знаки, которые окно не может показать в точности. "
+                                             "Сам файл не будет изменён без вашего согласия."));
+    }
+}
+
+bool TfmZam::changedByUser() const
+{
+    return text::memoText(*ui->Memo1) != savedText_;
 }
 
 void TfmZam::showEvent(QShowEvent* event)
@@ -88,9 +105,12 @@ void TfmZam::showEvent(QShowEvent* event)
         awaitingFrame_ = !placeByFrame();
         if (awaitingFrame_ && windowHandle())
             windowHandle()->installEventFilter(this);
-    } else if (unread_) {
-        // A note that could not be read is tried again at every opening; the
-        // text in the window went to a file beside it when it was closed.
+    } else if (reloadAtShow_
+               || (!changedByUser() && (unread_ || text::identifyNote(appDir_) != savedVersion_))) {
+        // The window shows Zam as it is now when its own text went elsewhere
+        // at the last close, or when it holds nothing of the user's that Zam
+        // lacks: a note that could not be read is tried again, and another
+        // program's version of it is shown.
         runHandler(this, [this] { load(); });
     }
     runHandler(this, [this] { FormShow(); });
@@ -130,6 +150,9 @@ void TfmZam::FormShow()
 bool TfmZam::FormClose()
 {
     setCurrentDirectory(appDir_);
+    // Zam stays as the user left it, or as another program made it since.
+    if (!changedByUser())
+        return true;
     const QString shown = text::memoText(*ui->Memo1);
     const std::optional<std::string> bytes = toCp1251(shown);
     if (!bytes) {
@@ -138,28 +161,75 @@ bool TfmZam::FormClose()
                             + QStringLiteral(". Заметка не сохранена: уберите или замените эти символы."));
         return false;
     }
-    if (unread_ && text::loadNote(appDir_).state != text::NoteLoad::State::Missing) {
-        const QString beside = QString::fromStdString(text::freeNoteNameBeside(appDir_));
-        const Answer answer = boxes().confirm(
-            this, QStringLiteral("Файл Zam не удалось прочитать, когда окно открывалось, поэтому его текста "
-                                 "в окне нет. Заменить файл Zam текстом окна?\n"
-                                 "«Нет» — записать текст окна в новый файл «%1» рядом с Zam.")
-                      .arg(beside));
+    const QString beside = QString::fromStdString(text::freeNoteNameBeside(appDir_));
+    QString question;
+    QString writtenBeside = QStringLiteral("Заметка записана в файл «%1».").arg(beside);
+    if ((unread_ || part_) && text::noteStands(appDir_)) {
+        question = unread_ ? QStringLiteral("Файл Zam не удалось прочитать, когда окно открывалось, поэтому его текста "
+                                            "в окне нет. Заменить файл Zam текстом окна?\n")
+                           : QStringLiteral("В окне только начало файла Zam: он содержит нулевой байт. Заменить весь "
+                                            "файл Zam текстом окна? Всё, что стоит в нём после нулевого байта, "
+                                            "пропадёт.\n");
+        question += QStringLiteral("«Нет» — записать текст окна в новый файл «%1» рядом с Zam.").arg(beside);
+    } else if (text::identifyNote(appDir_) != savedVersion_) {
+        question = QStringLiteral("Заметка изменена другой программой после того, как окно её прочитало. Записать "
+                                  "поверх неё ваш текст? Её новая версия тогда пропадёт.\n"
+                                  "«Нет» — записать ваш текст в новый файл «%1» рядом с Zam, а заметку оставить "
+                                  "такой, как её сделала другая программа.")
+                       .arg(beside);
+        writtenBeside = QStringLiteral("Ваш текст записан в файл «%1». Заметка Zam оставлена такой, как её сделала "
+                                       "другая программа; она будет показана, когда окно откроется снова.")
+                            .arg(beside);
+    }
+    if (!question.isEmpty()) {
+        const Answer answer = boxes().confirm(this, question);
         if (answer == Answer::Cancel)
             return false;
-        if (answer == Answer::No) {
-            text::saveNoteAs(appDir_, beside.toStdString(), *bytes);
-            boxes().message(this, title(), QStringLiteral("Заметка записана в файл «%1».").arg(beside));
-            return true;
-        }
+        if (answer == Answer::No)
+            return saveBeside(beside.toStdString(), *bytes, writtenBeside);
     }
-    text::saveNote(appDir_, *bytes);
-    unread_ = false;
+    const SaveOutcome outcome = saveWithWayOut(
+        this, {[&] { savedVersion_ = text::saveNote(appDir_, *bytes); },
+               [&](const std::filesystem::path& path) { text::saveNoteCopy(path, *bytes); },
+               QStringLiteral("Изменения в заметке будут потеряны.")});
+    switch (outcome) {
+    case SaveOutcome::Saved:
+        savedText_ = shown;
+        unread_ = false;
+        part_ = false;
+        reloadAtShow_ = false;
+        return true;
+    case SaveOutcome::SavedElsewhere:
+    case SaveOutcome::Discarded:
+        reloadAtShow_ = true;
+        return true;
+    case SaveOutcome::Cancelled:
+        break;
+    }
+    return false;
+}
+
+bool TfmZam::saveBeside(const std::string& name, const std::string& bytes, const QString& told)
+{
+    const SaveOutcome outcome = saveWithWayOut(
+        this, {[&] { text::saveNoteAs(appDir_, name, bytes); },
+               [&](const std::filesystem::path& path) { text::saveNoteCopy(path, bytes); },
+               QStringLiteral("Текст окна не будет записан никуда.")});
+    if (outcome == SaveOutcome::Cancelled)
+        return false;
+    if (outcome == SaveOutcome::Saved)
+        boxes().message(this, title(), told);
+    reloadAtShow_ = true;
     return true;
 }
 
 void TfmZam::closeEvent(QCloseEvent* event)
 {
+    // Once the program is ending the note has been written: nothing stops it.
+    if (ended_) {
+        event->accept();
+        return;
+    }
     bool mayHide = false;
     runHandler(this, [this, &mayHide] { mayHide = FormClose(); });
     if (mayHide)
@@ -172,20 +242,39 @@ void TfmZam::writeAtEnd(bool tell)
 {
     if (!isVisible())
         return; // the last close wrote it
+    ended_ = true;
+    if (!changedByUser())
+        return; // Zam holds the text, or another program's version of it
+    setCurrentDirectory(appDir_);
     const QString shown = text::memoText(*ui->Memo1);
     const std::optional<std::string> bytes = toCp1251(shown);
-    if (bytes && !(unread_ && text::loadNote(appDir_).state != text::NoteLoad::State::Missing)) {
+    QString why;
+    if (!bytes) {
+        QStringList quoted;
+        for (const QString& c : text::charactersOutsideCp1251(shown))
+            quoted << QStringLiteral("«%1»").arg(c);
+        why = QStringLiteral("В заметке есть знаки, которых нет в кодировке Windows-1251 (%1), поэтому в файл Zam "
+                             "она не записана")
+                  .arg(quoted.join(QStringLiteral(", ")));
+    } else if ((unread_ || part_) && text::noteStands(appDir_)) {
+        why = QStringLiteral("Файл Zam не был прочитан целиком, поэтому он не изменён");
+    } else if (text::identifyNote(appDir_) != savedVersion_) {
+        why = QStringLiteral("Заметка Zam изменена другой программой, поэтому она оставлена как есть");
+    } else {
         try {
-            text::saveNote(appDir_, *bytes);
+            savedVersion_ = text::saveNote(appDir_, *bytes);
+            savedText_ = shown;
             unread_ = false;
+            part_ = false;
             return;
-        } catch (const AppError&) {
-            // written beside below
+        } catch (const AppError& e) {
+            why = QStringLiteral("Заметку не удалось записать в Zam (%1)").arg(fromUtf8(e.what()));
         }
     }
     // Text that Windows-1251 cannot hold is kept in UTF-8, so nothing is changed.
     const std::string beside = text::freeNoteNameBeside(appDir_);
-    const auto save = [&] { text::saveNoteAs(appDir_, beside, bytes ? *bytes : toUtf8(shown)); };
+    const std::string content = bytes ? *bytes : toUtf8(shown);
+    const auto save = [&] { text::saveNoteAs(appDir_, beside, content); };
     if (!tell) {
         try {
             save();
@@ -194,11 +283,15 @@ void TfmZam::writeAtEnd(bool tell)
         }
         return;
     }
-    if (runHandler(this, save))
+    // Every way out of a failed write ends the program all the same.
+    const SaveOutcome outcome = saveWithWayOut(
+        this, {save, [&](const std::filesystem::path& path) { text::saveNoteCopy(path, content); },
+               QStringLiteral("Текст окна будет потерян.")});
+    if (outcome == SaveOutcome::Saved)
         boxes().message(this, title(),
-                        QStringLiteral("Заметку не удалось записать в Zam; она записана в файл «%1»%2.")
-                            .arg(QString::fromStdString(beside),
-                                 bytes ? QString() : QStringLiteral(" в кодировке UTF-8")));
+                        why + QStringLiteral(". Текст окна записан в файл «%1» рядом с Zam%2.")
+                                  .arg(QString::fromStdString(beside),
+                                       bytes ? QString() : QStringLiteral(" в кодировке UTF-8")));
 }
 
 } // namespace zor

@@ -1,6 +1,7 @@
 #pragma once
 // The notes window: one free text kept in the file Zam in the program's folder.
 
+#include "platform/core/TextFile.h"
 #include "text/ui/MemoText.h"
 
 #include <QWidget>
@@ -29,17 +30,23 @@ public:
     // Whether Zam was there but could not be read, so that a close must not
     // replace it unasked.
     bool unreadNote() const { return unread_; }
+    // Whether the window holds only part of Zam (a zero byte cut it), so that
+    // a close must not replace it unasked either.
+    bool partNote() const { return part_; }
 
     void FormCreate();
     void FormShow();
-    // Writes the note; false when the window has to stay open (the text was
-    // refused, the user kept the window, or the file could not be written).
+    // Writes the note when the user changed it; false when the window has to
+    // stay open (the text was refused, or the user went back to the window).
     bool FormClose();
 
-    // The program is ending while the window may be open: an open window's
-    // note is written as a close would, without asking. Where a close would
-    // keep the window open, the text goes to a new file beside Zam instead,
-    // so that nothing typed is lost; with tell set a box names that file.
+    // The program is ending while the window may be open: a changed note is
+    // written without asking. What Zam cannot take as a close would (text
+    // Windows-1251 cannot hold, a Zam not read whole or changed by another
+    // program, a failed write) goes to a new file beside Zam instead, so that
+    // nothing typed is lost; with tell set one box names that file. Nothing
+    // here keeps the program from ending, and a later close of the window
+    // closes it without a word.
     void writeAtEnd(bool tell);
 
 protected:
@@ -49,6 +56,11 @@ protected:
 
 private:
     void load();
+    // Whether the text differs from what Zam held when it was read or last written.
+    bool changedByUser() const;
+    // The text goes to the new file of that name beside Zam, and the box
+    // says so; false when the user went back to the window.
+    bool saveBeside(const std::string& name, const std::string& bytes, const QString& told);
     // Sizes the window to its outer size and centres it, once the window
     // manager has given it its frame; false until then.
     bool placeByFrame();
@@ -57,6 +69,16 @@ private:
     std::filesystem::path appDir_;
     text::LookSource look_;
     bool unread_ = false;
+    bool part_ = false;
+    // The text as Zam held it at the last load or own save, and that version of Zam.
+    QString savedText_;
+    FileIdentity savedVersion_;
+    // The last close left the text out of Zam (written elsewhere or given up):
+    // the next opening shows Zam again.
+    bool reloadAtShow_ = false;
+    bool ended_ = false;
+    // The version of Zam whose partial showing the user has been told of.
+    FileIdentity toldPart_;
     bool shownBefore_ = false;
     bool awaitingFrame_ = false;
 };

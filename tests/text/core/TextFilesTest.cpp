@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -62,6 +63,11 @@ TEST_F(TextFilesDir, NoteLoadTellsMissingLoadedAndUnreadableApart)
     const NoteLoad loaded = loadNote(dir);
     EXPECT_EQ(loaded.state, NoteLoad::State::Loaded);
     EXPECT_EQ(loaded.text, "one\r\ntwo");
+    EXPECT_TRUE(loaded.cutAtZero);
+    EXPECT_TRUE(loaded.identity.exists);
+    EXPECT_EQ(loaded.identity, identifyNote(dir));
+    write("Zam", "one\ntwo");
+    EXPECT_FALSE(loadNote(dir).cutAtZero);
     fs::remove(dir / "Zam");
 
     for (const auto& make : {test::makeFifo, test::makeSocket, test::makeZeroDevice}) {
@@ -88,6 +94,56 @@ TEST_F(TextFilesDir, NoteIsWrittenByteForByteAndFailuresNameTheBareFile)
         FAIL() << "a folder was replaced";
     } catch (const AppError& e) {
         EXPECT_STREQ(e.what(), "Cannot create file Zam");
+    }
+}
+
+TEST_F(TextFilesDir, NoteVersionsAreToldApartAndAnOwnSaveGivesTheVersionWritten)
+{
+    EXPECT_FALSE(identifyNote(dir).exists);
+    const FileIdentity saved = saveNote(dir, "mine");
+    EXPECT_EQ(saved, identifyNote(dir));
+    EXPECT_EQ(saved, loadNote(dir).identity);
+
+    // Another program's edit of the same length, a replacement, a swapped link.
+    write("Zam", "edit");
+    fs::last_write_time(dir / "Zam", fs::last_write_time(dir / "Zam") + std::chrono::seconds(5));
+    const FileIdentity edited = identifyNote(dir);
+    EXPECT_NE(edited, saved);
+    write("other", "mine");
+    fs::rename(dir / "other", dir / "Zam");
+    EXPECT_NE(identifyNote(dir), edited);
+    const FileIdentity replaced = identifyNote(dir);
+    write("elsewhere", "mine");
+    fs::remove(dir / "Zam");
+    fs::create_symlink(dir / "elsewhere", dir / "Zam");
+    EXPECT_NE(identifyNote(dir), replaced);
+    fs::remove(dir / "Zam");
+    EXPECT_FALSE(identifyNote(dir).exists);
+}
+
+TEST_F(TextFilesDir, ReadOnlyNoteIsRefusedByItsOwnErrorAndLeftAsItWas)
+{
+    write("Zam", "kept");
+    fs::permissions(dir / "Zam", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    try {
+        saveNote(dir, "new");
+        FAIL() << "a read-only note was written";
+    } catch (const ReadOnlyFileError& e) {
+        EXPECT_STREQ(e.what(), "Файл Zam только для чтения");
+    }
+    EXPECT_EQ(read("Zam"), "kept");
+}
+
+TEST_F(TextFilesDir, NoteCopyGoesToTheFullPathPicked)
+{
+    fs::create_directory(dir / "picked");
+    saveNoteCopy(dir / "picked" / "copy.txt", "a\r\nb");
+    EXPECT_EQ(read("picked/copy.txt"), "a\r\nb");
+    try {
+        saveNoteCopy(dir / "picked", "x");
+        FAIL() << "a folder was replaced";
+    } catch (const AppError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + (dir / "picked").string());
     }
 }
 

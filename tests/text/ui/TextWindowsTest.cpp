@@ -4,6 +4,7 @@
 #include "text/ui/ZamU.h"
 
 #include "platform/core/Cp1251.h"
+#include "platform/fakes/FakeDialogs.h"
 #include "settings/ui/PrefU.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/OddFiles.h"
@@ -21,10 +22,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zor {
 namespace {
@@ -126,21 +130,213 @@ TEST_F(Notes, WritesTheTextByteForByteWithCrLfBetweenLinesAndNoneAtTheEnd)
     EXPECT_TRUE(recorded.shown.empty());
 }
 
-TEST_F(Notes, LoadsOnceWithCrLfUpToAZeroByteAndOverwritesOtherEdits)
+TEST_F(Notes, ShowsEveryLineBreakAndWritesOnlyWhatTheUserChanged)
 {
-    write("Zam", cp("один\nдва\rтри") + std::string("\0хвост", 6));
+    write("Zam", cp("один\nдва\rтри"));
     TfmZam& w = open();
     EXPECT_EQ(w.Memo1()->blockCount(), 3);
     EXPECT_EQ(w.Memo1()->toPlainText(), u"один\nдва\nтри"_s);
-    w.close();
-    EXPECT_EQ(read("Zam"), cp("один\r\nдва\r\nтри"));
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(read("Zam"), cp("один\nдва\rтри")); // nothing changed, nothing written
 
-    // Hidden between openings: another program's edit is not seen, and is overwritten.
-    write("Zam", "edited elsewhere");
     open();
-    EXPECT_EQ(w.Memo1()->toPlainText(), u"один\nдва\nтри"_s);
+    type(u"!"_s);
     w.close();
-    EXPECT_EQ(read("Zam"), cp("один\r\nдва\r\nтри"));
+    EXPECT_EQ(read("Zam"), cp("!один\r\nдва\r\nтри"));
+    EXPECT_TRUE(recorded.shown.empty());
+}
+
+TEST_F(Notes, ZeroByteNoteIsShownInPartToldOnceAndNeverReplacedUnasked)
+{
+    const std::string whole = cp("начало") + std::string(1, '\0') + cp("хвост");
+    write("Zam", whole);
+    TfmZam& w = open();
+    EXPECT_EQ(w.Memo1()->toPlainText(), u"начало"_s);
+    EXPECT_TRUE(w.partNote());
+    ASSERT_EQ(recorded.shown.size(), 1u);
+    EXPECT_EQ(recorded.shown[0].kind, fakes::BoxRecord::Kind::Message);
+    EXPECT_TRUE(recorded.shown[0].text.contains(u"нулевой байт"_s)) << recorded.shown[0].text.toStdString();
+
+    // Unchanged, it closes without a word and the file stays whole.
+    EXPECT_TRUE(w.close());
+    open();
+    EXPECT_EQ(read("Zam"), whole);
+    EXPECT_EQ(recorded.shown.size(), 1u);
+
+    // Changed, the close asks; "No" writes the text beside.
+    type(u"новое "_s);
+    recorded.answers = {Answer::No};
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(read("Zam"), whole);
+    EXPECT_EQ(read("Zam.1"), cp("новое начало"));
+    ASSERT_EQ(recorded.shown.size(), 3u);
+    EXPECT_EQ(recorded.shown[1].kind, fakes::BoxRecord::Kind::Confirm);
+    EXPECT_TRUE(recorded.shown[1].text.contains(u"«Zam.1»"_s)) << recorded.shown[1].text.toStdString();
+    EXPECT_EQ(recorded.shown[2].text, u"Заметка записана в файл «Zam.1»."_s);
+
+    // The next opening shows the file again, without telling again; "Yes"
+    // replaces it as confirmed.
+    open();
+    EXPECT_EQ(w.Memo1()->toPlainText(), u"начало"_s);
+    EXPECT_EQ(recorded.shown.size(), 3u);
+    type(u"всё "_s);
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(read("Zam"), cp("всё начало"));
+    EXPECT_FALSE(w.partNote());
+    EXPECT_EQ(read("Zam.1"), cp("новое начало"));
+}
+
+// How another program may change the note while the window holds it, and
+// what stands at Zam afterwards (nothing when it is gone).
+struct OtherChange {
+    const char* what;
+    std::function<void(const fs::path& dir)> make;
+    std::optional<std::string> after;
+};
+
+std::vector<OtherChange> otherChanges()
+{
+    const auto put = [](const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    };
+    return {
+        {"edited in place", [put](const fs::path& d) { put(d / "Zam", "edited in place"); }, "edited in place"},
+        {"replaced", [put](const fs::path& d) { put(d / "new", "x"); fs::rename(d / "new", d / "Zam"); }, "x"},
+        {"removed", [](const fs::path& d) { fs::remove(d / "Zam"); }, std::nullopt},
+        {"swapped for a link",
+         [put](const fs::path& d) {
+             put(d / "other", "note"); // the same bytes, another file
+             fs::remove(d / "Zam");
+             fs::create_symlink(d / "other", d / "Zam");
+         },
+         "note"},
+    };
+}
+
+TEST_F(Notes, AnotherProgramsChangeIsNeverOverwrittenUnseen)
+{
+    const auto standing = [this]() -> std::optional<std::string> {
+        if (!fs::exists(appDir / "Zam"))
+            return std::nullopt;
+        return read("Zam");
+    };
+    const auto fresh = [this] {
+        zam.reset();
+        for (const char* name : {"Zam", "Zam.1", "other", "new"})
+            fs::remove(appDir / name);
+        write("Zam", "note");
+        recorded.shown.clear();
+        return &open();
+    };
+    for (const OtherChange& change : otherChanges()) {
+        SCOPED_TRACE(change.what);
+        const QString afterShown = change.after ? QString::fromStdString(*change.after) : QString();
+
+        // Nothing typed: the close writes nothing, and the next opening shows the new version.
+        TfmZam* w = fresh();
+        change.make(appDir);
+        EXPECT_TRUE(w->close());
+        EXPECT_EQ(standing(), change.after);
+        open();
+        EXPECT_EQ(w->Memo1()->toPlainText(), afterShown);
+        EXPECT_TRUE(recorded.shown.empty());
+
+        // Typed, and "No": the text goes beside, named; the new version stays and is shown next.
+        w = fresh();
+        type(u"mine "_s);
+        change.make(appDir);
+        recorded.answers = {Answer::No};
+        EXPECT_TRUE(w->close());
+        EXPECT_EQ(standing(), change.after);
+        EXPECT_EQ(read("Zam.1"), "mine note");
+        ASSERT_EQ(recorded.shown.size(), 2u);
+        EXPECT_EQ(recorded.shown[0].kind, fakes::BoxRecord::Kind::Confirm);
+        EXPECT_TRUE(recorded.shown[0].text.contains(u"другой программой"_s));
+        EXPECT_TRUE(recorded.shown[1].text.contains(u"«Zam.1»"_s)) << recorded.shown[1].text.toStdString();
+        open();
+        EXPECT_EQ(w->Memo1()->toPlainText(), afterShown);
+
+        // Closing the question's box goes back to the window; "Yes" overwrites.
+        w = fresh();
+        type(u"over "_s);
+        change.make(appDir);
+        recorded.answers = {Answer::Cancel};
+        EXPECT_FALSE(w->close());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(standing(), change.after);
+        recorded.answers = {Answer::Yes};
+        EXPECT_TRUE(w->close());
+        EXPECT_EQ(read("Zam"), "over note");
+        EXPECT_FALSE(fs::exists(appDir / "Zam.1"));
+        // Its own save is no change by another program.
+        open();
+        type(u"and "_s);
+        const std::size_t asked = recorded.shown.size();
+        EXPECT_TRUE(w->close());
+        EXPECT_EQ(read("Zam"), "over and note"); // the window kept its text and caret
+        EXPECT_EQ(recorded.shown.size(), asked);
+    }
+}
+
+TEST_F(Notes, FailedSaveLeavesAWayOut)
+{
+    fakes::FakeDialogs dialogs;
+    ScopedInstall<Dialogs> dialogsGuard(dialogs);
+    const auto readOnly = [this](bool on) {
+        fs::permissions(appDir / "Zam", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        on ? fs::perm_options::remove : fs::perm_options::add);
+    };
+    write("Zam", "old");
+    readOnly(true);
+    TfmZam& w = open();
+
+    // Unchanged, a note that cannot be written closes all the same.
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(recorded.shown.empty());
+
+    // Escape goes back to the window with its text.
+    open();
+    type(u"new "_s);
+    recorded.saveAnswers = {SaveFailedChoice::Cancel};
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Memo1()->toPlainText(), u"new old"_s);
+    ASSERT_EQ(recorded.shown.size(), 1u);
+    EXPECT_EQ(recorded.shown[0].kind, fakes::BoxRecord::Kind::SaveFailed);
+    EXPECT_TRUE(recorded.shown[0].text.contains(u"только для чтения"_s)) << recorded.shown[0].text.toStdString();
+    EXPECT_TRUE(recorded.shown[0].text.contains(u"Изменения в заметке будут потеряны."_s));
+
+    // Trying again once the file may be written saves it.
+    recorded.saveAnswers = {SaveFailedChoice::Retry};
+    recorded.onShow = [&](const fakes::BoxRecord& box) {
+        if (box.kind == fakes::BoxRecord::Kind::SaveFailed)
+            readOnly(false);
+    };
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(read("Zam"), "new old");
+    recorded.onShow = nullptr;
+
+    // Another file: the text goes there, Zam stays, and is shown next time.
+    readOnly(true);
+    open();
+    type(u"elsewhere "_s);
+    const fs::path picked = appDir / "picked.txt";
+    dialogs.saveAnswers = {QString::fromStdString(picked.string())};
+    recorded.saveAnswers = {SaveFailedChoice::SaveElsewhere};
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(read("picked.txt"), "new elsewhere old");
+    EXPECT_EQ(read("Zam"), "new old");
+    open();
+    EXPECT_EQ(w.Memo1()->toPlainText(), u"new old"_s);
+
+    // Closing without saving gives the change up.
+    type(u"lost "_s);
+    recorded.saveAnswers = {SaveFailedChoice::Discard};
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(read("Zam"), "new old");
+    open();
+    EXPECT_EQ(w.Memo1()->toPlainText(), u"new old"_s);
+    readOnly(false);
 }
 
 TEST_F(Notes, FailingCreateKeepsTheWindowOpenWithItsText)
@@ -148,10 +344,13 @@ TEST_F(Notes, FailingCreateKeepsTheWindowOpenWithItsText)
     fs::create_directory(appDir / "Zam"); // a folder of that name is no note, and cannot be replaced
     TfmZam& w = open();
     type(u"важное"_s);
+    recorded.saveAnswers = {SaveFailedChoice::Cancel};
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.Memo1()->toPlainText(), u"важное"_s);
-    EXPECT_EQ(boxTexts(), QStringList{u"Cannot create file Zam."_s});
+    ASSERT_EQ(recorded.shown.size(), 1u);
+    EXPECT_EQ(recorded.shown[0].kind, fakes::BoxRecord::Kind::SaveFailed);
+    EXPECT_TRUE(recorded.shown[0].text.startsWith(u"Cannot create file Zam."_s)) << recorded.shown[0].text.toStdString();
     fs::remove(appDir / "Zam");
     EXPECT_TRUE(w.close());
     EXPECT_EQ(read("Zam"), cp("важное"));
@@ -291,12 +490,67 @@ TEST_F(NotesAtEnd, SessionEndWritesWithoutABox)
     typeText(fmZam->Memo1(), u"сеанс"_s);
     fmZam->writeAtEnd(false);
     EXPECT_EQ(read("Zam"), cp("сеанс"));
+    typeText(fmZam->Memo1(), u" и ещё"_s);
     fs::remove(appDir / "Zam");
     fs::create_directory(appDir / "Zam");
     recorded.shown.clear();
     fmZam->writeAtEnd(false);
-    EXPECT_EQ(read("Zam.1"), cp("сеанс"));
+    EXPECT_EQ(read("Zam.1"), cp("сеанс и ещё"));
     EXPECT_TRUE(recorded.shown.empty());
+}
+
+TEST_F(NotesAtEnd, AnOpenNoteTheUserLeftAloneIsNotWritten)
+{
+    std::ofstream(appDir / "Zam", std::ios::binary) << "mine";
+    TfmMain& w = make();
+    w.action("actZametki")->trigger();
+    std::ofstream(appDir / "Zam", std::ios::binary) << "edited elsewhere";
+    w.action("actExit")->trigger();
+    EXPECT_EQ(read("Zam"), "edited elsewhere");
+    EXPECT_FALSE(fs::exists(appDir / "Zam.1"));
+    EXPECT_TRUE(recorded.shown.empty());
+}
+
+TEST_F(NotesAtEnd, WhatZamCannotTakeGoesBesideWithOneBoxThatNamesIt)
+{
+    struct Case {
+        const char* what;
+        std::string before;                        // Zam at the opening
+        std::function<void(const fs::path&)> then; // after the typing
+    };
+    const Case cases[] = {
+        {"not read whole", std::string("a") + '\0' + "b", [](const fs::path&) {}},
+        {"changed by another program", "a",
+         [](const fs::path& d) { std::ofstream(d / "Zam", std::ios::binary) << "other's"; }},
+        {"cannot be written", "a",
+         [](const fs::path& d) {
+             fs::remove(d / "Zam");
+             fs::create_directory(d / "Zam");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"Zam", "Zam.1"})
+            fs::remove_all(appDir / name);
+        std::ofstream(appDir / "Zam", std::ios::binary) << c.before;
+        TfmMain& w = make();
+        w.action("actZametki")->trigger();
+        typeText(fmZam->Memo1(), u"typed "_s);
+        c.then(appDir);
+        const bool zamIsFile = fs::is_regular_file(appDir / "Zam");
+        const std::string zamBefore = zamIsFile ? read("Zam") : std::string();
+        recorded.shown.clear();
+        w.action("actExit")->trigger();
+        EXPECT_EQ(read("Zam.1"), "typed a");
+        EXPECT_EQ(fs::is_regular_file(appDir / "Zam"), zamIsFile);
+        if (zamIsFile) {
+            EXPECT_EQ(read("Zam"), zamBefore);
+        }
+        ASSERT_EQ(recorded.shown.size(), 1u);
+        EXPECT_TRUE(recorded.shown[0].text.contains(u"«Zam.1»"_s)) << recorded.shown[0].text.toStdString();
+        EXPECT_FALSE(fmZam->isVisible());
+        window.reset();
+    }
 }
 
 // --- Collections ---------------------------------------------------------------
