@@ -289,7 +289,7 @@ void TfmMain::actBudExecute()
     if (!fmBud) {
         windowOnDemand(fmBud, services_.appDir, this);
         // Ending the program with the list open keeps the alarms set in it.
-        connect(this, &TfmMain::ending, fmBud, [] { fmBud->saveAtEnd(); });
+        connect(this, &TfmMain::ending, fmBud, [this] { fmBud->saveAtEnd(endingMayAsk_); });
     }
     showOnDemand(fmBud, services_.appDir, this);
 }

@@ -356,11 +356,20 @@ void TfmBud::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TfmBud::saveAtEnd()
+void TfmBud::saveAtEnd(bool mayAsk)
 {
-    // Every answer ends the program, going back to the window too.
-    if (isVisible() && !changes_.empty())
+    if (!isVisible() || changes_.empty())
+        return;
+    // Every answer ends the program, going back to the window too. Without
+    // leave to ask (the session ending) one try is all there is.
+    if (mayAsk) {
         runHandler(this, [this] { saveAskingWayOut(); });
+        return;
+    }
+    try {
+        saveChanges();
+    } catch (const AppError&) {
+    }
 }
 
 bool TfmBud::FormClose()

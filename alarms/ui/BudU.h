@@ -61,7 +61,7 @@ public:
     // The program is ending: what an open list has not written yet is written
     // as a close would write it, but whatever the user answers a failed
     // save, the program ends.
-    void saveAtEnd();
+    void saveAtEnd(bool mayAsk = true);
 
     void btnAddClick();
     void btnEdtClick();

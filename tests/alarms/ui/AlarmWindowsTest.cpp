@@ -325,6 +325,23 @@ TEST_F(AlarmWindows, AFailedSaveOffersAWayOutAndNeverKeepsTheWindowOpen)
     }
 }
 
+// The session ending without leave to ask: one try to write, and no box.
+TEST_F(AlarmWindows, AtASessionEndWithoutLeaveToAskAFailedSaveShowsNothing)
+{
+    openList();
+    std::filesystem::create_directory(file());
+    addAlarm("07:00:00", {0}, QStringLiteral("важное"));
+    boxes.shown.clear();
+    fmBud->saveAtEnd(false);
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join(u'|').toStdString();
+    EXPECT_TRUE(std::filesystem::is_directory(file()));
+    // With the folder gone the same end writes the alarm.
+    std::filesystem::remove(file());
+    fmBud->saveAtEnd(false);
+    EXPECT_EQ(fileBytes(), raw("07:00:00  0", "важное"));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(AlarmWindows, AReadOnlyBudDatIsLeftAsItWasAndTheCloseStillCloses)
 {
     const std::string bytes = raw("06:00:00  0", "старый");
