@@ -60,7 +60,11 @@ int runMainWindow()
     // Without a notification area the window is the only way to reach the program.
     if (!main.hasTray())
         main.show();
-    return QApplication::exec();
+    const int result = QApplication::exec();
+    // Ended: a copy started while this one takes its windows down must not
+    // take this one's listener for a running copy.
+    instance.release();
+    return result;
 }
 
 } // namespace

@@ -135,17 +135,28 @@ SingleInstance::SingleInstance(QString name, uid_t user, QObject* parent)
 // next copy claims.
 SingleInstance::~SingleInstance()
 {
+    release();
+}
+
+void SingleInstance::release()
+{
     for (const auto& [fd, connection] : connections_) {
         delete connection.notifier;
+        delete connection.deadline;
         ::close(fd);
     }
+    connections_.clear();
     if (listener_ >= 0) {
         delete listening_;
+        listening_ = nullptr;
         ::close(listener_);
         ::unlink(QFile::encodeName(name_).constData());
+        listener_ = -1;
     }
-    if (lock_ >= 0)
+    if (lock_ >= 0) {
         ::close(lock_);
+        lock_ = -1;
+    }
 }
 
 QString SingleInstance::defaultName()

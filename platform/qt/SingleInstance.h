@@ -44,6 +44,10 @@ public:
     // another copy of the user runs: it has been asked to show its window.
     bool claim();
 
+    // Stops answering and gives the place up, so that a copy started from now
+    // on runs: called as the program ends, before its windows go.
+    void release();
+
     // The socket in the first private folder of the environment's places;
     // empty when none is private, and then a copy runs unguarded.
     static QString defaultName();

@@ -433,6 +433,13 @@ TEST_F(SingleInstanceTest, SocketGoesWithTheCopySoTheNextOneClaims)
     }
     SingleInstance next(name());
     EXPECT_TRUE(next.claim());
+
+    // A copy that has ended its loop but not yet gone gives its place up at
+    // once: a copy started then runs instead of asking it.
+    next.release();
+    EXPECT_FALSE(QFile::exists(name()));
+    SingleInstance third(name());
+    EXPECT_TRUE(third.claim());
 }
 
 // Where the socket goes: the runtime folder, else a folder of the user's own in
