@@ -1,7 +1,7 @@
 #include "app/StoreNotices.h"
 
 #include "app/MainU.h"
-#include "platform/linux/RegFileStore.h"
+#include "platform/core/RegLayout.h"
 #include "platform/qt/Boxes.h"
 
 #include <QApplication>
@@ -9,7 +9,51 @@
 
 namespace zor {
 
-StoreNotices::StoreNotices(RegFileStore& store, QObject* parent) : QObject(parent), store_(store)
+namespace {
+
+// At most ten numbers, then how many more.
+std::string lineList(const std::vector<std::size_t>& numbers)
+{
+    constexpr std::size_t Shown = 10;
+    std::string out;
+    for (std::size_t i = 0; i < numbers.size() && i < Shown; ++i)
+        out += (i ? ", " : "") + std::to_string(numbers[i]);
+    if (numbers.size() > Shown)
+        out += " и ещё " + std::to_string(numbers.size() - Shown);
+    return out;
+}
+
+} // namespace
+
+std::string storeNoticeText(const StoreNotice& notice)
+{
+    const std::string& file = notice.path;
+    switch (notice.kind) {
+    case StoreNotice::Kind::LinesNotUnderstood: {
+        const bool one = notice.lines.size() == 1;
+        return "В файле настроек " + file + (one ? " не понята строка " : " не поняты строки ") +
+               lineList(notice.lines) + (one ? ". Она пропущена" : ". Они пропущены") +
+               ", остальные настройки прочитаны; при записи настроек " +
+               (one ? "эта строка останется" : "эти строки останутся") + " в файле как есть.";
+    }
+    case StoreNotice::Kind::HeaderMissing:
+        return "В файле настроек " + file + " нет первой строки «" + reglayout::Header +
+               "»; она будет добавлена при записи настроек.";
+    case StoreNotice::Kind::FileNotText:
+        return "Файл настроек " + file +
+               " не читается: это не текст. Программа работает с настройками по умолчанию; "
+               "при первой записи настроек этот файл будет отложен в сторону с окончанием «.unreadable».";
+    case StoreNotice::Kind::FileUnopenable:
+        return "Файл настроек " + file +
+               " не открывается. Программа работает с настройками по умолчанию и не сможет их записать.";
+    case StoreNotice::Kind::MovedAside:
+        return "Файл настроек " + file + " не читался (это не текст) и отложен как " + notice.keptPath +
+               "; настройки записаны в новый файл.";
+    }
+    return {};
+}
+
+StoreNotices::StoreNotices(StoreNoticeSource& store, QObject* parent) : QObject(parent), store_(store)
 {
     // The store calls this in the middle of an operation; the box comes after.
     store_.setNoticeListener([this] { QTimer::singleShot(0, this, [this] { show(); }); });
@@ -23,10 +67,10 @@ StoreNotices::~StoreNotices()
 void StoreNotices::show()
 {
     QString text;
-    for (const std::string& notice : store_.takeNotices()) {
+    for (const StoreNotice& notice : store_.takeNotices()) {
         if (!text.isEmpty())
             text += QStringLiteral("\n\n");
-        text += QString::fromStdString(notice);
+        text += QString::fromStdString(storeNoticeText(notice));
     }
     if (!text.isEmpty())
         boxes().message(fmMain, QApplication::applicationName(), text);

@@ -27,6 +27,15 @@ struct FileIdentity {
 // The identity of what the path names now, links followed; never waits.
 FileIdentity identifyFile(const std::filesystem::path& path);
 
+// What a path names, links followed.
+enum class PathKind {
+    Nothing,     // no such file: it, a folder on the way or a link's target is missing
+    RegularFile,
+    Other,       // a folder, a pipe, a device, or a path this user may not look into
+};
+// As above, and what the path names.
+FileIdentity identifyFile(const std::filesystem::path& path, PathKind& kind);
+
 // A file that the user or another program may have put anything at, opened
 // for reading. The open never waits: anything that is not a regular file (a
 // named pipe, a socket, a device, a folder) is refused as if it could not be

@@ -1,36 +1,22 @@
 #pragma once
-// The settings store kept as one text file in the registry export layout:
-//
-//   Windows Registry Editor Version 5.00
-//
-//   [HKEY_CURRENT_USER\Software\Brisvale\Quillon]
-//   "Color"="clBtnHighlight"
-//   "days"=dword:00000014
-//
-// Every line of that layout is understood: quoted texts, dword:, hex: and
-// hex(N): of any type (continued over lines that end in '\'), value removals
-// "name"=-, key removals [-...], ; comments, the REGEDIT4 header, and files in
-// UTF-16LE with their byte-order mark. A quoted text that is not UTF-8 is read
-// as Windows-1251, its bytes kept beside (StoredValue::bytes), and a batch's
-// setBytes writes such bytes back as they stand.
+// The settings store kept as one text file in the registry export layout
+// (platform/core/RegLayout.h, platform/core/RegDocument.h).
 //
 // The file is rewritten only when a value or a key is written, atomically (one
 // rename, also for a whole batch), and the rewrite changes only the lines of
-// what was written: comments, blank
-// lines, values of types the program does not use and lines that are not
-// understood stay as they were (a UTF-16LE file comes back in UTF-8). Opening a
-// key "creating it" writes nothing: the key reaches the file with its first
-// value, or through createKey.
+// what was written (a UTF-16LE file comes back in UTF-8). Opening a key
+// "creating it" writes nothing: the key reaches the file with its first value,
+// or through createKey.
 //
 // The file is parsed once and parsed again only when it changed on disk.
 //
-// What the user should learn about the file (lines not understood, a file that
-// is no text at all, where such a file was kept aside) is collected as notices,
-// each told once; the program shows them when it is idle. A file that is no
-// text reads as empty and is moved aside as "<name>.unreadable" (numbered when
-// that exists) only at the first write.
+// What the user should learn about the file is collected as notices, each
+// told once (platform/core/StoreNotice.h). A file that is no text reads as
+// empty and is moved aside as "<name>.unreadable" (numbered when that exists)
+// only at the first write.
 
 #include "platform/core/SettingsStore.h"
+#include "platform/core/StoreNotice.h"
 
 #include <filesystem>
 #include <functional>
@@ -38,7 +24,7 @@
 
 namespace zor {
 
-class RegFileStore final : public SettingsStore {
+class RegFileStore final : public SettingsStore, public StoreNoticeSource {
 public:
     explicit RegFileStore(std::filesystem::path file);
     ~RegFileStore() override;
@@ -58,11 +44,8 @@ public:
     void deleteValue(const std::string& path, const std::string& name) override;
     BatchResult apply(const StoreBatch& batch) override;
 
-    // The notices not yet taken, oldest first (UTF-8, Russian); taking empties the list.
-    std::vector<std::string> takeNotices();
-    // Called whenever a notice arrives while none is waiting; it must not call
-    // back into the store at once (the store is in the middle of an operation).
-    void setNoticeListener(std::function<void()> listener);
+    std::vector<StoreNotice> takeNotices() override;
+    void setNoticeListener(std::function<void()> listener) override;
 
 private:
     struct Cache;

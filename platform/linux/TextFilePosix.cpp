@@ -32,13 +32,26 @@ FileIdentity identityOf(const struct stat& st)
 
 } // namespace
 
-FileIdentity identifyFile(const std::filesystem::path& path)
+FileIdentity identifyFile(const std::filesystem::path& path, PathKind& kind)
 {
     // stat never opens the file, so a named pipe costs no wait here.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::stat(path.c_str(), &st) != 0) {
+        kind = errno == ENOENT || errno == ENOTDIR ? PathKind::Nothing : PathKind::Other;
         return {};
+    }
+    if (!S_ISREG(st.st_mode)) {
+        kind = PathKind::Other;
+        return {};
+    }
+    kind = PathKind::RegularFile;
     return identityOf(st);
+}
+
+FileIdentity identifyFile(const std::filesystem::path& path)
+{
+    PathKind kind = PathKind::Nothing;
+    return identifyFile(path, kind);
 }
 
 bool isWritableFile(const std::filesystem::path& path)

@@ -58,5 +58,40 @@ TEST_F(StoreNoticesTest, FileKeptAsideIsToldWithItsPlaceAfterTheWrite)
     EXPECT_EQ(store.valueNames("\\A").size(), 2u);
 }
 
+// Every kind of notice in the words the user reads, with the data it carries.
+TEST(StoreNoticeText, EachKindIsWordedWithItsData)
+{
+    using Kind = StoreNotice::Kind;
+    const std::string file = "/home/user/.config/zoryanka/settings.reg";
+    struct Case {
+        StoreNotice notice;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{Kind::LinesNotUnderstood, file, {5}, {}},
+         "В файле настроек " + file + " не понята строка 5. Она пропущена, остальные настройки прочитаны; "
+         "при записи настроек эта строка останется в файле как есть."},
+        {{Kind::LinesNotUnderstood, file, {3, 5}, {}},
+         "В файле настроек " + file + " не поняты строки 3, 5. Они пропущены, остальные настройки прочитаны; "
+         "при записи настроек эти строки останутся в файле как есть."},
+        {{Kind::LinesNotUnderstood, file, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {}},
+         "В файле настроек " + file + " не поняты строки 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 и ещё 2. Они пропущены, "
+         "остальные настройки прочитаны; при записи настроек эти строки останутся в файле как есть."},
+        {{Kind::HeaderMissing, file, {}, {}},
+         "В файле настроек " + file + " нет первой строки «Windows Registry Editor Version 5.00»; "
+         "она будет добавлена при записи настроек."},
+        {{Kind::FileNotText, file, {}, {}},
+         "Файл настроек " + file + " не читается: это не текст. Программа работает с настройками по умолчанию; "
+         "при первой записи настроек этот файл будет отложен в сторону с окончанием «.unreadable»."},
+        {{Kind::FileUnopenable, file, {}, {}},
+         "Файл настроек " + file + " не открывается. Программа работает с настройками по умолчанию и не сможет их записать."},
+        {{Kind::MovedAside, file, {}, file + ".unreadable.2"},
+         "Файл настроек " + file + " не читался (это не текст) и отложен как " + file +
+             ".unreadable.2; настройки записаны в новый файл."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(storeNoticeText(c.notice), c.text);
+}
+
 } // namespace
 } // namespace zor

@@ -10,6 +10,7 @@
 using namespace zor;
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
+using Notices = std::vector<StoreNotice>;
 
 namespace {
 
@@ -322,31 +323,31 @@ TEST_F(RegFile, IllegalLineSpoilsOnlyItself)
 {
     struct Case {
         std::string line;
-        std::string reported; // how the line number is told
+        std::vector<std::size_t> reported; // the line numbers told
     };
     const Case cases[] = {
-        {"garbage", "строка 5"},
-        {"\"y\"=\"open", "строка 5"},
-        {"\"x\"=\"1\" trailing", "строка 5"},
-        {"\"d\"=dword:xyz", "строка 5"},
-        {"\"d\"=dword:123456789", "строка 5"},
-        {"\"h\"=hex:1g", "строка 5"},
-        {"\"e\"=hex(2):41", "строка 5"},
-        {"\"e\"=hex(2):00,d8,00,00", "строка 5"}, // a lone surrogate
-        {"\"t\"=hex(zz):00", "строка 5"},
-        {"[HKEY_CURRENT_USER\\A", "строка 5"},
-        {"[SOMEWHERE\\A]", "строка 5"},
-        {"\"h\"=hex:01,\\", "строка 5"}, // its continuation is the next value, which is read
+        {"garbage", {5}},
+        {"\"y\"=\"open", {5}},
+        {"\"x\"=\"1\" trailing", {5}},
+        {"\"d\"=dword:xyz", {5}},
+        {"\"d\"=dword:123456789", {5}},
+        {"\"h\"=hex:1g", {5}},
+        {"\"e\"=hex(2):41", {5}},
+        {"\"e\"=hex(2):00,d8,00,00", {5}}, // a lone surrogate
+        {"\"t\"=hex(zz):00", {5}},
+        {"[HKEY_CURRENT_USER\\A", {5}},
+        {"[SOMEWHERE\\A]", {5}},
+        {"\"h\"=hex:01,\\", {5}}, // its continuation is the next value, which is read
     };
     for (const Case& c : cases) {
         const std::string original = Head + SectionA + "\"before\"=\"1\"\n" + c.line + "\n\"after\"=\"2\"\n";
         writeFile(original);
         RegFileStore s(file);
         expectValues(s, "\\A", {{"before", ValueType::Text, "1"}, {"after", ValueType::Text, "2"}}, c.line);
-        const Strings notices = s.takeNotices();
+        const Notices notices = s.takeNotices();
         ASSERT_EQ(notices.size(), 1u) << c.line;
-        EXPECT_NE(notices[0].find(c.reported), std::string::npos) << c.line << ": " << notices[0];
-        EXPECT_NE(notices[0].find(file.string()), std::string::npos) << c.line;
+        EXPECT_EQ(notices[0], (StoreNotice{StoreNotice::Kind::LinesNotUnderstood, file.string(), c.reported, {}}))
+            << c.line;
         EXPECT_EQ(text(), original) << c.line; // reading leaves it alone
 
         // Read again after the file changed on disk, and rewritten: never told again.
@@ -367,10 +368,10 @@ TEST_F(RegFile, SeveralIllegalLinesAndAMissingHeaderAreToldTogether)
     store.setNoticeListener([&] { ++calls; });
     EXPECT_EQ(store.value("\\A", "w")->data, "2");
     EXPECT_EQ(calls, 1); // once for the notices that arrived together
-    const Strings notices = store.takeNotices();
+    const Notices notices = store.takeNotices();
     ASSERT_EQ(notices.size(), 2u);
-    EXPECT_NE(notices[0].find("не поняты строки 3, 5"), std::string::npos) << notices[0];
-    EXPECT_NE(notices[1].find("нет первой строки"), std::string::npos) << notices[1];
+    EXPECT_EQ(notices[0], (StoreNotice{StoreNotice::Kind::LinesNotUnderstood, file.string(), {3, 5}, {}}));
+    EXPECT_EQ(notices[1], (StoreNotice{StoreNotice::Kind::HeaderMissing, file.string(), {}, {}}));
 
     // The first write puts the header in front and keeps the rest.
     ASSERT_TRUE(store.setText("\\A", "x", "3"));
@@ -433,9 +434,9 @@ TEST_F(RegFile, FileThatIsNoTextIsKeptAsideAtTheFirstWrite)
     EXPECT_FALSE(store.value(App, "days"));
     EXPECT_TRUE(store.openKey(App, true));
     store.deleteValue(App, "days");
-    Strings notices = store.takeNotices();
+    Notices notices = store.takeNotices();
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(notices[0].find("это не текст"), std::string::npos) << notices[0];
+    EXPECT_EQ(notices[0], (StoreNotice{StoreNotice::Kind::FileNotText, file.string(), {}, {}}));
     EXPECT_EQ(text(), binary);
     EXPECT_FALSE(fs::exists(kept));
 
@@ -444,7 +445,7 @@ TEST_F(RegFile, FileThatIsNoTextIsKeptAsideAtTheFirstWrite)
     EXPECT_EQ(text(), Head + AppSections + "\"days\"=\"7\"\n\n");
     notices = store.takeNotices();
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(notices[0].find("отложен как " + kept.string()), std::string::npos) << notices[0];
+    EXPECT_EQ(notices[0], (StoreNotice{StoreNotice::Kind::MovedAside, file.string(), {}, kept.string()}));
 
     ASSERT_TRUE(store.setText(App, "Color", "clRed")); // readable again: nothing more is moved
     EXPECT_EQ(test::listDir(file.parent_path()), (Strings{"settings.reg", "settings.reg.unreadable"}));
@@ -491,9 +492,9 @@ TEST_F(RegFile, WriteThatCannotBeMadeReportsFalse)
     EXPECT_FALSE(store.value(App, "days"));
     EXPECT_FALSE(store.setText(App, "days", "7"));
     EXPECT_FALSE(store.openKey(App, true));
-    const Strings notices = store.takeNotices();
+    const Notices notices = store.takeNotices();
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(notices[0].find("не открывается"), std::string::npos) << notices[0];
+    EXPECT_EQ(notices[0], (StoreNotice{StoreNotice::Kind::FileUnopenable, file.string(), {}, {}}));
     EXPECT_TRUE(fs::is_directory(file));
 }
 

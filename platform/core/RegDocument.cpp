@@ -1,0 +1,326 @@
+#include "platform/core/RegDocument.h"
+
+#include "platform/core/KeyPath.h"
+#include "platform/core/Utf8.h"
+
+#include <iterator>
+#include <string_view>
+
+namespace zor {
+
+using reglayout::Kind;
+
+namespace {
+
+bool startsWith(std::string_view s, std::string_view prefix)
+{
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+} // namespace
+
+RegDocument::RegDocument()
+{
+    make(std::string());
+}
+
+std::optional<RegDocument> RegDocument::fromBytes(const std::string& bytes)
+{
+    auto text = reglayout::asText(bytes);
+    if (!text)
+        return std::nullopt;
+    reglayout::Parsed parsed = reglayout::parse(text->text, text->bom);
+    std::optional<RegDocument> doc(std::in_place);
+    doc->lines_ = std::move(parsed.lines);
+    doc->form_ = std::move(parsed.form);
+    doc->index();
+    return doc;
+}
+
+std::string RegDocument::belowRoot(const std::vector<std::string>& parts)
+{
+    const std::string p = keypath::join(parts);
+    return p.empty() ? p : p.substr(1);
+}
+
+bool RegDocument::writable(const std::vector<std::string>& parts)
+{
+    for (const std::string& p : parts)
+        if (!reglayout::fitsOnLine(p) || !utf8::valid(p))
+            return false;
+    return true;
+}
+
+bool RegDocument::holdable(const StoreBatch::Edit& e, const std::vector<std::string>& parts)
+{
+    using reglayout::fitsOnLine;
+    switch (e.op) {
+    case StoreBatch::Op::CreateKey: return writable(parts);
+    case StoreBatch::Op::DeleteValue: return true;
+    case StoreBatch::Op::SetText:
+    case StoreBatch::Op::SetBytes:
+        if (!writable(parts) || !fitsOnLine(e.name) || !utf8::valid(e.name))
+            return false;
+        // Bytes that are not UTF-8 can only stand quoted on one line.
+        return e.op == StoreBatch::Op::SetText ? utf8::valid(e.text) : utf8::valid(e.text) || fitsOnLine(e.text);
+    }
+    return false;
+}
+
+RegDocument::Slot* RegDocument::KeyState::find(const std::string& name)
+{
+    const auto it = byName.find(keypath::lower(name));
+    return it == byName.end() ? nullptr : &slots[it->second];
+}
+
+const RegDocument::Slot* RegDocument::KeyState::find(const std::string& name) const
+{
+    const auto it = byName.find(keypath::lower(name));
+    return it == byName.end() ? nullptr : &slots[it->second];
+}
+
+RegDocument::KeyState* RegDocument::find(const std::string& below)
+{
+    const auto it = keys_.find(keypath::lower(below));
+    return it == keys_.end() ? nullptr : &it->second;
+}
+
+const RegDocument::KeyState* RegDocument::find(const std::string& below) const
+{
+    const auto it = keys_.find(keypath::lower(below));
+    return it == keys_.end() ? nullptr : &it->second;
+}
+
+bool RegDocument::hasKey(const std::string& below) const
+{
+    return find(below) != nullptr;
+}
+
+std::vector<std::string> RegDocument::valueNames(const std::string& below) const
+{
+    std::vector<std::string> names;
+    if (const KeyState* k = find(below))
+        for (const Slot& s : k->slots)
+            if (s.live)
+                names.push_back(s.name);
+    return names;
+}
+
+const StoredValue* RegDocument::value(const std::string& below, const std::string& name) const
+{
+    if (const KeyState* k = find(below))
+        if (const Slot* s = k->find(name))
+            return &s->def->data;
+    return nullptr;
+}
+
+// The key with its missing parents; new components take the spelling of the
+// existing parents.
+RegDocument::KeyState& RegDocument::make(const std::string& below)
+{
+    std::string low = keypath::lower(below);
+    if (const auto it = keys_.find(low); it != keys_.end())
+        return it->second;
+    const std::size_t sep = below.rfind('\\');
+    std::string spelling = sep == std::string::npos ? below : make(below.substr(0, sep)).spelling + below.substr(sep);
+    KeyState& k = keys_[std::move(low)];
+    k.spelling = std::move(spelling);
+    return k;
+}
+
+void RegDocument::removeTree(const std::string& below)
+{
+    const std::string low = keypath::lower(below);
+    if (low.empty()) {
+        keys_.clear();
+    } else {
+        const std::string under = low + '\\';
+        for (auto it = keys_.begin(); it != keys_.end();)
+            it = (it->first == low || startsWith(it->first, under)) ? keys_.erase(it) : std::next(it);
+    }
+    make(std::string()).spelling.clear();
+}
+
+void RegDocument::index()
+{
+    keys_.clear();
+    illegal_.clear();
+    make(std::string());
+    KeyState* current = nullptr;
+    bool sawSection = false;
+    for (auto it = lines_.begin(); it != lines_.end(); ++it) {
+        reglayout::Line& e = *it;
+        switch (e.kind) {
+        case Kind::Kept:
+        case Kind::Header:
+            break;
+        case Kind::Illegal:
+            illegal_.emplace_back(e.lineNo, e.lines.front());
+            break;
+        case Kind::Section:
+            sawSection = true;
+            current = &make(e.key);
+            current->hasSection = true;
+            current->blockEnd = it;
+            break;
+        case Kind::Foreign:
+            sawSection = true;
+            current = nullptr;
+            break;
+        case Kind::KeyRemoval:
+            sawSection = true;
+            removeTree(e.key);
+            current = nullptr;
+            break;
+        case Kind::Value:
+        case Kind::ValueRemoval: {
+            // Values after a removal or under another root are not the
+            // store's; a value before any section belongs nowhere.
+            if (!current) {
+                if (!sawSection)
+                    illegal_.emplace_back(e.lineNo, e.lines.front());
+                break;
+            }
+            current->blockEnd = it;
+            Slot* slot = current->find(e.name);
+            if (e.kind == Kind::ValueRemoval) {
+                if (slot) {
+                    slot->live = false;
+                    current->byName.erase(keypath::lower(e.name));
+                }
+            } else if (slot) {
+                slot->def = it;
+                slot->defs.push_back(it);
+            } else {
+                current->byName.emplace(keypath::lower(e.name), current->slots.size());
+                current->slots.push_back(Slot{e.name, it, {it}, true});
+            }
+            break;
+        }
+        }
+    }
+}
+
+// The line after which a new value of the key goes: the end of the key's last
+// block. A key without a section of its own gets one at the end of the file,
+// after sections for the parents that do not exist at all; the index learns
+// of them as a parse of the file would.
+RegDocument::LineIt RegDocument::placeFor(const std::vector<std::string>& parts)
+{
+    if (KeyState* k = find(belowRoot(parts)); k && k->hasSection)
+        return k->blockEnd;
+
+    using reglayout::lineOf;
+    reglayout::Lines& list = lines_;
+    std::string spelled;
+    LineIt section = list.end();
+    const auto addSection = [&](const std::string& spelling) {
+        if (!list.empty() && !reglayout::isBlank(list.back()))
+            list.push_back(lineOf(Kind::Kept, std::string()));
+        list.push_back(lineOf(Kind::Section, reglayout::sectionLine(spelling)));
+        section = std::prev(list.end());
+        section->key = spelling;
+        KeyState& k = make(spelling);
+        k.hasSection = true;
+        k.blockEnd = section;
+        list.push_back(lineOf(Kind::Kept, std::string()));
+    };
+    for (std::size_t n = 0; n < parts.size(); ++n) {
+        const std::string prefix = spelled.empty() ? parts[n] : spelled + '\\' + parts[n];
+        const KeyState* k = find(prefix);
+        spelled = k ? k->spelling : prefix;
+        if (!k && n + 1 < parts.size())
+            addSection(spelled);
+    }
+    addSection(spelled);
+    return section;
+}
+
+bool RegDocument::createKey(const std::vector<std::string>& parts)
+{
+    if (parts.empty() || find(belowRoot(parts)))
+        return false;
+    placeFor(parts);
+    return true;
+}
+
+bool RegDocument::setText(const std::vector<std::string>& parts, const std::string& name, const std::string& text,
+                          bool bytes)
+{
+    KeyState* key = find(belowRoot(parts));
+    if (Slot* s = key ? key->find(name) : nullptr) {
+        reglayout::Line& e = *s->def;
+        if (e.data.type == ValueType::Text && (bytes ? storedBytes(e.data) : e.data.data) == text)
+            return false;
+        // The name keeps its spelling; only the data after '=' is new.
+        e.lines = {e.lines.front().substr(0, e.dataStart) + reglayout::textData(text, form_.eightBit)};
+        e.data = textValue(text);
+        return true;
+    }
+    const LineIt after = placeFor(parts);
+    KeyState& k = make(belowRoot(parts));
+    const LineIt line = lines_.insert(std::next(after), reglayout::valueLine(name, text, form_.eightBit));
+    k.blockEnd = line;
+    k.byName.emplace(keypath::lower(name), k.slots.size());
+    k.slots.push_back(Slot{name, line, {line}, true});
+    return true;
+}
+
+bool RegDocument::deleteValue(const std::vector<std::string>& parts, const std::string& name)
+{
+    KeyState* k = find(belowRoot(parts));
+    Slot* s = k ? k->find(name) : nullptr;
+    if (!s)
+        return false;
+    for (const LineIt& line : s->defs) {
+        // The block now ends at its last value line before this one, or at its section.
+        if (line == k->blockEnd) {
+            LineIt before = line;
+            while (before != lines_.begin()) {
+                --before;
+                if (before->kind == Kind::Value || before->kind == Kind::ValueRemoval || before->kind == Kind::Section)
+                    break;
+            }
+            k->blockEnd = before;
+        }
+        lines_.erase(line);
+    }
+    s->live = false;
+    k->byName.erase(keypath::lower(name));
+    return true;
+}
+
+RegDocument::BatchChanges RegDocument::apply(const StoreBatch& batch, const std::vector<std::vector<std::string>>& parts)
+{
+    using Op = StoreBatch::Op;
+    BatchChanges changes;
+    const std::vector<StoreBatch::Edit>& edits = batch.edits();
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        const StoreBatch::Edit& e = edits[i];
+        bool made = false;
+        switch (e.op) {
+        case Op::CreateKey: made = createKey(parts[i]); break;
+        case Op::DeleteValue: made = deleteValue(parts[i], e.name); break;
+        case Op::SetText:
+        case Op::SetBytes: made = setText(parts[i], e.name, e.text, e.op == Op::SetBytes); break;
+        }
+        if (made) {
+            std::optional<std::size_t>& first = e.op == Op::DeleteValue ? changes.firstRemoval : changes.firstChange;
+            if (!first)
+                first = i;
+        }
+    }
+    return changes;
+}
+
+std::string RegDocument::bytesToWrite()
+{
+    if (!form_.hasHeader) {
+        lines_.push_front(reglayout::lineOf(Kind::Kept, std::string()));
+        lines_.push_front(reglayout::lineOf(Kind::Header, reglayout::Header));
+        form_.hasHeader = true;
+    }
+    return reglayout::format(lines_, form_);
+}
+
+} // namespace zor

@@ -1,0 +1,102 @@
+#pragma once
+// The registry export layout as text:
+//
+//   Windows Registry Editor Version 5.00
+//
+//   [HKEY_CURRENT_USER\Software\Brisvale\Quillon]
+//   "Color"="clBtnHighlight"
+//   "days"=dword:00000014
+//
+// Every line of that layout is understood: quoted texts, dword:, hex: and
+// hex(N): of any type (continued over lines that end in '\'), value removals
+// "name"=-, key removals [-...], ; comments, the REGEDIT4 header, and files in
+// UTF-16LE with their byte-order mark. A quoted text that is not UTF-8 is read
+// as Windows-1251, its bytes kept beside (StoredValue::bytes).
+//
+// A file's text becomes a list of lines, each with what it says, and the list
+// is formatted back line by line: a line nobody edited comes back as it was.
+
+#include "platform/core/SettingsStore.h"
+
+#include <cstddef>
+#include <list>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zor::reglayout {
+
+inline const std::string Header = "Windows Registry Editor Version 5.00";
+inline const std::string OldHeader = "REGEDIT4";
+inline const std::string Root = "HKEY_CURRENT_USER";
+
+enum class Kind {
+    Kept,         // blank line or comment
+    Header,       // the first line, "Windows Registry Editor Version 5.00" or "REGEDIT4"
+    Section,      // [HKEY_CURRENT_USER\...]
+    Foreign,      // a section of another root, whose values are not the store's
+    KeyRemoval,   // [-HKEY_CURRENT_USER\...]
+    Value,        // "name"=data or @=data
+    ValueRemoval, // "name"=-
+    Illegal,      // not a line of the layout: kept as it stands
+};
+
+// One line of the layout, or one value with its continuation lines.
+struct Line {
+    Kind kind = Kind::Kept;
+    std::vector<std::string> lines; // the physical lines, without line ends
+    std::size_t lineNo = 0;         // of the first line, from 1
+    std::string key;                // Section, KeyRemoval: the path below the root, "" for the root
+    std::string name;               // Value, ValueRemoval
+    StoredValue data;               // Value
+    std::size_t dataStart = 0;      // Value: where the data begins in the first line
+};
+
+using Lines = std::list<Line>;
+
+// How a file writes what the lines do not say.
+struct Form {
+    bool hasHeader = false;
+    bool eightBit = false;      // a REGEDIT4 file
+    bool bom = false;           // written with the UTF-8 byte-order mark it had
+    std::string eol = "\n";     // the line end of the first line
+    bool headerMissing = false; // text came before any header
+};
+
+struct Parsed {
+    Lines lines;
+    Form form;
+};
+
+// A file's bytes as text of one of the accepted forms: UTF-8 or 8-bit text,
+// with or without the UTF-8 byte-order mark, or UTF-16LE with its mark.
+// Nothing for bytes that are no text (a NUL does not stand in any text file).
+struct Text {
+    std::string text;
+    bool bom = false;
+};
+std::optional<Text> asText(const std::string& bytes);
+
+// The lines of a file's text (UTF-8, or 8-bit text for a REGEDIT4 file). A
+// line that is not of the layout spoils only itself: it becomes Illegal and
+// the next one is read afresh.
+Parsed parse(const std::string& text, bool bom);
+
+// The file's bytes for these lines.
+std::string format(const Lines& lines, const Form& form);
+
+// A line of one physical line.
+Line lineOf(Kind kind, std::string line);
+// A text value's line, with what its parse would give.
+Line valueLine(const std::string& name, const std::string& text, bool eightBit);
+// The data after '=' of a text value as a file of the form writes it: quoted
+// on one line, or hex(1) for a text a line cannot hold.
+std::string textData(const std::string& text, bool eightBit);
+// The section line of a key below the root.
+std::string sectionLine(const std::string& spelling);
+bool isBlank(const Line& line);
+
+// A line end or NUL cannot stand inside a one-line quoted text.
+bool fitsOnLine(const std::string& s);
+
+} // namespace zor::reglayout
