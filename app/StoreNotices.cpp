@@ -1,7 +1,7 @@
 #include "app/StoreNotices.h"
 
 #include "app/MainU.h"
-#include "platform/linux/RegFileStore.h"
+#include "platform/core/NoticingStore.h"
 #include "platform/qt/Boxes.h"
 
 #include <QApplication>
@@ -9,7 +9,7 @@
 
 namespace zor {
 
-StoreNotices::StoreNotices(RegFileStore& store, QObject* parent) : QObject(parent), store_(store)
+StoreNotices::StoreNotices(NoticingStore& store, QObject* parent) : QObject(parent), store_(store)
 {
     // The store calls this in the middle of an operation; the box comes after.
     store_.setNoticeListener([this] { QTimer::singleShot(0, this, [this] { show(); }); });

@@ -7,18 +7,18 @@
 
 namespace zor {
 
-class RegFileStore;
+class NoticingStore;
 
 class StoreNotices final : public QObject {
 public:
     // Listens to the store from now on; the store must outlive this object.
-    explicit StoreNotices(RegFileStore& store, QObject* parent = nullptr);
+    explicit StoreNotices(NoticingStore& store, QObject* parent = nullptr);
     ~StoreNotices() override;
 
 private:
     void show();
 
-    RegFileStore& store_;
+    NoticingStore& store_;
 };
 
 } // namespace zor

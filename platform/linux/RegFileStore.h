@@ -30,7 +30,7 @@
 // text reads as empty and is moved aside as "<name>.unreadable" (numbered when
 // that exists) only at the first write.
 
-#include "platform/core/SettingsStore.h"
+#include "platform/core/NoticingStore.h"
 
 #include <filesystem>
 #include <functional>
@@ -38,7 +38,7 @@
 
 namespace zor {
 
-class RegFileStore final : public SettingsStore {
+class RegFileStore final : public NoticingStore {
 public:
     explicit RegFileStore(std::filesystem::path file);
     ~RegFileStore() override;
@@ -58,11 +58,8 @@ public:
     void deleteValue(const std::string& path, const std::string& name) override;
     BatchResult apply(const StoreBatch& batch) override;
 
-    // The notices not yet taken, oldest first (UTF-8, Russian); taking empties the list.
-    std::vector<std::string> takeNotices();
-    // Called whenever a notice arrives while none is waiting; it must not call
-    // back into the store at once (the store is in the middle of an operation).
-    void setNoticeListener(std::function<void()> listener);
+    std::vector<std::string> takeNotices() override;
+    void setNoticeListener(std::function<void()> listener) override;
 
 private:
     struct Cache;
