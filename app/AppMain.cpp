@@ -3,23 +3,23 @@
 #include "app/AppIcon.h"
 #include "app/MainU.h"
 #include "app/StoreNotices.h"
+#include "platform/core/Autostart.h"
+#include "platform/core/NoticingStore.h"
 #include "platform/core/Process.h"
 #include "platform/core/UserData.h"
-#include "platform/linux/RegFileStore.h"
-#include "platform/linux/XdgAutostart.h"
 #include "platform/qt/Boxes.h"
-#include "platform/qt/DesktopOpener.h"
 #include "platform/qt/EndSignals.h"
 #include "platform/qt/Handler.h"
 #include "platform/qt/LogindPower.h"
-#include "platform/qt/QtSoundPlayer.h"
 #include "platform/qt/SingleInstance.h"
+#include "platform/qt/SystemServices.h"
 #include "platform/qt/Translation.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 
 namespace zor {
 
@@ -36,34 +36,34 @@ bool hasDisplay()
 
 int runMainWindow()
 {
-    SingleInstance instance;
-    if (!instance.claim())
+    const std::unique_ptr<SingleInstance> instance = makeSingleInstance();
+    if (!instance->claim())
         return 0; // the running copy shows its window
 
-    RegFileStore store(RegFileStore::defaultPath());
+    const std::unique_ptr<NoticingStore> store = makeSettingsStore();
     // What the load finds wrong in the settings file is shown after start-up.
-    StoreNotices storeNotices(store);
-    XdgAutostart autostart;
-    QtSoundPlayer sound;
-    DesktopOpener opener;
+    StoreNotices storeNotices(*store);
+    const std::unique_ptr<Autostart> autostart = makeAutostart();
+    const std::unique_ptr<SoundPlayer> sound = makeSoundPlayer();
+    const std::unique_ptr<Opener> opener = makeOpener();
     LogindPower power;
     // The program's own files go beside it unless its folder is not the
     // user's to write (a system-wide install); the collections stay there.
     const std::filesystem::path programDir = executableDir();
-    Services services{store, autostart, {sound, opener, power}, executablePath(), userDataDir(programDir), programDir};
+    Services services{*store, *autostart, {*sound, *opener, power}, executablePath(), userDataDir(programDir), programDir};
 
     TfmMain main(services);
-    QObject::connect(&instance, &SingleInstance::showRequested, &main, &TfmMain::bringToFront);
+    QObject::connect(instance.get(), &SingleInstance::showRequested, &main, &TfmMain::bringToFront);
     // A request to end from the system ends the program as «Выход» does.
-    EndSignals endSignals;
-    main.endOn(endSignals);
+    const std::unique_ptr<EndSignals> endSignals = makeEndSignals();
+    main.endOn(*endSignals);
     // Without a notification area the window is the only way to reach the program.
     if (!main.hasTray())
         main.show();
     const int result = QApplication::exec();
     // Ended: a copy started while this one takes its windows down must not
     // take this one's listener for a running copy.
-    instance.release();
+    instance->release();
     return result;
 }
 

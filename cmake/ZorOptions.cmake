@@ -3,9 +3,17 @@
 add_library(zor_options INTERFACE)
 target_compile_features(zor_options INTERFACE cxx_std_20)
 set_target_properties(zor_options PROPERTIES INTERFACE_CXX_EXTENSIONS OFF)
-target_compile_options(zor_options INTERFACE -Wall -Wextra -Wpedantic)
-if(ZOR_WERROR)
-  target_compile_options(zor_options INTERFACE -Werror)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  target_compile_options(zor_options INTERFACE -Wall -Wextra -Wpedantic)
+  if(ZOR_WERROR)
+    target_compile_options(zor_options INTERFACE -Werror)
+  endif()
+elseif(MSVC)
+  # The sources are UTF-8 (Russian texts), and the compiler keeps to the standard.
+  target_compile_options(zor_options INTERFACE /W4 /permissive- /utf-8 /Zc:__cplusplus)
+  if(ZOR_WERROR)
+    target_compile_options(zor_options INTERFACE /WX)
+  endif()
 endif()
 target_compile_definitions(zor_options INTERFACE
   QT_NO_CAST_FROM_ASCII

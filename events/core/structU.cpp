@@ -1,5 +1,7 @@
 #include "events/core/structU.h"
 
+#include "platform/core/Prefetch.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -132,9 +134,9 @@ void print(EventPane& pane, std::int32_t fontColor)
         const std::vector<TStruct*>& entries = day.entries;
         for (std::size_t i = day.written; i < entries.size(); ++i) {
             if (i + Ahead < entries.size())
-                __builtin_prefetch(entries[i + Ahead]);
+                prefetchForRead(entries[i + Ahead]);
             if (i + Ahead / 2 < entries.size())
-                __builtin_prefetch(entries[i + Ahead / 2]->Text.data());
+                prefetchForRead(entries[i + Ahead / 2]->Text.data());
             TStruct* entry = entries[i];
             const bool today = !entry->Text.empty() && static_cast<unsigned char>(entry->Text[0]) == CyrillicEs;
             try {

@@ -3,6 +3,7 @@
 // library has its own kind of entry.
 
 #include <filesystem>
+#include <memory>
 
 namespace zor {
 
@@ -18,5 +19,8 @@ public:
     // Removes the entry; a missing one is no error, and nothing is reported.
     virtual void disable() = 0;
 };
+
+// This system's entry for the program.
+std::unique_ptr<Autostart> makeAutostart();
 
 } // namespace zor

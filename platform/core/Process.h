@@ -1,5 +1,5 @@
 #pragma once
-// The running executable and the process's current directory.
+// The running executable, the process's current directory, and programs.
 
 #include <filesystem>
 
@@ -17,5 +17,9 @@ inline std::filesystem::path executableDir()
 
 // Makes the folder the process's current directory; false when it cannot.
 bool setCurrentDirectory(const std::filesystem::path& dir);
+
+// True when the path names a regular file (links followed) that this user
+// may run as a program (each system's platform library defines it).
+bool isProgramFile(const std::filesystem::path& path);
 
 } // namespace zor

@@ -15,8 +15,7 @@
 // empty and is moved aside as "<name>.unreadable" (numbered when that exists)
 // only at the first write.
 
-#include "platform/core/SettingsStore.h"
-#include "platform/core/StoreNotice.h"
+#include "platform/core/NoticingStore.h"
 
 #include <filesystem>
 #include <functional>
@@ -24,7 +23,7 @@
 
 namespace zor {
 
-class RegFileStore final : public SettingsStore, public StoreNoticeSource {
+class RegFileStore final : public NoticingStore {
 public:
     explicit RegFileStore(std::filesystem::path file);
     ~RegFileStore() override;

@@ -1,22 +1,18 @@
 #include "platform/qt/DesktopOpener.h"
 
+#include "platform/core/Process.h"
+#include "platform/qt/SystemServices.h"
+
 #include <QDesktopServices>
 #include <QFile>
 #include <QProcess>
 
 #include <string_view>
 #include <system_error>
-#include <unistd.h>
 
 namespace zor {
 
 namespace {
-
-bool isProgram(const std::filesystem::path& p)
-{
-    std::error_code ec;
-    return std::filesystem::is_regular_file(p, ec) && ::access(p.c_str(), X_OK) == 0;
-}
 
 bool isAsciiLetter(char c)
 {
@@ -47,6 +43,12 @@ bool isLink(std::string_view text)
 
 } // namespace
 
+// The same on every system that Qt runs on.
+std::unique_ptr<Opener> makeOpener()
+{
+    return std::make_unique<DesktopOpener>();
+}
+
 DesktopOpener::DesktopOpener(StartProgram startProgram, OpenUrl openUrl)
     : startProgram_(std::move(startProgram)), openUrl_(std::move(openUrl))
 {
@@ -72,7 +74,7 @@ void DesktopOpener::open(const std::filesystem::path& path)
     const QString file = QFile::decodeName(QByteArray::fromStdString(full.native()));
     // A document may carry the execute bit (files on NTFS or network mounts
     // often do); when it cannot be started as a program it is opened as one.
-    if (isProgram(full) && startProgram_(file))
+    if (isProgramFile(full) && startProgram_(file))
         return;
     openUrl_(QUrl::fromLocalFile(file));
 }

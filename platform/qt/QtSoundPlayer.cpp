@@ -1,18 +1,13 @@
 #include "platform/qt/QtSoundPlayer.h"
 
-#include "platform/linux/CanberraSound.h"
+#include "platform/core/TextFile.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <cstring>
 #include <mutex>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zor {
 
@@ -41,52 +36,38 @@ namespace {
 
 // A regular file of form RIFF WAVE; anything else (or a file that cannot be
 // read) is not worth handing to the sound server. A named pipe or a device is
-// refused before it is opened, and the open does not wait, should one be put
-// in the file's place meanwhile. Its size does not matter: the sound is
-// streamed.
+// refused without waiting on it, as every file the user names is. Its size
+// does not matter: the sound is streamed.
 bool looksLikeWav(const QString& file)
 {
-    const QByteArray name = QFile::encodeName(file);
-    struct stat st {};
-    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    RegularFileReader reader(std::filesystem::path(QFile::encodeName(file).toStdString()));
+    if (!reader.ok())
         return false;
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) {
-        char head[12];
-        ssize_t got = 0;
-        do
-            got = ::read(fd, head, sizeof head);
-        while (got < 0 && errno == EINTR);
-        ok = got == sizeof head && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
+    char head[12];
+    std::size_t got = 0;
+    while (got < sizeof head) {
+        const std::ptrdiff_t n = reader.read(head + got, sizeof head - got);
+        if (n <= 0)
+            return false;
+        got += std::size_t(n);
     }
-    ::close(fd);
-    return ok;
+    return std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
 }
 
 } // namespace
 
-QtSoundPlayer::QtSoundPlayer(QObject* parent, Beep displayBell)
-    : QObject(parent), relay_(std::make_shared<Relay>(this)),
-      canberra_(std::make_unique<CanberraSound>(QApplication::applicationName().toStdString()))
+QtSoundPlayer::QtSoundPlayer(std::unique_ptr<Output> output, QObject* parent, Beep displayBell)
+    : QObject(parent), relay_(std::make_shared<Relay>(this)), output_(std::move(output))
 {
-    // The closures use the library only on this player's thread, while the
+    // The closures use the output only on this player's thread, while the
     // player lives: from play(), or through the relay, which the destructor
-    // drops before the library goes.
-    CanberraSound* canberra = canberra_.get();
-    beep_ = [canberra, relay = relay_, displayBell = std::move(displayBell)] {
-        canberra->playBell([relay, displayBell](CanberraSound::Outcome outcome) {
-            if (outcome == CanberraSound::Outcome::Failed)
-                relay->post(displayBell);
-        });
+    // drops before the output goes.
+    Output* out = output_.get();
+    beep_ = [out, relay = relay_, displayBell = std::move(displayBell)] {
+        out->playBell([relay, displayBell] { relay->post(displayBell); });
     };
-    start_ = [canberra](const QString& file, QObject*, std::function<void()> failed) {
-        canberra->playFile(QFile::encodeName(file).toStdString(), [failed](CanberraSound::Outcome outcome) {
-            if (outcome == CanberraSound::Outcome::Failed)
-                failed();
-        });
+    start_ = [out](const QString& file, QObject*, std::function<void()> failed) {
+        out->playFile(file, std::move(failed));
     };
 }
 
@@ -98,7 +79,7 @@ QtSoundPlayer::QtSoundPlayer(QObject* parent, Beep beep, Start start)
 QtSoundPlayer::~QtSoundPlayer()
 {
     relay_->drop();
-    canberra_.reset();
+    output_.reset();
 }
 
 void QtSoundPlayer::displayBell()

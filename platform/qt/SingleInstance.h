@@ -1,87 +1,35 @@
 #pragma once
-// One running copy per user. The first copy listens on a local socket in a
-// folder only its user can reach; a later copy finds it there, asks it to show
-// its main window, and ends. A lock file beside the socket, held for the whole
-// run, makes copies started at the same moment take turns, so that exactly one
-// of them listens. Plain Unix sockets watched by the event loop: nothing of a
-// network library is needed for one word between two copies.
+// One running copy per user: the first copy claims the place, a later one
+// asks it to show its main window and ends. Each system has its own way of
+// finding the running copy (platform/linux: a local socket and a lock file).
 
 #include <QObject>
-#include <QString>
 
-#include <QByteArray>
-
-#include <map>
-
-#include <sys/types.h>
-#include <unistd.h>
-
-class QSocketNotifier;
-class QTimer;
+#include <memory>
 
 namespace zor {
-
-// The folders where the socket may go, best first: the session's runtime
-// folder, a folder of the user's own in the temporary folder, one in the
-// user's cache folder. Each is used only when it is the user's alone.
-struct SocketPlaces {
-    QString runtime;
-    QString temp;
-    QString cache;
-    static SocketPlaces ofEnvironment();
-};
 
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // name: the socket's name; the default is per user. user: whose copies
-    // count; sockets, listeners and callers of anyone else are not trusted.
-    explicit SingleInstance(QString name = defaultName(), uid_t user = ::getuid(), QObject* parent = nullptr);
-    ~SingleInstance() override;
-
-    // True when no other copy runs: this one now listens (or, when the socket
-    // cannot be made, runs unguarded rather than not at all). False when
-    // another copy of the user runs: it has been asked to show its window.
-    bool claim();
+    // True when no other copy runs: this one holds the place now (or, when
+    // the system gives none, runs unguarded rather than not at all). False
+    // when another copy of the user runs: it has been asked to show its window.
+    virtual bool claim() = 0;
 
     // Stops answering and gives the place up, so that a copy started from now
     // on runs: called as the program ends, before its windows go.
-    void release();
-
-    // The socket in the first private folder of the environment's places;
-    // empty when none is private, and then a copy runs unguarded.
-    static QString defaultName();
-    static QString nameIn(const SocketPlaces& places, uid_t user);
-
-    // The longest line a caller may send, its newline not counted.
-    static constexpr int MaxLine = 64;
-    // How long a caller may keep its connection open.
-    static constexpr int ConnectionLifeMs = 1000;
+    virtual void release() = 0;
 
 Q_SIGNALS:
     // Another copy asked this one to show its main window.
     void showRequested();
 
-private:
-    struct Connection {
-        QByteArray line;
-        QSocketNotifier* notifier = nullptr;
-        QTimer* deadline = nullptr;
-    };
-
-    enum class Lock { Held, Busy, None };
-    Lock takeLock();
-    void releaseLock();
-    void acceptAll();
-    void readFrom(int fd);
-    void drop(int fd);
-
-    QString name_;
-    uid_t user_;
-    int lock_ = -1;
-    int listener_ = -1;
-    QSocketNotifier* listening_ = nullptr;
-    std::map<int, Connection> connections_;
+protected:
+    using QObject::QObject;
 };
+
+// The single running copy of this system, under the user's default name.
+std::unique_ptr<SingleInstance> makeSingleInstance();
 
 } // namespace zor

@@ -425,15 +425,15 @@ TEST_P(EndingWithAnUnsavableNote, EndsWithOneBoxThatNamesTheFileKeptBeside)
 {
     std::ofstream(appDir / "Zam", std::ios::binary) << "old";
     TfmMain& w = make();
-    EndSignals ends;
-    w.endOn(ends);
+    const std::unique_ptr<EndSignals> ends = makeEndSignals();
+    w.endOn(*ends);
     w.show();
     w.action("actZametki")->trigger();
     ASSERT_NE(fmZam, nullptr);
     fmZam->Memo1()->setPlainText(QStringLiteral("готово ✓"));
     recorded.shown.clear();
 
-    EXPECT_EQ(runLoopUntilTheEnd([&] { GetParam().start(w, ends); }), 0);
+    EXPECT_EQ(runLoopUntilTheEnd([&] { GetParam().start(w, *ends); }), 0);
 
     ASSERT_EQ(recorded.shown.size(), 1u) << recorded.texts().join(u'|').toStdString();
     EXPECT_TRUE(recorded.shown[0].text.contains(QStringLiteral("«Zam.1»"))) << recorded.shown[0].text.toStdString();

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -165,47 +164,6 @@ TEST_F(QtSoundPlayerTest, FailureFromAnotherThreadBeepsOnThePlayersThread)
     std::thread([&] { started[1].failed(); }).join();
     QCoreApplication::processEvents();
     EXPECT_EQ(beeps, 1) << "beeped for a player that is gone";
-}
-
-// The real library with no sound server to play to (and no other back end
-// to reach a device): the file fails, its beep fails too, and the display's
-// bell rings, on the player's thread, once for each sound.
-TEST(QtSoundPlayerLibraryTest, WithoutASoundServerTheDisplaysBellRings)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    struct Restore {
-        const char* name;
-        QByteArray value = qgetenv(name);
-        ~Restore()
-        {
-            if (value.isNull())
-                qunsetenv(name);
-            else
-                qputenv(name, value);
-        }
-    } driver{"CANBERRA_DRIVER"}, server{"PULSE_SERVER"};
-    qputenv("CANBERRA_DRIVER", "pulse");
-    qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath(QStringLiteral("nobody-listens"))));
-    QFile ding(dir.filePath(QStringLiteral("ding.wav")));
-    ASSERT_TRUE(ding.open(QIODevice::WriteOnly));
-    ding.write(wavBytes());
-    ding.close();
-
-    int bells = 0;
-    std::thread::id rangOn;
-    {
-        QtSoundPlayer player(nullptr, [&] { ++bells, rangOn = std::this_thread::get_id(); });
-        player.play(QFile::encodeName(ding.fileName()).toStdString());
-        player.play(QFile::encodeName(dir.filePath(QStringLiteral("missing.wav"))).toStdString());
-        QElapsedTimer waited;
-        waited.start();
-        while (bells < 2 && waited.elapsed() < 5000)
-            QTest::qWait(10);
-        QTest::qWait(100);
-        EXPECT_EQ(bells, 2);
-        EXPECT_EQ(rangOn, std::this_thread::get_id());
-    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "platform/qt/PrivateFolder.h"
+#include "platform/linux/PrivateFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/qt/SingleInstance.h"
+#include "platform/linux/SocketSingleInstance.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -89,7 +89,7 @@ bool closedByTheCopy(int fd, int ms)
 }
 
 // The connections the copy watches, its listener among them.
-int watched(const SingleInstance& copy)
+int watched(const SocketSingleInstance& copy)
 {
     int n = 0;
     for (const auto* notifier : copy.findChildren<QSocketNotifier*>())
@@ -113,14 +113,14 @@ protected:
 TEST_F(SingleInstanceTest, SecondCopyAsksTheFirstToShowAndGivesWay)
 {
     ASSERT_TRUE(dir.isValid());
-    SingleInstance first(name());
+    SocketSingleInstance first(name());
     ASSERT_TRUE(first.claim());
     QSignalSpy shows(&first, &SingleInstance::showRequested);
 
-    SingleInstance second(name());
+    SocketSingleInstance second(name());
     EXPECT_FALSE(second.claim());
     ASSERT_TRUE(shows.wait(3000));
-    EXPECT_FALSE(SingleInstance(name()).claim());
+    EXPECT_FALSE(SocketSingleInstance(name()).claim());
     EXPECT_TRUE(shows.count() == 2 || shows.wait(3000));
     EXPECT_EQ(shows.count(), 2);
 }
@@ -165,10 +165,10 @@ TEST_F(SingleInstanceTest, ASilentHolderOfTheLockKeepsItsPlaceAndTheStartDoesNot
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(SingleInstance(name()).claim());
+    EXPECT_FALSE(SocketSingleInstance(name()).claim());
     EXPECT_LT(clock.elapsed(), 1500);
     ::close(holder);
-    EXPECT_TRUE(SingleInstance(name()).claim());
+    EXPECT_TRUE(SocketSingleInstance(name()).claim());
 }
 
 TEST_F(SingleInstanceTest, ClaimsOverAStaleSocketAndAnswersAfterwards)
@@ -180,10 +180,10 @@ TEST_F(SingleInstanceTest, ClaimsOverAStaleSocketAndAnswersAfterwards)
     ::close(fd);
     ASSERT_TRUE(QFileInfo::exists(name()));
 
-    SingleInstance first(name());
+    SocketSingleInstance first(name());
     ASSERT_TRUE(first.claim());
     QSignalSpy shows(&first, &SingleInstance::showRequested);
-    EXPECT_FALSE(SingleInstance(name()).claim());
+    EXPECT_FALSE(SocketSingleInstance(name()).claim());
     EXPECT_TRUE(shows.wait(3000));
 }
 
@@ -212,7 +212,7 @@ TEST_F(SingleInstanceTest, ASocketOfAnotherUserIsNotAskedAndDoesNotStopTheStart)
             ASSERT_EQ(::chown(QFile::encodeName(name()).constData(), anotherUser(), anotherUser()), 0);
         }
         {
-            SingleInstance copy(name(), c.copyOf);
+            SocketSingleInstance copy(name(), c.copyOf);
             EXPECT_TRUE(copy.claim());
             EXPECT_FALSE(hasCaller(foreign)) << "the other user's socket was spoken to";
             // The copy listens at its name now.
@@ -270,7 +270,7 @@ TEST_F(SingleInstanceTest, AListenerOfAnotherUserHearsNothing)
     ASSERT_EQ(::read(ready[0], &r, 1), 1);
     ASSERT_EQ(::chown(path.constData(), ::getuid(), ::getgid()), 0);
 
-    SingleInstance copy(name());
+    SocketSingleInstance copy(name());
     EXPECT_TRUE(copy.claim());
     long bytes = -2;
     EXPECT_EQ(::read(heard[0], &bytes, sizeof bytes), ssize_t(sizeof bytes));
@@ -282,14 +282,14 @@ TEST_F(SingleInstanceTest, AListenerOfAnotherUserHearsNothing)
     ::close(heard[0]);
 
     QSignalSpy shows(&copy, &SingleInstance::showRequested);
-    EXPECT_FALSE(SingleInstance(name()).claim());
+    EXPECT_FALSE(SocketSingleInstance(name()).claim());
     EXPECT_TRUE(shows.wait(3000));
 }
 
 TEST_F(SingleInstanceTest, CallersOfAnotherUserAreNotHeard)
 {
     ASSERT_TRUE(dir.isValid());
-    SingleInstance copy(name(), anotherUser());
+    SocketSingleInstance copy(name(), anotherUser());
     ASSERT_TRUE(copy.claim());
     QSignalSpy shows(&copy, &SingleInstance::showRequested);
     const int caller = connectTo(name());
@@ -307,13 +307,13 @@ TEST_F(SingleInstanceTest, CallersOfAnotherUserAreNotHeard)
 TEST_F(SingleInstanceTest, OnlyTheWordShowAsksForTheWindow)
 {
     ASSERT_TRUE(dir.isValid());
-    SingleInstance first(name());
+    SocketSingleInstance first(name());
     ASSERT_TRUE(first.claim());
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(name()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0077, 0u) << "other users may talk to the running copy";
     QSignalSpy shows(&first, &SingleInstance::showRequested);
-    const std::string longest(SingleInstance::MaxLine, 'x');
+    const std::string longest(SocketSingleInstance::MaxLine, 'x');
     struct Case {
         const char* what;
         std::vector<std::string> pieces;
@@ -351,7 +351,7 @@ TEST_F(SingleInstanceTest, OnlyTheWordShowAsksForTheWindow)
 TEST_F(SingleInstanceTest, AFloodWithoutNewlineIsCutOffAndTheNextCallerHeard)
 {
     ASSERT_TRUE(dir.isValid());
-    SingleInstance copy(name());
+    SocketSingleInstance copy(name());
     ASSERT_TRUE(copy.claim());
     QSignalSpy shows(&copy, &SingleInstance::showRequested);
 
@@ -381,7 +381,7 @@ TEST_F(SingleInstanceTest, AFloodWithoutNewlineIsCutOffAndTheNextCallerHeard)
     ::close(flood);
     EXPECT_TRUE(ended);
     // Cut off for the line, not for having stayed too long.
-    EXPECT_LT(took, SingleInstance::ConnectionLifeMs / 2);
+    EXPECT_LT(took, SocketSingleInstance::ConnectionLifeMs / 2);
     EXPECT_TRUE(cutOff) << "the copy took in " << sent << " bytes of one line";
     EXPECT_LT(sent, total);
     EXPECT_EQ(shows.count(), 0);
@@ -399,7 +399,7 @@ TEST_F(SingleInstanceTest, AFloodWithoutNewlineIsCutOffAndTheNextCallerHeard)
 TEST_F(SingleInstanceTest, ASilentOrVanishedCallerIsLetGoWithoutSpinning)
 {
     ASSERT_TRUE(dir.isValid());
-    SingleInstance copy(name());
+    SocketSingleInstance copy(name());
     ASSERT_TRUE(copy.claim());
     const int silent = connectTo(name());
     const int partial = connectTo(name());
@@ -412,12 +412,12 @@ TEST_F(SingleInstanceTest, ASilentOrVanishedCallerIsLetGoWithoutSpinning)
     ::close(gone);
 
     const double before = cpuSeconds();
-    QTest::qWait(SingleInstance::ConnectionLifeMs / 2);
+    QTest::qWait(SocketSingleInstance::ConnectionLifeMs / 2);
     const double spent = cpuSeconds() - before;
-    EXPECT_LT(spent, SingleInstance::ConnectionLifeMs / 2 / 1000.0 / 2) << "the copy spins";
+    EXPECT_LT(spent, SocketSingleInstance::ConnectionLifeMs / 2 / 1000.0 / 2) << "the copy spins";
     EXPECT_EQ(watched(copy), 3) << "the listener and the two callers that stay";
 
-    EXPECT_TRUE(closedByTheCopy(silent, SingleInstance::ConnectionLifeMs + 2000));
+    EXPECT_TRUE(closedByTheCopy(silent, SocketSingleInstance::ConnectionLifeMs + 2000));
     EXPECT_TRUE(closedByTheCopy(partial, 1000));
     EXPECT_EQ(watched(copy), 1);
     ::close(silent);
@@ -428,17 +428,17 @@ TEST_F(SingleInstanceTest, SocketGoesWithTheCopySoTheNextOneClaims)
 {
     ASSERT_TRUE(dir.isValid());
     {
-        SingleInstance first(name());
+        SocketSingleInstance first(name());
         ASSERT_TRUE(first.claim());
     }
-    SingleInstance next(name());
+    SocketSingleInstance next(name());
     EXPECT_TRUE(next.claim());
 
     // A copy that has ended its loop but not yet gone gives its place up at
     // once: a copy started then runs instead of asking it.
     next.release();
     EXPECT_FALSE(QFile::exists(name()));
-    SingleInstance third(name());
+    SocketSingleInstance third(name());
     EXPECT_TRUE(third.claim());
 }
 
@@ -509,7 +509,7 @@ TEST(SingleInstanceName, LivesInAFolderOnlyTheUserCanReach)
         c.prepare(base, c.user);
         const SocketPlaces places{c.withRuntime ? base.filePath(QStringLiteral("run")) : QString(),
                                   base.filePath(QStringLiteral("tmp")), base.filePath(QStringLiteral("cache"))};
-        const QString name = SingleInstance::nameIn(places, c.user);
+        const QString name = SocketSingleInstance::nameIn(places, c.user);
         EXPECT_EQ(name, c.expected.isEmpty() ? QString() : base.filePath(c.expected));
         if (!name.isEmpty()) {
             struct stat st {};
@@ -519,7 +519,7 @@ TEST(SingleInstanceName, LivesInAFolderOnlyTheUserCanReach)
             EXPECT_EQ(st.st_mode & 0777, 0700u);
         }
         // Unguarded or not, the copy starts.
-        EXPECT_TRUE(SingleInstance(name, c.user).claim());
+        EXPECT_TRUE(SocketSingleInstance(name, c.user).claim());
     }
 }
 
@@ -528,7 +528,7 @@ TEST(SingleInstanceName, DefaultIsInTheSessionsRuntimeFolder)
     // The tests' main gives the session a private runtime folder of its own.
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     ASSERT_FALSE(runtime.isEmpty());
-    EXPECT_EQ(SingleInstance::defaultName(), QDir(runtime).filePath(QStringLiteral("zoryanka.sock")));
+    EXPECT_EQ(SocketSingleInstance::defaultName(), QDir(runtime).filePath(QStringLiteral("zoryanka.sock")));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "platform/qt/EndSignals.h"
+#include "platform/linux/UnixEndSignals.h"
 
 #include <QSocketNotifier>
 
@@ -27,16 +27,21 @@ extern "C" void onEndSignal(int)
 
 } // namespace
 
-EndSignals::EndSignals(QObject* parent) : QObject(parent)
+std::unique_ptr<EndSignals> makeEndSignals()
+{
+    return std::make_unique<UnixEndSignals>();
+}
+
+UnixEndSignals::UnixEndSignals(QObject* parent) : EndSignals(parent)
 {
     if (wakeFds[0] >= 0)
-        throw std::logic_error("EndSignals: one object at a time");
+        throw std::logic_error("UnixEndSignals: one object at a time");
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, wakeFds) != 0) {
         wakeFds[0] = wakeFds[1] = -1;
         return; // the signals keep their usual effect
     }
     notifier_ = new QSocketNotifier(wakeFds[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &EndSignals::drain);
+    connect(notifier_, &QSocketNotifier::activated, this, &UnixEndSignals::drain);
 
     struct sigaction action {};
     action.sa_handler = onEndSignal;
@@ -50,7 +55,7 @@ EndSignals::EndSignals(QObject* parent) : QObject(parent)
     }
 }
 
-EndSignals::~EndSignals()
+UnixEndSignals::~UnixEndSignals()
 {
     if (wakeFds[0] < 0)
         return;
@@ -62,7 +67,7 @@ EndSignals::~EndSignals()
     wakeFds[0] = wakeFds[1] = -1;
 }
 
-void EndSignals::drain()
+void UnixEndSignals::drain()
 {
     // Several signals before the loop came round ask for one ending.
     char bytes[64];

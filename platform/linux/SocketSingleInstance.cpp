@@ -1,6 +1,6 @@
-#include "platform/qt/SingleInstance.h"
+#include "platform/linux/SocketSingleInstance.h"
 
-#include "platform/qt/PrivateFolder.h"
+#include "platform/linux/PrivateFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,19 +126,24 @@ SocketPlaces SocketPlaces::ofEnvironment()
             QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)};
 }
 
-SingleInstance::SingleInstance(QString name, uid_t user, QObject* parent)
-    : QObject(parent), name_(std::move(name)), user_(user)
+std::unique_ptr<SingleInstance> makeSingleInstance()
+{
+    return std::make_unique<SocketSingleInstance>();
+}
+
+SocketSingleInstance::SocketSingleInstance(QString name, uid_t user, QObject* parent)
+    : SingleInstance(parent), name_(std::move(name)), user_(user)
 {
 }
 
 // The socket and its file go with this object, and then the lock, so that the
 // next copy claims.
-SingleInstance::~SingleInstance()
+SocketSingleInstance::~SocketSingleInstance()
 {
     release();
 }
 
-void SingleInstance::release()
+void SocketSingleInstance::release()
 {
     for (const auto& [fd, connection] : connections_) {
         delete connection.notifier;
@@ -159,12 +164,12 @@ void SingleInstance::release()
     }
 }
 
-QString SingleInstance::defaultName()
+QString SocketSingleInstance::defaultName()
 {
     return nameIn(SocketPlaces::ofEnvironment(), ::getuid());
 }
 
-QString SingleInstance::nameIn(const SocketPlaces& places, uid_t user)
+QString SocketSingleInstance::nameIn(const SocketPlaces& places, uid_t user)
 {
     const auto socketIn = [](const QString& folder) { return QDir(folder).filePath(QStringLiteral("zoryanka.sock")); };
     if (!places.runtime.isEmpty() && isPrivateFolder(places.runtime, user) && fitsAnAddress(socketIn(places.runtime)))
@@ -183,7 +188,7 @@ QString SingleInstance::nameIn(const SocketPlaces& places, uid_t user)
 // Held: this copy holds it now. Busy: another copy does. None: there is no
 // lock to be had (the file cannot be made, or is not the user's), and copies
 // go unordered as they would without one.
-SingleInstance::Lock SingleInstance::takeLock()
+SocketSingleInstance::Lock SocketSingleInstance::takeLock()
 {
     const QByteArray path = QFile::encodeName(name_ + QStringLiteral(".lock"));
     // A lock file removed and made anew since it was opened orders nothing:
@@ -210,14 +215,14 @@ SingleInstance::Lock SingleInstance::takeLock()
     return Lock::None;
 }
 
-void SingleInstance::releaseLock()
+void SocketSingleInstance::releaseLock()
 {
     if (lock_ >= 0)
         ::close(lock_);
     lock_ = -1;
 }
 
-bool SingleInstance::claim()
+bool SocketSingleInstance::claim()
 {
     if (listener_ >= 0)
         return true;
@@ -263,11 +268,11 @@ bool SingleInstance::claim()
     ::chmod(addr.sun_path, S_IRUSR | S_IWUSR);
     listener_ = fd;
     listening_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(listening_, &QSocketNotifier::activated, this, &SingleInstance::acceptAll);
+    connect(listening_, &QSocketNotifier::activated, this, &SocketSingleInstance::acceptAll);
     return true;
 }
 
-void SingleInstance::acceptAll()
+void SocketSingleInstance::acceptAll()
 {
     for (;;) {
         const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
@@ -294,7 +299,7 @@ void SingleInstance::acceptAll()
     }
 }
 
-void SingleInstance::readFrom(int fd)
+void SocketSingleInstance::readFrom(int fd)
 {
     int shows = 0;
     const auto open = connections_.find(fd);
@@ -338,7 +343,7 @@ void SingleInstance::readFrom(int fd)
         Q_EMIT showRequested();
 }
 
-void SingleInstance::drop(int fd)
+void SocketSingleInstance::drop(int fd)
 {
     const auto open = connections_.find(fd);
     if (open == connections_.end())

@@ -5,7 +5,7 @@
 // and prints "claimed" or "gave way", and, when it claimed, "shown" once
 // another copy asked it to show.
 
-#include "platform/qt/SingleInstance.h"
+#include "platform/linux/SocketSingleInstance.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc != 3)
         return 2;
-    zor::SingleInstance instance(QString::fromLocal8Bit(argv[1]));
+    zor::SocketSingleInstance instance(QString::fromLocal8Bit(argv[1]));
     char go = 0;
     if (::read(STDIN_FILENO, &go, 1) != 1)
         return 2;

@@ -1,4 +1,4 @@
-#include "platform/qt/EndSignals.h"
+#include "platform/linux/UnixEndSignals.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -38,7 +38,7 @@ class EndSignalsTest : public ::testing::TestWithParam<int> {};
 TEST_P(EndSignalsTest, TheSignalReachesTheEventLoopAsOneRequestToEnd)
 {
     const Handling usual(GetParam(), SIG_DFL);
-    EndSignals ends;
+    UnixEndSignals ends;
     QSignalSpy requests(&ends, &EndSignals::endRequested);
     // Two before the loop comes round: one ending.
     ASSERT_EQ(::raise(GetParam()), 0);
@@ -53,13 +53,13 @@ TEST_P(EndSignalsTest, TheSignalReachesTheEventLoopAsOneRequestToEnd)
     EXPECT_EQ(requests.count(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, EndSignalsTest, ::testing::ValuesIn(EndSignals::Handled));
+INSTANTIATE_TEST_SUITE_P(Each, EndSignalsTest, ::testing::ValuesIn(UnixEndSignals::Handled));
 
 TEST(EndSignals, ASignalIgnoredFromTheStartStaysIgnored)
 {
     const Handling nohup(SIGHUP, SIG_IGN);
     const Handling usual(SIGTERM, SIG_DFL);
-    EndSignals ends;
+    UnixEndSignals ends;
     QSignalSpy requests(&ends, &EndSignals::endRequested);
     EXPECT_EQ(Handling::now(SIGHUP), SIG_IGN);
     ASSERT_EQ(::raise(SIGHUP), 0);
@@ -77,16 +77,16 @@ TEST(EndSignals, PutsBackWhatTheSignalsDidBefore)
     const Handling own(SIGTERM, ownHandler);
     const Handling usual(SIGINT, SIG_DFL);
     {
-        EndSignals ends;
+        UnixEndSignals ends;
         EXPECT_NE(Handling::now(SIGTERM), ownHandler);
         EXPECT_NE(Handling::now(SIGINT), SIG_DFL);
         // A second object would fight the first for the signals.
-        EXPECT_THROW(EndSignals{}, std::logic_error);
+        EXPECT_THROW(UnixEndSignals{}, std::logic_error);
     }
     EXPECT_EQ(Handling::now(SIGTERM), ownHandler);
     EXPECT_EQ(Handling::now(SIGINT), SIG_DFL);
     // With the object gone a new one may be made.
-    EXPECT_NO_THROW(EndSignals{});
+    EXPECT_NO_THROW(UnixEndSignals{});
 }
 
 } // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// The user's settings store as a system keeps it: a settings store that also
+// collects what the user should learn about its file (platform/core/StoreNotice.h).
+
+#include "platform/core/SettingsStore.h"
+#include "platform/core/StoreNotice.h"
+
+#include <memory>
+
+namespace zor {
+
+class NoticingStore : public SettingsStore, public StoreNoticeSource {};
+
+// The user's settings store in this system's place for it.
+std::unique_ptr<NoticingStore> makeSettingsStore();
+
+} // namespace zor

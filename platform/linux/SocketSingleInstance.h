@@ -1,0 +1,79 @@
+#pragma once
+// The single running copy on Linux. The first copy listens on a local socket in a
+// folder only its user can reach; a later copy finds it there, asks it to show
+// its main window, and ends. A lock file beside the socket, held for the whole
+// run, makes copies started at the same moment take turns, so that exactly one
+// of them listens. Plain Unix sockets watched by the event loop: nothing of a
+// network library is needed for one word between two copies.
+
+#include "platform/qt/SingleInstance.h"
+
+#include <QString>
+
+#include <QByteArray>
+
+#include <map>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+class QSocketNotifier;
+class QTimer;
+
+namespace zor {
+
+// The folders where the socket may go, best first: the session's runtime
+// folder, a folder of the user's own in the temporary folder, one in the
+// user's cache folder. Each is used only when it is the user's alone.
+struct SocketPlaces {
+    QString runtime;
+    QString temp;
+    QString cache;
+    static SocketPlaces ofEnvironment();
+};
+
+class SocketSingleInstance final : public SingleInstance {
+    Q_OBJECT
+public:
+    // name: the socket's name; the default is per user. user: whose copies
+    // count; sockets, listeners and callers of anyone else are not trusted.
+    explicit SocketSingleInstance(QString name = defaultName(), uid_t user = ::getuid(), QObject* parent = nullptr);
+    ~SocketSingleInstance() override;
+
+    // Listens when no other copy answers; unguarded when the socket cannot be made.
+    bool claim() override;
+    void release() override;
+
+    // The socket in the first private folder of the environment's places;
+    // empty when none is private, and then a copy runs unguarded.
+    static QString defaultName();
+    static QString nameIn(const SocketPlaces& places, uid_t user);
+
+    // The longest line a caller may send, its newline not counted.
+    static constexpr int MaxLine = 64;
+    // How long a caller may keep its connection open.
+    static constexpr int ConnectionLifeMs = 1000;
+
+private:
+    struct Connection {
+        QByteArray line;
+        QSocketNotifier* notifier = nullptr;
+        QTimer* deadline = nullptr;
+    };
+
+    enum class Lock { Held, Busy, None };
+    Lock takeLock();
+    void releaseLock();
+    void acceptAll();
+    void readFrom(int fd);
+    void drop(int fd);
+
+    QString name_;
+    uid_t user_;
+    int lock_ = -1;
+    int listener_ = -1;
+    QSocketNotifier* listening_ = nullptr;
+    std::map<int, Connection> connections_;
+};
+
+} // namespace zor

@@ -1,0 +1,70 @@
+#include "platform/linux/CanberraSoundPlayer.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace zor {
+namespace {
+
+// A real 8 kHz mono 8-bit WAV of a few silent samples.
+QByteArray wavBytes()
+{
+    QByteArray data(16, '\x80');
+    auto le = [](quint32 v, int n) {
+        QByteArray b;
+        for (int i = 0; i < n; ++i)
+            b.append(char((v >> (8 * i)) & 0xff));
+        return b;
+    };
+    return "RIFF" + le(36 + data.size(), 4) + "WAVE" + "fmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(8000, 4)
+        + le(8000, 4) + le(1, 2) + le(8, 2) + "data" + le(data.size(), 4) + data;
+}
+
+// The real library with no sound server to play to (and no other back end
+// to reach a device): the file fails, its beep fails too, and the display's
+// bell rings, on the player's thread, once for each sound.
+TEST(CanberraSoundPlayer, WithoutASoundServerTheDisplaysBellRings)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Restore {
+        const char* name;
+        QByteArray value = qgetenv(name);
+        ~Restore()
+        {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    } driver{"CANBERRA_DRIVER"}, server{"PULSE_SERVER"};
+    qputenv("CANBERRA_DRIVER", "pulse");
+    qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath(QStringLiteral("nobody-listens"))));
+    QFile ding(dir.filePath(QStringLiteral("ding.wav")));
+    ASSERT_TRUE(ding.open(QIODevice::WriteOnly));
+    ding.write(wavBytes());
+    ding.close();
+
+    int bells = 0;
+    std::thread::id rangOn;
+    {
+        const auto player = makeCanberraSoundPlayer([&] { ++bells, rangOn = std::this_thread::get_id(); });
+        player->play(QFile::encodeName(ding.fileName()).toStdString());
+        player->play(QFile::encodeName(dir.filePath(QStringLiteral("missing.wav"))).toStdString());
+        QElapsedTimer waited;
+        waited.start();
+        while (bells < 2 && waited.elapsed() < 5000)
+            QTest::qWait(10);
+        QTest::qWait(100);
+        EXPECT_EQ(bells, 2);
+        EXPECT_EQ(rangOn, std::this_thread::get_id());
+    }
+}
+
+} // namespace
+} // namespace zor
