@@ -8,12 +8,12 @@
 // user's changes applied to its new lines; a failed save offers a way out.
 
 #include "events/core/EditedEventFile.h"
-
-#include <QDialog>
-#include <QString>
 #include "platform/qt/GlobalInstance.h"
 #include "platform/qt/ReturnActivation.h"
 #include "platform/qt/SaveWayOut.h"
+
+#include <QDialog>
+#include <QString>
 
 #include <functional>
 #include <memory>

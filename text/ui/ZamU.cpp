@@ -34,8 +34,8 @@ QString title()
 } // namespace
 
 TfmZam::TfmZam(std::filesystem::path appDir, text::LookSource look, QWidget* owner)
-    : QWidget(owner, Qt::Window), ui(std::make_unique<Ui::TfmZam>()), appDir_(std::move(appDir)), look_(std::move(look)),
-      instance_(fmZam, this)
+    : QWidget(owner, Qt::Window), ui(std::make_unique<Ui::TfmZam>()), appDir_(std::move(appDir)),
+      look_(std::move(look)), instance_(fmZam, this)
 {
     ui->setupUi(this);
     ui->Memo1->clear();
