@@ -58,9 +58,9 @@ constexpr ShortcutRow Shortcuts[] = {
 } // namespace
 
 TfmMain::TfmMain(const Services& services, EventScanHooks hooks, QWidget* parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TfmMain>()), services_(services), hooks_(std::move(hooks))
+    : QMainWindow(parent), ui(std::make_unique<Ui::TfmMain>()), services_(services), hooks_(std::move(hooks)),
+      instance_(fmMain, this)
 {
-    fmMain = this;
     useEventCalendarWhereNoHook();
     ui->setupUi(this);
     alarms_ = std::make_unique<alarms::AlarmRunner>(
@@ -98,11 +98,7 @@ TfmMain::TfmMain(const Services& services, EventScanHooks hooks, QWidget* parent
     new TfrmTodayEvents(this);
 }
 
-TfmMain::~TfmMain()
-{
-    if (fmMain == this)
-        fmMain = nullptr;
-}
+TfmMain::~TfmMain() = default;
 
 QTextEdit* TfmMain::redDates() const { return ui->redDates; }
 QTextEdit* TfmMain::redBirth() const { return ui->redBirth; }

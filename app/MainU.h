@@ -5,6 +5,7 @@
 
 #include "alarms/ui/AlarmRunner.h"
 #include "platform/core/Services.h"
+#include "platform/qt/GlobalInstance.h"
 #include "settings/core/SettingsOps.h"
 
 #include <QMainWindow>
@@ -146,6 +147,7 @@ private:
     bool ended_ = false;
     // False while the session ends without leave to show anything.
     bool endingMayAsk_ = true;
+    GlobalInstance<TfmMain> instance_;
 };
 
 // The one main window of the run.

@@ -54,7 +54,8 @@ std::string text(const QLineEdit& edit) { return edit.text().toStdString(); }
 
 } // namespace
 
-TfmBudEdt::TfmBudEdt(TfmBud& list) : QDialog(&list), ui(std::make_unique<Ui::TfmBudEdt>()), list_(list)
+TfmBudEdt::TfmBudEdt(TfmBud& list)
+    : QDialog(&list), ui(std::make_unique<Ui::TfmBudEdt>()), list_(list), instance_(fmBudEdt, this)
 {
     ui->setupUi(this);
     setFixedDialogFrame(*this, QSize(361, 321));
@@ -75,14 +76,9 @@ TfmBudEdt::TfmBudEdt(TfmBud& list) : QDialog(&list), ui(std::make_unique<Ui::Tfm
     cbxMessageClick();
     cbxRunClick();
     cbxSoundClick();
-    fmBudEdt = this;
 }
 
-TfmBudEdt::~TfmBudEdt()
-{
-    if (fmBudEdt == this)
-        fmBudEdt = nullptr;
-}
+TfmBudEdt::~TfmBudEdt() = default;
 
 void TfmBudEdt::showEvent(QShowEvent* event)
 {

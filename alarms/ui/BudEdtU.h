@@ -3,6 +3,7 @@
 // target row of the alarm list, which writes it to Bud.dat.
 
 #include "alarms/core/AlarmList.h"
+#include "platform/qt/GlobalInstance.h"
 
 #include <QDialog>
 #include <memory>
@@ -44,6 +45,7 @@ private:
 
     std::unique_ptr<Ui::TfmBudEdt> ui;
     TfmBud& list_;
+    GlobalInstance<TfmBudEdt> instance_;
 };
 
 // The one alarm editor of the run; nullptr until the list first needs it.

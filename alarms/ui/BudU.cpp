@@ -50,7 +50,7 @@ QString alarmName(const std::string& recordBytes)
 } // namespace
 
 TfmBud::TfmBud(const std::filesystem::path& appDir, QWidget* owner)
-    : QDialog(owner), ui(std::make_unique<Ui::TfmBud>()), appDir_(appDir)
+    : QDialog(owner), ui(std::make_unique<Ui::TfmBud>()), appDir_(appDir), instance_(fmBud, this)
 {
     ui->setupUi(this);
     setFixedDialogFrame(*this, QSize(640, 281));
@@ -61,15 +61,10 @@ TfmBud::TfmBud(const std::filesystem::path& appDir, QWidget* owner)
     connectHandler(ui->btnClose, &QPushButton::clicked, this, &TfmBud::btnCloseClick);
     connect(ui->StringGrid1, &QTableWidget::cellDoubleClicked, this,
             [this] { runHandler(this, [this] { if (ui->btnEdt->isEnabled()) btnEdtClick(); }); });
-    fmBud = this;
     FormCreate();
 }
 
-TfmBud::~TfmBud()
-{
-    if (fmBud == this)
-        fmBud = nullptr;
-}
+TfmBud::~TfmBud() = default;
 
 QTableWidget* TfmBud::StringGrid1() const { return ui->StringGrid1; }
 

@@ -12,6 +12,7 @@
 #include "alarms/core/AlarmChanges.h"
 #include "alarms/core/AlarmList.h"
 #include "platform/core/TextFile.h"
+#include "platform/qt/GlobalInstance.h"
 #include "platform/qt/SaveWayOut.h"
 
 #include <QDialog>
@@ -113,6 +114,7 @@ private:
     // «ОК» replaces that record even if the rows moved meanwhile.
     std::optional<alarms::AlarmChange> editorTarget_;
     int editorRow_ = 0;
+    GlobalInstance<TfmBud> instance_;
 };
 
 // The one alarm list window of the run; nullptr until actBud first makes it.

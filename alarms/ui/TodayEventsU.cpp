@@ -14,20 +14,16 @@ namespace zor {
 
 TfrmTodayEvents* frmTodayEvents = nullptr;
 
-TfrmTodayEvents::TfrmTodayEvents(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::TfrmTodayEvents>())
+TfrmTodayEvents::TfrmTodayEvents(QWidget* owner)
+    : QDialog(owner), ui(std::make_unique<Ui::TfrmTodayEvents>()), instance_(frmTodayEvents, this)
 {
     ui->setupUi(this);
     setFixedDialogFrame(*this, QSize(560, 200));
     centreOnDesktop(*this);
-    frmTodayEvents = this;
     FormCreate();
 }
 
-TfrmTodayEvents::~TfrmTodayEvents()
-{
-    if (frmTodayEvents == this)
-        frmTodayEvents = nullptr;
-}
+TfrmTodayEvents::~TfrmTodayEvents() = default;
 
 QTableWidget* TfrmTodayEvents::StringGrid1() const { return ui->StringGrid1; }
 

@@ -2,6 +2,8 @@
 // «События на сегодня»: the alarms of Bud.dat still to fire today, as they
 // stood when the window was opened; shown modally, the alarms keep firing.
 
+#include "platform/qt/GlobalInstance.h"
+
 #include <QDialog>
 #include <filesystem>
 #include <memory>
@@ -32,6 +34,7 @@ private:
     void FormCreate();
 
     std::unique_ptr<Ui::TfrmTodayEvents> ui;
+    GlobalInstance<TfrmTodayEvents> instance_;
 };
 
 // Made at start-up with the main window.

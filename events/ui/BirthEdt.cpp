@@ -10,7 +10,8 @@ namespace zor {
 
 TfmBirthEdt* fmBirthEdt = nullptr;
 
-TfmBirthEdt::TfmBirthEdt(TfmDatBirth& list) : EventEditor(list), ui(std::make_unique<Ui::TfmBirthEdt>())
+TfmBirthEdt::TfmBirthEdt(TfmDatBirth& list)
+    : EventEditor(list), ui(std::make_unique<Ui::TfmBirthEdt>()), instance_(fmBirthEdt, this)
 {
     ui->setupUi(this);
     setUpFrame(QSize(207, 192), *ui->dtmPikc);
@@ -18,14 +19,9 @@ TfmBirthEdt::TfmBirthEdt(TfmDatBirth& list) : EventEditor(list), ui(std::make_un
     connectHandler(ui->chbxYear, &QCheckBox::clicked, this, &TfmBirthEdt::chbxYearChange);
     connectHandler(ui->btnOk, &QPushButton::clicked, this, &TfmBirthEdt::btnOkClick);
     connectHandler(ui->btnCancel, &QPushButton::clicked, this, &TfmBirthEdt::btnCancelClick);
-    fmBirthEdt = this;
 }
 
-TfmBirthEdt::~TfmBirthEdt()
-{
-    if (fmBirthEdt == this)
-        fmBirthEdt = nullptr;
-}
+TfmBirthEdt::~TfmBirthEdt() = default;
 
 QPlainTextEdit* TfmBirthEdt::memEvent() const { return ui->memEvent; }
 QDateEdit* TfmBirthEdt::dtmPikc() const { return ui->dtmPikc; }

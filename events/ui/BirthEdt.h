@@ -4,6 +4,7 @@
 // window's lines and has the whole file written.
 
 #include "events/ui/EventEditor.h"
+#include "platform/qt/GlobalInstance.h"
 
 #include <memory>
 
@@ -44,6 +45,7 @@ private:
     FixedDateFields fixedDate() const;
 
     std::unique_ptr<Ui::TfmBirthEdt> ui;
+    GlobalInstance<TfmBirthEdt> instance_;
 };
 
 // The one birthday editor; nullptr until the event list window first needs it.

@@ -44,7 +44,7 @@ QString fileNamePart(const QString& path)
 }
 
 TfmDatBirthFiles::TfmDatBirthFiles(SettingsStore& store, QWidget* owner)
-    : QDialog(owner), ui(std::make_unique<Ui::TfmDatBirthFiles>()), store_(store)
+    : QDialog(owner), ui(std::make_unique<Ui::TfmDatBirthFiles>()), store_(store), instance_(fmDatBirthFiles, this)
 {
     ui->setupUi(this);
     setFixedDialogFrame(*this, QSize(585, 173));
@@ -68,15 +68,10 @@ TfmDatBirthFiles::TfmDatBirthFiles(SettingsStore& store, QWidget* owner)
     connectHandler(grid, &QTableWidget::cellDoubleClicked, this, &TfmDatBirthFiles::strgrdFilesDblClick);
     ui->Panel1->installEventFilter(this);
 
-    fmDatBirthFiles = this;
     FormCreate();
 }
 
-TfmDatBirthFiles::~TfmDatBirthFiles()
-{
-    if (fmDatBirthFiles == this)
-        fmDatBirthFiles = nullptr;
-}
+TfmDatBirthFiles::~TfmDatBirthFiles() = default;
 
 QTableWidget* TfmDatBirthFiles::strgrdFiles() const { return ui->strgrdFiles; }
 QWidget* TfmDatBirthFiles::Panel1() const { return ui->Panel1; }

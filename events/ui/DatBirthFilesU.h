@@ -5,6 +5,7 @@
 // is read from the store at each showing and written back whole at closing.
 
 #include "platform/core/SettingsStore.h"
+#include "platform/qt/GlobalInstance.h"
 
 #include <QDialog>
 #include <QString>
@@ -86,6 +87,7 @@ private:
     std::vector<std::string> shownPaths_;
     // The user went back to the window from a failed save at closing.
     bool closeRefused_ = false;
+    GlobalInstance<TfmDatBirthFiles> instance_;
 };
 
 // The one event-file list window; nullptr until the main window first needs it.

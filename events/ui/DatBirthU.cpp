@@ -18,8 +18,6 @@
 
 #include <QGuiApplication>
 #include <QListWidget>
-#include <QScopedValueRollback>
-#include <QShowEvent>
 #include <QWindow>
 
 namespace zor {
@@ -28,7 +26,8 @@ TfmDatBirth* fmDatBirth = nullptr;
 std::function<void()> TfmDatBirth::showSearch = [] { events::ui::showSearchWindow(); };
 
 TfmDatBirth::TfmDatBirth(TfmDatBirthFiles& files)
-    : QDialog(&files), ui(std::make_unique<Ui::TfmDatBirth>()), files_(files)
+    : QDialog(&files), ui(std::make_unique<Ui::TfmDatBirth>()), files_(files),
+      activation_(*this, [this] { FormActivate(); }), instance_(fmDatBirth, this)
 {
     ui->setupUi(this);
     setFixedDialogFrame(*this, QSize(492, 331));
@@ -40,17 +39,17 @@ TfmDatBirth::TfmDatBirth(TfmDatBirthFiles& files)
     connectHandler(ui->btnSearch, &QPushButton::clicked, this, &TfmDatBirth::btnSearchClick);
     connectHandler(ui->btnClose, &QPushButton::clicked, this, &TfmDatBirth::btnCloseClick);
     connectHandler(ui->lstLines, &QListWidget::itemDoubleClicked, this, &TfmDatBirth::btnEdtClick);
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TfmDatBirth::noteFocusWindow);
+    // The editors open over this window, yet coming back from them is a
+    // return from another window: the list reloads.
+    activation_.countAsOther([](const QWindow* window) {
+        return (fmDatEdt && window == fmDatEdt->windowHandle())
+               || (fmBirthEdt && window == fmBirthEdt->windowHandle());
+    });
 
-    fmDatBirth = this;
     setListEnabled();
 }
 
-TfmDatBirth::~TfmDatBirth()
-{
-    if (fmDatBirth == this)
-        fmDatBirth = nullptr;
-}
+TfmDatBirth::~TfmDatBirth() = default;
 
 QListWidget* TfmDatBirth::lstLines() const { return ui->lstLines; }
 QPushButton* TfmDatBirth::btnAdd() const { return ui->btnAdd; }
@@ -72,52 +71,11 @@ QString TfmDatBirth::curFile() const
 
 // --- Activation ---------------------------------------------------------------
 
-void TfmDatBirth::noteFocusWindow(QWindow* window)
-{
-    // No focus window: another application took over, which does not count.
-    if (!window || ownBoxOpen_)
-        return;
-    if (window->type() == Qt::Popup || window->type() == Qt::ToolTip)
-        return;
-    const bool editor = (fmDatEdt && window == fmDatEdt->windowHandle())
-                        || (fmBirthEdt && window == fmBirthEdt->windowHandle());
-    if (!editor) {
-        // Boxes opened over this window (its error box above all, which would
-        // otherwise bring another load and another box) are its own.
-        for (const QWindow* w = window; w; w = w->transientParent())
-            if (w == windowHandle())
-                return;
-    }
-    otherWindowWasActive_ = true;
-}
-
 bool TfmDatBirth::event(QEvent* e)
 {
     const bool handled = QDialog::event(e);
-    if (e->type() == QEvent::WindowActivate)
-        activateIfReturned();
+    activation_.eventHandled(*e);
     return handled;
-}
-
-void TfmDatBirth::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    // A showing loads even where the platform reports no new activation.
-    QMetaObject::invokeMethod(this, &TfmDatBirth::activateIfReturned, Qt::QueuedConnection);
-}
-
-void TfmDatBirth::hideEvent(QHideEvent* e)
-{
-    otherWindowWasActive_ = true;
-    QDialog::hideEvent(e);
-}
-
-void TfmDatBirth::activateIfReturned()
-{
-    if (!otherWindowWasActive_ || ownBoxOpen_ || !isVisible())
-        return;
-    otherWindowWasActive_ = false;
-    runHandler(this, [this] { FormActivate(); });
 }
 
 bool TfmDatBirth::editorOpen() const
@@ -142,11 +100,11 @@ void TfmDatBirth::editorClosed()
 {
     setListEnabled();
     // Back in the list window: it reloads, as after any other window.
-    otherWindowWasActive_ = true;
+    activation_.noteOtherWindowActive();
     if (isVisible()) {
         activateWindow();
         if (isActiveWindow())
-            QMetaObject::invokeMethod(this, &TfmDatBirth::activateIfReturned, Qt::QueuedConnection);
+            activation_.checkLater();
     }
 }
 
@@ -216,7 +174,7 @@ void TfmDatBirth::saveOnce()
     if (file_.pathNowNamesAnotherFile()) {
         Answer answer;
         {
-            const QScopedValueRollback guard(ownBoxOpen_, true);
+            const auto ownBox = activation_.ownWindowOpen();
             answer = boxes().confirm(this, QStringLiteral("Путь «%1» теперь указывает на другой файл. "
                                                           "Записать строки в этот файл?")
                                                .arg(path));
@@ -227,7 +185,7 @@ void TfmDatBirth::saveOnce()
     const events::EditedEventFile::Saved saved = file_.save();
     showLines();
     if (saved == events::EditedEventFile::Saved::Merged) {
-        const QScopedValueRollback guard(ownBoxOpen_, true);
+        const auto ownBox = activation_.ownWindowOpen();
         boxes().message(this, QGuiApplication::applicationDisplayName(),
                         QStringLiteral("Файл «%1» изменила другая программа. Ваши изменения внесены в его "
                                        "новое содержание.")
@@ -241,7 +199,7 @@ SaveOutcome TfmDatBirth::saveChanges(const QString& lost)
     attempt.save = [this] { saveOnce(); };
     attempt.saveTo = [this](const std::filesystem::path& elsewhere) { writeFileAtomically(elsewhere, file_.bytes()); };
     attempt.lost = lost;
-    const QScopedValueRollback guard(ownBoxOpen_, true);
+    const auto ownBox = activation_.ownWindowOpen();
     const SaveOutcome outcome = zor::saveWithWayOut(this, attempt);
     // Whatever did not reach the file is no longer shown as if it had.
     if (outcome != SaveOutcome::Saved) {
@@ -331,7 +289,7 @@ void TfmDatBirth::btnDelClick()
         return;
     Answer answer;
     {
-        const QScopedValueRollback guard(ownBoxOpen_, true);
+        const auto ownBox = activation_.ownWindowOpen();
         answer = boxes().confirm(this, QStringLiteral("Вы действительно хотите удалить этот элемент?"));
     }
     if (answer != Answer::Yes)
@@ -347,7 +305,7 @@ void TfmDatBirth::btnSearchClick()
 {
     if (!showSearch)
         return;
-    const QScopedValueRollback guard(ownBoxOpen_, true);
+    const auto ownBox = activation_.ownWindowOpen();
     showSearch();
 }
 

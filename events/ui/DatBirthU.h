@@ -8,10 +8,12 @@
 // user's changes applied to its new lines; a failed save offers a way out.
 
 #include "events/core/EditedEventFile.h"
+#include "platform/qt/GlobalInstance.h"
+#include "platform/qt/ReturnActivation.h"
+#include "platform/qt/SaveWayOut.h"
 
 #include <QDialog>
 #include <QString>
-#include "platform/qt/SaveWayOut.h"
 
 #include <functional>
 #include <memory>
@@ -24,7 +26,6 @@ class TfmDatBirth;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QWindow;
 
 namespace zor {
 
@@ -83,8 +84,6 @@ public:
 
 protected:
     bool event(QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
 
 private:
     void openEditor(int index, bool change);
@@ -92,8 +91,6 @@ private:
     void showLines();
     void setListEnabled();
     bool editorOpen() const;
-    void noteFocusWindow(QWindow* window);
-    void activateIfReturned();
     void saveOnce();
     SaveOutcome saveChanges(const QString& lost);
     bool saveAtClose();
@@ -105,12 +102,12 @@ private:
     bool loaded_ = false;
     bool writable_ = false;
     int unreadable_ = 0;
-    // Another window of the program was active since this one was: the next
-    // activation reloads. Boxes this window opens itself do not count.
-    bool otherWindowWasActive_ = true;
-    bool ownBoxOpen_ = false;
+    // The next activation after another window of the program reloads;
+    // boxes this window opens itself do not count.
+    ReturnActivation activation_;
     // The user went back to the window from a failed save at closing.
     bool closeRefused_ = false;
+    GlobalInstance<TfmDatBirth> instance_;
 };
 
 // The one event list window; nullptr until the event-file list window first needs it.

@@ -13,7 +13,8 @@ namespace zor {
 
 TfmDatEdt* fmDatEdt = nullptr;
 
-TfmDatEdt::TfmDatEdt(TfmDatBirth& list) : EventEditor(list), ui(std::make_unique<Ui::TfmDatEdt>())
+TfmDatEdt::TfmDatEdt(TfmDatBirth& list)
+    : EventEditor(list), ui(std::make_unique<Ui::TfmDatEdt>()), instance_(fmDatEdt, this)
 {
     ui->setupUi(this);
     setUpFrame(QSize(360, 247), *ui->dtmPikc);
@@ -26,14 +27,9 @@ TfmDatEdt::TfmDatEdt(TfmDatBirth& list) : EventEditor(list), ui(std::make_unique
     connectHandler(ui->chbxYear, &QCheckBox::clicked, this, &TfmDatEdt::chbxYearChange);
     connectHandler(ui->btnOk, &QPushButton::clicked, this, &TfmDatEdt::btnOkClick);
     connectHandler(ui->btnCancel, &QPushButton::clicked, this, &TfmDatEdt::btnCancelClick);
-    fmDatEdt = this;
 }
 
-TfmDatEdt::~TfmDatEdt()
-{
-    if (fmDatEdt == this)
-        fmDatEdt = nullptr;
-}
+TfmDatEdt::~TfmDatEdt() = default;
 
 QPlainTextEdit* TfmDatEdt::memEvent() const { return ui->memEvent; }
 QRadioButton* TfmDatEdt::rbtnFixed() const { return ui->rbtnFixed; }

@@ -5,6 +5,7 @@
 // the whole file written.
 
 #include "events/ui/EventEditor.h"
+#include "platform/qt/GlobalInstance.h"
 
 #include <memory>
 
@@ -55,6 +56,7 @@ private:
     FixedDateFields fixedDate() const;
 
     std::unique_ptr<Ui::TfmDatEdt> ui;
+    GlobalInstance<TfmDatEdt> instance_;
 };
 
 // The one date-event editor; nullptr until the event list window first needs it.

@@ -15,7 +15,7 @@ namespace zor {
 TfmSearch* fmSearch = nullptr;
 
 TfmSearch::TfmSearch(std::filesystem::path appDir, QWidget* owner)
-    : QDialog(owner), ui(std::make_unique<Ui::TfmSearch>()), appDir_(std::move(appDir))
+    : QDialog(owner), ui(std::make_unique<Ui::TfmSearch>()), appDir_(std::move(appDir)), instance_(fmSearch, this)
 {
     ui->setupUi(this);
     ui->ListBox2->hide();
@@ -23,14 +23,9 @@ TfmSearch::TfmSearch(std::filesystem::path appDir, QWidget* owner)
     centreOnDesktop(*this);
     connectHandler(ui->Button1, &QPushButton::clicked, this, &TfmSearch::Button1Click);
     connectHandler(ui->Button2, &QPushButton::clicked, this, &TfmSearch::Button2Click);
-    fmSearch = this;
 }
 
-TfmSearch::~TfmSearch()
-{
-    if (fmSearch == this)
-        fmSearch = nullptr;
-}
+TfmSearch::~TfmSearch() = default;
 
 QLabel* TfmSearch::Label1() const { return ui->Label1; }
 QLineEdit* TfmSearch::Edit1() const { return ui->Edit1; }

@@ -2,6 +2,8 @@
 // The birthday search window: the user types a name, and the window lists the
 // dates of the lines of Birthdays.txt in the program's folder that hold it.
 
+#include "platform/qt/GlobalInstance.h"
+
 #include <QDialog>
 #include <filesystem>
 #include <memory>
@@ -48,6 +50,7 @@ private:
     std::filesystem::path appDir_;
     // The lines of the last successful load, as the file holds them.
     std::vector<std::string> lines_;
+    GlobalInstance<TfmSearch> instance_;
 };
 
 // The one search window of the run, made at start-up.

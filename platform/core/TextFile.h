@@ -39,8 +39,9 @@ FileIdentity identifyFile(const std::filesystem::path& path, PathKind& kind);
 // A file that the user or another program may have put anything at, opened
 // for reading. The open never waits: anything that is not a regular file (a
 // named pipe, a socket, a device, a folder) is refused as if it could not be
-// opened. Symbolic links are followed. Every reader of such a path goes
-// through this one class.
+// opened. Symbolic links are followed. Such a path is to be read through
+// this class (or readRegularFile and loadTextLines below, which use it):
+// opened any other way it may block on a pipe or read a device.
 class RegularFileReader {
 public:
     explicit RegularFileReader(const std::filesystem::path& path);

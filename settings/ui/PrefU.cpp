@@ -11,8 +11,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QScopedValueRollback>
-#include <QWindow>
 
 namespace zor {
 
@@ -26,7 +24,8 @@ constexpr int LoadFromRegistryKey = 32851; // Alt+S
 } // namespace
 
 TfmPref::TfmPref(settings::MainWindowLink& main, const Services& services, QWidget* owner)
-    : QDialog(owner), ui(std::make_unique<Ui::TfmPref>()), main_(main), services_(services)
+    : QDialog(owner), ui(std::make_unique<Ui::TfmPref>()), main_(main), services_(services),
+      activation_(*this, [this] { FormActivate(); }), instance_(fmPref, this)
 {
     ui->setupUi(this);
     setFixedDialogFrame(*this, QSize(303, 196));
@@ -44,17 +43,10 @@ TfmPref::TfmPref(settings::MainWindowLink& main, const Services& services, QWidg
     // OK shows a failed save itself, so it is not wrapped a second time.
     connect(ui->btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
 
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TfmPref::noteFocusWindow);
-
-    fmPref = this;
     FormCreate();
 }
 
-TfmPref::~TfmPref()
-{
-    if (fmPref == this)
-        fmPref = nullptr;
-}
+TfmPref::~TfmPref() = default;
 
 QAction* TfmPref::makeRegistryAction(const QString& name, const QString& caption, int keyCode,
                                      void (TfmPref::*execute)())
@@ -86,63 +78,16 @@ QAction* TfmPref::actLoadFromRegistry() const
 
 // --- Activation ---------------------------------------------------------------
 
-bool TfmPref::isOwnWindow(const QWindow* window) const
-{
-    // Boxes and dialogs opened over this window belong to it: returning from
-    // them is no return from another window (and a failed load's error box
-    // would otherwise bring another load, and another box).
-    const QWindow* own = windowHandle();
-    for (const QWindow* w = window; w; w = w->transientParent())
-        if (w == own)
-            return true;
-    return false;
-}
-
-void TfmPref::noteFocusWindow(QWindow* window)
-{
-    // No focus window: another application took over, which does not count.
-    if (!window || ownDialogOpen_ || isOwnWindow(window))
-        return;
-    if (window->type() == Qt::Popup || window->type() == Qt::ToolTip)
-        return;
-    otherWindowWasActive_ = true;
-}
-
 bool TfmPref::event(QEvent* e)
 {
     const bool handled = QDialog::event(e);
-    if (e->type() == QEvent::WindowActivate)
-        activateIfReturned();
+    activation_.eventHandled(*e);
     return handled;
-}
-
-void TfmPref::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    // A platform may report no new activation for a window shown again while
-    // it still was the focus window, so a showing reloads by itself as well,
-    // once it is done; whichever comes first, activation or this, reloads.
-    QMetaObject::invokeMethod(this, &TfmPref::activateIfReturned, Qt::QueuedConnection);
-}
-
-void TfmPref::hideEvent(QHideEvent* e)
-{
-    // Every showing reloads, whatever was active in between.
-    otherWindowWasActive_ = true;
-    QDialog::hideEvent(e);
-}
-
-void TfmPref::activateIfReturned()
-{
-    if (!otherWindowWasActive_ || ownDialogOpen_ || !isVisible())
-        return;
-    otherWindowWasActive_ = false;
-    FormActivate();
 }
 
 void TfmPref::FormActivate()
 {
-    runHandler(this, [this] { LoadFromRegistryExecute(); });
+    LoadFromRegistryExecute();
 }
 
 void TfmPref::keyPressEvent(QKeyEvent* e)
@@ -179,7 +124,7 @@ void TfmPref::btnFontClick()
     const QColor presetColor = settings::toQColor(fontPreset_.color, palette, QPalette::Text);
     std::optional<Dialogs::FontChoice> choice;
     {
-        const QScopedValueRollback guard(ownDialogOpen_, true);
+        const auto ownDialog = activation_.ownWindowOpen();
         choice = dialogs().chooseFont(this, settings::toQFont(fontPreset_), presetColor);
     }
     if (!choice)
@@ -197,7 +142,7 @@ void TfmPref::btnColorClick()
     const QColor preset = settings::toQColor(colorPreset_, QApplication::palette(), QPalette::Base);
     std::optional<QColor> choice;
     {
-        const QScopedValueRollback guard(ownDialogOpen_, true);
+        const auto ownDialog = activation_.ownWindowOpen();
         choice = dialogs().chooseColor(this, preset);
     }
     if (!choice || !choice->isValid())

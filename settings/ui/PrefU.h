@@ -2,6 +2,8 @@
 // The preferences window. Its object also holds the running settings.
 
 #include "platform/core/Services.h"
+#include "platform/qt/GlobalInstance.h"
+#include "platform/qt/ReturnActivation.h"
 #include "settings/core/AppSettings.h"
 #include "settings/core/SettingsOps.h"
 
@@ -15,9 +17,6 @@ class TfmPref;
 }
 class QAction;
 class QKeyEvent;
-class QHideEvent;
-class QShowEvent;
-class QWindow;
 
 namespace zor {
 
@@ -63,8 +62,6 @@ public:
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
 
 private:
     void FormCreate();
@@ -76,9 +73,6 @@ private:
 
     QAction* makeRegistryAction(const QString& name, const QString& caption, int keyCode,
                                 void (TfmPref::*execute)());
-    void noteFocusWindow(QWindow* window);
-    void activateIfReturned();
-    bool isOwnWindow(const QWindow* window) const;
 
     std::unique_ptr<Ui::TfmPref> ui;
     settings::MainWindowLink& main_;
@@ -89,13 +83,10 @@ private:
     QString autoRunName_;
     QAction* writeToRegistry_ = nullptr;
     QAction* loadFromRegistry_ = nullptr;
-    // Set when another window of the program was active since this one was;
-    // the next activation of this window then reloads. Starts set, so that
-    // the first showing reloads too.
-    bool otherWindowWasActive_ = true;
-    // Set while the font or colour dialog runs: neither it nor the return
-    // from it counts as another window.
-    bool ownDialogOpen_ = false;
+    // The first showing, and every activation after another window of the
+    // program, reloads; the font and colour dialogs are the window's own.
+    ReturnActivation activation_;
+    GlobalInstance<TfmPref> instance_;
 };
 
 // The one preferences window of the run; nullptr until the main window makes it.

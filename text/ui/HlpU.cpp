@@ -13,7 +13,7 @@ namespace zor {
 
 TfmHelp* fmHelp = nullptr;
 
-TfmHelp::TfmHelp(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::TfmHelp>())
+TfmHelp::TfmHelp(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::TfmHelp>()), instance_(fmHelp, this)
 {
     ui->setupUi(this);
     setFixedDialogFrame(*this, QSize(399, 347));
@@ -28,14 +28,9 @@ TfmHelp::TfmHelp(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::TfmHe
     all.mergeBlockFormat(centred);
 
     connectHandler(ui->Button1, &QPushButton::clicked, this, &TfmHelp::Button1Click);
-    fmHelp = this;
 }
 
-TfmHelp::~TfmHelp()
-{
-    if (fmHelp == this)
-        fmHelp = nullptr;
-}
+TfmHelp::~TfmHelp() = default;
 
 QTextEdit* TfmHelp::RichEdit1() const
 {

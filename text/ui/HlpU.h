@@ -1,6 +1,8 @@
 #pragma once
 // The help window: the program's fixed description and "ОК".
 
+#include "platform/qt/GlobalInstance.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -25,6 +27,7 @@ public:
 
 private:
     std::unique_ptr<Ui::TfmHelp> ui;
+    GlobalInstance<TfmHelp> instance_;
 };
 
 // The one help window of the run; nullptr until the first opening.

@@ -14,19 +14,15 @@ namespace zor {
 TfmPrik* fmPrik = nullptr;
 
 TfmPrik::TfmPrik(std::filesystem::path folder, text::LookSource look, QWidget* owner)
-    : QDialog(owner), ui(std::make_unique<Ui::TfmPrik>()), folder_(std::move(folder)), look_(std::move(look))
+    : QDialog(owner), ui(std::make_unique<Ui::TfmPrik>()), folder_(std::move(folder)), look_(std::move(look)),
+      instance_(fmPrik, this)
 {
     ui->setupUi(this);
     setFixedDialogFrame(*this, QSize(395, 272));
     centreOnDesktop(*this);
-    fmPrik = this;
 }
 
-TfmPrik::~TfmPrik()
-{
-    if (fmPrik == this)
-        fmPrik = nullptr;
-}
+TfmPrik::~TfmPrik() = default;
 
 QPlainTextEdit* TfmPrik::Memo1() const
 {

@@ -2,6 +2,7 @@
 // The text collection viewer: one read-only window for the five collections
 // that lie beside the executable.
 
+#include "platform/qt/GlobalInstance.h"
 #include "text/ui/MemoText.h"
 
 #include <QDialog>
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<Ui::TfmPrik> ui;
     std::filesystem::path folder_;
     text::LookSource look_;
+    GlobalInstance<TfmPrik> instance_;
 };
 
 // The one viewer of the run; nullptr until the first opening.

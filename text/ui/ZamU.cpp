@@ -34,21 +34,17 @@ QString title()
 } // namespace
 
 TfmZam::TfmZam(std::filesystem::path appDir, text::LookSource look, QWidget* owner)
-    : QWidget(owner, Qt::Window), ui(std::make_unique<Ui::TfmZam>()), appDir_(std::move(appDir)), look_(std::move(look))
+    : QWidget(owner, Qt::Window), ui(std::make_unique<Ui::TfmZam>()), appDir_(std::move(appDir)),
+      look_(std::move(look)), instance_(fmZam, this)
 {
     ui->setupUi(this);
     ui->Memo1->clear();
     resize(OuterSize);
-    fmZam = this;
     // A note that cannot be read is reported; the window is made all the same.
     runHandler(this, [this] { FormCreate(); });
 }
 
-TfmZam::~TfmZam()
-{
-    if (fmZam == this)
-        fmZam = nullptr;
-}
+TfmZam::~TfmZam() = default;
 
 QPlainTextEdit* TfmZam::Memo1() const
 {

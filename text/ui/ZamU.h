@@ -2,6 +2,7 @@
 // The notes window: one free text kept in the file Zam in the program's folder.
 
 #include "platform/core/TextFile.h"
+#include "platform/qt/GlobalInstance.h"
 #include "text/ui/MemoText.h"
 
 #include <QWidget>
@@ -81,6 +82,7 @@ private:
     FileIdentity toldPart_;
     bool shownBefore_ = false;
     bool awaitingFrame_ = false;
+    GlobalInstance<TfmZam> instance_;
 };
 
 // The one notes window of the run; nullptr until the first opening.

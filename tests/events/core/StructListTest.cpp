@@ -121,7 +121,7 @@ TEST_F(StructListTest, FontColourIsTheOneGivenToThePrint)
 
 // A pane that fails part-way: the lines written are gone from the list, the
 // rest stays in order, and new entries still find their places among them.
-TEST_F(StructListTest, PaneFailureLeavesTheUnwrittenEntries)
+TEST_F(StructListTest, PaneFailureDropsTheEntryItFailedOnAndKeepsTheOnesAfterIt)
 {
     class FailingPane final : public EventPane {
     public:
@@ -141,6 +141,9 @@ TEST_F(StructListTest, PaneFailureLeavesTheUnwrittenEntries)
     AddStruct("d", 2);
     EXPECT_THROW(PrintDates(pane, FontColor), std::runtime_error);
     EXPECT_EQ(pane.written, std::vector<std::string>{"a"});
+    // "b", whose line the pane refused, is gone with "a"; "c" and "d" wait.
+    const std::vector<Entry> left{{"c", 1}, {"d", 2}};
+    EXPECT_EQ(walkChecked(), left);
 
     AddStruct("e", 1);
     AddStruct("f", 0);
