@@ -37,7 +37,7 @@ std::string storeNoticeText(const StoreNotice& notice)
                (one ? "эта строка останется" : "эти строки останутся") + " в файле как есть.";
     }
     case StoreNotice::Kind::HeaderMissing:
-        return "В файле настроек " + file + " нет первой строки «" + reglayout::Header +
+        return "В файле настроек " + file + " нет первой строки «" + reglayout::HeaderText +
                "»; она будет добавлена при записи настроек.";
     case StoreNotice::Kind::FileNotText:
         return "Файл настроек " + file +

@@ -317,7 +317,7 @@ std::string RegDocument::bytesToWrite()
 {
     if (!form_.hasHeader) {
         lines_.push_front(reglayout::lineOf(Kind::Kept, std::string()));
-        lines_.push_front(reglayout::lineOf(Kind::Header, reglayout::Header));
+        lines_.push_front(reglayout::lineOf(Kind::Header, reglayout::HeaderText));
         form_.hasHeader = true;
     }
     return reglayout::format(lines_, form_);

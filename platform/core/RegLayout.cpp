@@ -351,7 +351,7 @@ Parsed parse(const std::string& text, bool bom)
         const std::string t = trim(lines[i]);
         if (!t.empty() && !seenText) {
             seenText = true;
-            if (t == Header || t == OldHeader) {
+            if (t == HeaderText || t == OldHeader) {
                 doc.form.hasHeader = true;
                 doc.form.eightBit = t == OldHeader;
                 e.kind = Kind::Header;

@@ -26,7 +26,7 @@
 
 namespace zor::reglayout {
 
-inline const std::string Header = "Windows Registry Editor Version 5.00";
+inline const std::string HeaderText = "Windows Registry Editor Version 5.00";
 inline const std::string OldHeader = "REGEDIT4";
 inline const std::string Root = "HKEY_CURRENT_USER";
 

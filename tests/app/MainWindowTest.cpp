@@ -458,7 +458,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           a->trigger();
                               }},
                       EndPath{"Sigterm", [](TfmMain&, EndSignals&) { ::raise(SIGTERM); }}),
-    [](const ::testing::TestParamInfo<EndPath>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<EndPath>& path) { return std::string(path.param.what); });
 
 TEST_F(MainWindowTest, SessionEndWithoutLeaveToAskKeepsTheNoteBesideSilentlyAndEnds)
 {

@@ -27,9 +27,9 @@ protected:
     {
         alarms::SaveAlarms(appDir, {{timeDays, cp1251::fromUtf8(msg).bytes, "", "", false}});
     }
-    void click(QWidget* window, const char* name)
+    void click(QWidget* on, const char* name)
     {
-        window->findChild<QPushButton*>(QString::fromLatin1(name))->click();
+        on->findChild<QPushButton*>(QString::fromLatin1(name))->click();
     }
     // Adds an alarm for today (a Sunday) through the list's «Добавить» and the editor's «ОК».
     void addAlarm(const QString& h, const QString& m, const QString& s, const QString& msg)

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"short_line_with_point", {"05.11.19"}, "19", {"05.11.19"}},
         SearchCase{"empty_lines_never_match", {"", "05.11 Маши", ""}, "М", {"05.11 "}},
         SearchCase{"text_spanning_date_and_name", Masha, "1975 М", {"05.11.1975"}}),
-    [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SearchCase>& test) { return std::string(test.param.name); });
 
 TEST(BirthSearch, ComparesBytesSoCyrillicCaseAndYoAreDistinct)
 {

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"DatesWithYearAfterTheDayAndMonth", SortMode::Dates,
                  {"  12.04.1961 Старт", "  12.04 Старт", "  01.04 Смех", ""},
                  {"  01.04 Смех", "  12.04 Старт", "  12.04.1961 Старт", ""}}),
-    [](const ::testing::TestParamInfo<SortCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SortCase>& test) { return std::string(test.param.name); });
 
 TEST(SortOrder, ComparisonIsNotSymmetricForLinesThatAgreeOnAllTheirPositions)
 {

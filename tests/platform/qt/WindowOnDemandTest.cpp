@@ -9,7 +9,7 @@ namespace {
 // A window that counts how often one was made, and keeps what it was made with.
 class CountedWindow : public QWidget {
 public:
-    CountedWindow(QWidget* owner, int tag) : QWidget(owner, Qt::Window), tag(tag) { ++made; }
+    CountedWindow(QWidget* owner, int madeWith) : QWidget(owner, Qt::Window), tag(madeWith) { ++made; }
     static inline int made = 0;
     int tag;
 };
