@@ -2,7 +2,7 @@
 // stand-in for logind's manager registered on it. The machine's system bus
 // is never touched.
 
-#include "platform/qt/LogindPower.h"
+#include "platform/linux/LogindPower.h"
 
 #include "alarms/core/Shutdown.h"
 #include "platform/qt/Ticker.h"
