@@ -15,6 +15,9 @@
 #include <system_error>
 #include <thread>
 
+#include <pthread.h>
+#include <signal.h>
+
 namespace zor {
 
 namespace {
@@ -257,6 +260,13 @@ bool LogindPower::run(const Step& step)
         bool result = false;
     };
     const auto job = std::make_shared<Job>();
+    // The thread starts with every signal blocked, so the program's signal
+    // handlers run on the other threads and never cut its waits on the bus short.
+    sigset_t all;
+    sigset_t before;
+    ::sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &before);
+    bool started = true;
     try {
         // Never joined: the thread ends by the deadline by itself, and the
         // job it writes to lives as long as either side needs it.
@@ -265,8 +275,11 @@ bool LogindPower::run(const Step& step)
             job->done.store(true, std::memory_order_release);
         }).detach();
     } catch (const std::system_error&) {
-        return false;
+        started = false;
     }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (!started)
+        return false;
 
     waiting_ = true;
     auto over = [&] { return job->done.load(std::memory_order_acquire) || steady_clock::now() >= deadline + Grace; };
