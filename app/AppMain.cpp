@@ -10,7 +10,7 @@
 #include "platform/qt/Boxes.h"
 #include "platform/qt/EndSignals.h"
 #include "platform/qt/Handler.h"
-#include "platform/qt/LogindPower.h"
+#include "platform/linux/LogindPower.h"
 #include "platform/qt/SingleInstance.h"
 #include "platform/qt/SystemServices.h"
 #include "platform/qt/Translation.h"

@@ -6,11 +6,13 @@
 # What building and running the program needs (scripts/start). The alarms'
 # sounds go through the desktop's event-sound library (libcanberra0 comes
 # with its -dev package); its back end for the desktop's sound server is
-# whatever the desktop has installed (it depends on the server itself).
+# whatever the desktop has installed (it depends on the server itself). The
+# power-off talks to logind on the system bus through sd-bus (libsystemd0
+# comes with its -dev package and is on every Debian system).
 zor_program_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-  libcanberra-dev
+  libcanberra-dev libsystemd-dev
   qt6-translations-l10n
 )
 

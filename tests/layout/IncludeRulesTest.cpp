@@ -13,13 +13,9 @@
 namespace zor::layout {
 namespace {
 
-// Files on their way to platform/linux, whose arrows go with them.
-const std::set<std::string> moving{"platform/qt/BusWire.cpp"};
-
 TEST(IncludeRules, TheTreeHasNoForbiddenArrow)
 {
-    std::vector<Breach> breaches = breachesUnder(ZOR_SOURCE_ROOT);
-    std::erase_if(breaches, [](const Breach& b) { return moving.count(b.include.file) != 0; });
+    const std::vector<Breach> breaches = breachesUnder(ZOR_SOURCE_ROOT);
     EXPECT_TRUE(breaches.empty()) << describe(breaches);
 }
 

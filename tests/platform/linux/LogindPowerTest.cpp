@@ -2,7 +2,7 @@
 // stand-in for logind's manager registered on it. The machine's system bus
 // is never touched.
 
-#include "platform/qt/LogindPower.h"
+#include "platform/linux/LogindPower.h"
 
 #include "alarms/core/Shutdown.h"
 #include "platform/qt/Ticker.h"
@@ -14,12 +14,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMutex>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -70,11 +73,17 @@ public:
         QMutexLocker lock(&mutex_);
         return powerOffCalls_;
     }
+    int canPowerOffCalls() const
+    {
+        QMutexLocker lock(&mutex_);
+        return canPowerOffCalls_;
+    }
 
 public Q_SLOTS:
     QString CanPowerOff()
     {
         QMutexLocker lock(&mutex_);
+        ++canPowerOffCalls_;
         return canPowerOff_;
     }
     void PowerOff(bool interactive)
@@ -92,6 +101,7 @@ private:
     QString canPowerOff_ = QStringLiteral("yes");
     OffReply offReply_ = OffReply::Done;
     std::vector<bool> powerOffCalls_;
+    int canPowerOffCalls_ = 0;
 };
 
 // The stand-in on its own connection, served by its own thread: the client's
@@ -144,6 +154,9 @@ protected:
     }
 
     QString socketPath() const { return dir.filePath(QStringLiteral("bus")); }
+    // The bus's second socket, in the abstract namespace, named after the
+    // test's folder so that tests running at once do not meet; as an address value.
+    QByteArray abstractValue() const { return "zor-test-bus-" + addressValue(QFileInfo(dir.path()).fileName()); }
 
     // A bus of the test's own, from a config of its own: no system or user
     // services can be started on it. activatableLogin1 lists login1 as a
@@ -170,7 +183,8 @@ protected:
                      "<busconfig>\n"
                      "  <type>session</type>\n"
                      "  <listen>unix:path="
-                     + addressValue(socketPath()) + "</listen>\n  <servicedir>" + QFile::encodeName(services)
+                     + addressValue(socketPath()) + "</listen>\n  <listen>unix:abstract="
+                     + abstractValue() + "</listen>\n  <servicedir>" + QFile::encodeName(services)
                      + "</servicedir>\n"
                        "  <policy context=\"default\">\n"
                        "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
@@ -309,8 +323,17 @@ ShutdownRun runTimedShutdown(PowerControl& power)
 const std::vector<std::string> AllThreeFailed = {alarms::OpenTokenFailed, alarms::AdjustPrivilegesFailed,
                                                  alarms::ExitWindowsFailed};
 
+// Now on the monotonic clock, in milliseconds.
+qint64 monotonicMs()
+{
+    QElapsedTimer now;
+    now.start();
+    return now.msecsSinceReference();
+}
+
 // A bus socket that takes every connection and never says a word, as a
-// dbus-daemon that hangs or is stopped with SIGSTOP does.
+// dbus-daemon that hangs or is stopped with SIGSTOP does. It notes when the
+// other side closes each connection.
 class SilentBus {
 public:
     explicit SilentBus(const QString& path)
@@ -319,18 +342,22 @@ public:
             while (QLocalSocket* s = server_.nextPendingConnection()) {
                 s->setParent(&server_);
                 ++accepted_;
+                QObject::connect(s, &QLocalSocket::disconnected, [this] { closedAtMs_.push_back(monotonicMs()); });
             }
         });
         listening_ = server_.listen(path);
     }
     bool listening() const { return listening_; }
     int accepted() const { return accepted_; }
+    // When the connections were closed by the other side, on monotonicMs().
+    const std::vector<qint64>& closedAtMs() const { return closedAtMs_; }
     void close() { server_.close(); }
 
 private:
     QLocalServer server_;
     bool listening_ = false;
     int accepted_ = 0;
+    std::vector<qint64> closedAtMs_;
 };
 
 QString unixAddress(const QString& path)
@@ -352,6 +379,7 @@ TEST_F(LogindPowerTest, SilentBusFailsEveryStepWithinOneDeadlineWhileTheTickGoes
     QObject::connect(&ticker, &Ticker::tick, [&] { tickAtMs.push_back(sinceStart.elapsed()); });
     sinceStart.start();
     ticker.start();
+    const qint64 startedAtMs = monotonicMs();
     const ShutdownRun run = runTimedShutdown(power);
     ticker.stop();
 
@@ -362,6 +390,14 @@ TEST_F(LogindPowerTest, SilentBusFailsEveryStepWithinOneDeadlineWhileTheTickGoes
     EXPECT_GE(run.reportedAtMs[0], 2900);
     EXPECT_LT(run.tookMs, 3600);
     EXPECT_LT(run.reportedAtMs[2] - run.reportedAtMs[0], 100);
+    // The step's thread gave up at the deadline by itself, closing its
+    // connection, rather than being left behind when the wait ran out.
+    EXPECT_LT(run.reportedAtMs[0], 3000 + 250);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return silent.closedAtMs().size() >= static_cast<std::size_t>(silent.accepted()); }, 2000))
+        << silent.closedAtMs().size() << " of " << silent.accepted() << " connections closed";
+    for (const qint64 closedAt : silent.closedAtMs())
+        EXPECT_LT(closedAt - startedAtMs, 3000 + 250);
 
     ASSERT_GE(tickAtMs.size(), 2u);
     qint64 worstGap = tickAtMs.front();
@@ -426,7 +462,93 @@ TEST_F(LogindPowerTest, BusThatHangsAfterAnsweringCostsOneDeadlineForTheWholeShu
     EXPECT_EQ(hung.reports, AllThreeFailed);
     ASSERT_EQ(hung.reportedAtMs.size(), 3u);
     EXPECT_GE(hung.reportedAtMs[0], 550);
+    // Ended by the step's own deadline, not by the wait giving up on it.
+    EXPECT_LT(hung.reportedAtMs[0], 600 + 250);
     EXPECT_LT(hung.tookMs, 600 + 500);
+}
+
+TEST_F(LogindPowerTest, OnlyTheUnixEntriesOfAnAddressAreTriedInTheirOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(startBus());
+    ASSERT_NO_FATAL_FAILURE(startService());
+    // A TCP port that takes connections and never answers: were it tried,
+    // the step would wait out its whole deadline there.
+    QTcpServer silentTcp;
+    ASSERT_TRUE(silentTcp.listen(QHostAddress::LocalHost));
+    const QString tcp = QStringLiteral("tcp:host=127.0.0.1,port=%1").arg(silentTcp.serverPort());
+    const QString byPath = unixAddress(socketPath());
+    const QString missing = unixAddress(dir.filePath(QStringLiteral("missing")));
+
+    struct Case {
+        const char* what;
+        QString address;
+        bool reaches;
+    } const cases[] = {
+        {"the socket's path, %-escaped", byPath, true},
+        {"the abstract name", QStringLiteral("unix:abstract=") + QString::fromLatin1(abstractValue()), true},
+        {"a missing socket, then the bus", missing + u';' + byPath, true},
+        {"TCP, then the bus", tcp + u';' + byPath, true},
+        {"only TCP", tcp, false},
+        {"an address to listen on, not to connect to", QStringLiteral("unix:tmpdir=/tmp"), false},
+        {"a cut escape", QStringLiteral("unix:path=/bad%2"), false},
+        {"a bad escape", QStringLiteral("unix:path=/bad%zz"), false},
+        {"an empty path", QStringLiteral("unix:path="), false},
+        {"another bus's guid", byPath + QStringLiteral(",guid=0123456789abcdef0123456789abcdef"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogindPower power(c.address, 1000);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(power.connect(), c.reaches);
+        EXPECT_LT(clock.elapsed(), 500);
+    }
+}
+
+// Sets an environment variable for its lifetime, then puts back what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
+    {
+        qputenv(name_, value);
+    }
+    ~ScopedEnv()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+TEST_F(LogindPowerTest, SystemBusIsTheOneTheEnvironmentNames)
+{
+    ASSERT_NO_FATAL_FAILURE(startBus());
+    ASSERT_NO_FATAL_FAILURE(startService());
+    // Only harmless questions: were the variable not read, they would go to
+    // the machine's own bus.
+    {
+        const ScopedEnv bus("DBUS_SYSTEM_BUS_ADDRESS", address.toUtf8());
+        LogindPower power;
+        EXPECT_TRUE(power.connect());
+        EXPECT_TRUE(power.mayPowerOff());
+        EXPECT_EQ(service->standIn().canPowerOffCalls(), 1);
+    }
+    {
+        const ScopedEnv bus("DBUS_SYSTEM_BUS_ADDRESS", unixAddress(dir.filePath(QStringLiteral("missing"))).toUtf8());
+        LogindPower power;
+        EXPECT_FALSE(power.connect());
+        EXPECT_FALSE(power.mayPowerOff());
+        EXPECT_EQ(service->standIn().canPowerOffCalls(), 1);
+    }
 }
 
 TEST_F(LogindPowerTest, StoppedBusFailsAtOnce)

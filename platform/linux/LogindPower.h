@@ -1,10 +1,11 @@
 #pragma once
 // Powers the machine off through systemd-logind's D-Bus API
-// (org.freedesktop.login1.Manager). Each step runs on a thread of its own
-// while the calling thread goes on handling its timers and posted events in
-// a local event loop, so the one-second tick keeps running; user input waits
-// until the step is over. The steps of one shutdown share one deadline for
-// their waits on the bus; a step that fails leaves the next one free to try.
+// (org.freedesktop.login1.Manager), with sd-bus. Each step runs on a thread
+// of its own while the calling thread goes on handling its timers and posted
+// events in a local event loop, so the one-second tick keeps running; user
+// input waits until the step is over. The steps of one shutdown share one
+// deadline for their waits on the bus, from the connect to the last answer;
+// a step that fails leaves the next one free to try.
 
 #include "platform/core/Power.h"
 
@@ -12,13 +13,16 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace zor {
 
 class LogindPower final : public PowerControl {
 public:
-    // busAddress: a D-Bus address, or SystemBus for the machine's system bus.
+    // busAddress: a D-Bus address, of which only the unix: entries are tried,
+    // or SystemBus for the machine's system bus (DBUS_SYSTEM_BUS_ADDRESS, else
+    // the standard socket).
     // deadlineMs: what one shutdown may wait on the bus in all, or one step
     // called outside a shutdown.
     explicit LogindPower(QString busAddress = SystemBus, int deadlineMs = 3000);
