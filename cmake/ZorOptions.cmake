@@ -4,7 +4,10 @@ add_library(zor_options INTERFACE)
 target_compile_features(zor_options INTERFACE cxx_std_20)
 set_target_properties(zor_options PROPERTIES INTERFACE_CXX_EXTENSIONS OFF)
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  target_compile_options(zor_options INTERFACE -Wall -Wextra -Wpedantic)
+  # Shadowed names, casts that hide what they do, and classes that cannot be
+  # deleted or overridden as they look are all mistakes waiting to happen.
+  target_compile_options(zor_options INTERFACE -Wall -Wextra -Wpedantic
+    -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wold-style-cast -Wcast-qual)
   if(ZOR_WERROR)
     target_compile_options(zor_options INTERFACE -Werror)
   endif()

@@ -102,12 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ZOR_CHECK(events::StructCount() == want.size());
     std::size_t i = 0;
-    std::int32_t last = 0;
+    std::int32_t previous = 0;
     for (const events::TStruct* e = events::StructListFirst(); e; e = e->Next, ++i) {
         ZOR_CHECK(i < want.size());
         ZOR_CHECK(e->DaysLeft >= 0 && e->DaysLeft <= look);
-        ZOR_CHECK(e->DaysLeft >= last);
-        last = e->DaysLeft;
+        ZOR_CHECK(e->DaysLeft >= previous);
+        previous = e->DaysLeft;
         ZOR_CHECK(e->DaysLeft == want[i].days);
         ZOR_CHECK(e->Text == want[i].text);
         ZOR_CHECK(e->Next ? e->Next->Prev == e : events::StructListLast() == e);

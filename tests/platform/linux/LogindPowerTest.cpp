@@ -171,9 +171,9 @@ protected:
         const QString services = dir.filePath(QStringLiteral("services"));
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("services")));
         if (activatableLogin1) {
-            QFile service(services + QStringLiteral("/org.freedesktop.login1.service"));
-            ASSERT_TRUE(service.open(QIODevice::WriteOnly));
-            service.write("[D-BUS Service]\nName=org.freedesktop.login1\nExec="
+            QFile serviceFile(services + QStringLiteral("/org.freedesktop.login1.service"));
+            ASSERT_TRUE(serviceFile.open(QIODevice::WriteOnly));
+            serviceFile.write("[D-BUS Service]\nName=org.freedesktop.login1\nExec="
                           + QFile::encodeName(dir.filePath(QStringLiteral("no-such-logind"))) + "\n");
         }
         QFile config(dir.filePath(QStringLiteral("bus.conf")));
@@ -558,12 +558,12 @@ TEST_F(LogindPowerTest, StoppedBusFailsAtOnce)
     const QString stale = dir.filePath(QStringLiteral("stale"));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
+    sockaddr_un staleAddress{};
+    staleAddress.sun_family = AF_UNIX;
     const QByteArray path = QFile::encodeName(stale);
-    ASSERT_LT(static_cast<std::size_t>(path.size()), sizeof address.sun_path);
-    std::copy(path.begin(), path.end(), address.sun_path);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_LT(static_cast<std::size_t>(path.size()), sizeof staleAddress.sun_path);
+    std::copy(path.begin(), path.end(), staleAddress.sun_path);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&staleAddress), sizeof staleAddress), 0);
 
     struct Case {
         const char* what;

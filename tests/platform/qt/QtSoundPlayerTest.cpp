@@ -1,6 +1,7 @@
 #include "platform/qt/QtSoundPlayer.h"
 
 #include "tests/support/CurrentDir.h"
+#include "tests/support/WavBytes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,19 +18,7 @@
 namespace zor {
 namespace {
 
-// A real 8 kHz mono 8-bit WAV of a few silent samples.
-QByteArray wavBytes()
-{
-    QByteArray data(16, '\x80');
-    auto le = [](quint32 v, int n) {
-        QByteArray b;
-        for (int i = 0; i < n; ++i)
-            b.append(char((v >> (8 * i)) & 0xff));
-        return b;
-    };
-    return "RIFF" + le(36 + data.size(), 4) + "WAVE" + "fmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(8000, 4)
-        + le(8000, 4) + le(1, 2) + le(8, 2) + "data" + le(data.size(), 4) + data;
-}
+using test::wavBytes;
 
 // Nothing is ever played: the test records what the player would start.
 class QtSoundPlayerTest : public ::testing::Test {
