@@ -3,6 +3,7 @@
 #include "app/AppIcon.h"
 #include "app/MainU.h"
 #include "app/StoreNotices.h"
+#include "events/core/FirstStart.h"
 #include "platform/core/Autostart.h"
 #include "platform/core/NoticingStore.h"
 #include "platform/core/Process.h"
@@ -47,10 +48,12 @@ int runMainWindow()
     const std::unique_ptr<SoundPlayer> sound = makeSoundPlayer();
     const std::unique_ptr<Opener> opener = makeOpener();
     LogindPower power;
-    // The program's own files go beside it unless its folder is not the
-    // user's to write (a system-wide install); the collections stay there.
+    // The program's own files go to the user's folder; the collections stay
+    // beside the executable.
     const std::filesystem::path programDir = executableDir();
     Services services{*store, *autostart, {*sound, *opener, power}, executablePath(), userDataDir(programDir), programDir};
+    // A new user sees the samples' holidays and name days at once.
+    events::listSamplesAtFirstStart(*store, settingsStoreIsNew(), services.appDir);
 
     TfmMain main(services);
     QObject::connect(instance.get(), &SingleInstance::showRequested, &main, &TfmMain::bringToFront);

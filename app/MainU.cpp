@@ -307,7 +307,7 @@ void TfmMain::actBirthExecute()
 
 void TfmMain::openEventFiles(bool datesMode)
 {
-    TfmDatBirthFiles& files = windowOnDemand(fmDatBirthFiles, services_.store, this);
+    TfmDatBirthFiles& files = windowOnDemand(fmDatBirthFiles, services_.store, services_.appDir, this);
     files.DatesMode = datesMode;
     files.exec();
     // Whether or not anything changed.

@@ -25,26 +25,15 @@ namespace zor {
 
 TfmDatBirthFiles* fmDatBirthFiles = nullptr;
 
-namespace {
-
-FileDialogOptions fileDialogOptions()
-{
-    FileDialogOptions o;
-    o.filter = QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*)");
-    o.defaultSuffix = QStringLiteral("txt");
-    return o;
-}
-
-} // namespace
-
 QString fileNamePart(const QString& path)
 {
     const qsizetype cut = std::max({path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')});
     return path.mid(cut + 1);
 }
 
-TfmDatBirthFiles::TfmDatBirthFiles(SettingsStore& store, QWidget* owner)
-    : QDialog(owner), ui(std::make_unique<Ui::TfmDatBirthFiles>()), store_(store), instance_(fmDatBirthFiles, this)
+TfmDatBirthFiles::TfmDatBirthFiles(SettingsStore& store, std::filesystem::path userDir, QWidget* owner)
+    : QDialog(owner), ui(std::make_unique<Ui::TfmDatBirthFiles>()), store_(store), userDir_(std::move(userDir)),
+      instance_(fmDatBirthFiles, this)
 {
     ui->setupUi(this);
     setFixedDialogFrame(*this, QSize(585, 173));
@@ -181,6 +170,19 @@ int TfmDatBirthFiles::currentFileRow() const
 {
     const int row = ui->strgrdFiles->currentRow();
     return row < 0 ? 0 : std::min(row, FileCount - 1);
+}
+
+FileDialogOptions TfmDatBirthFiles::fileDialogOptions() const
+{
+    FileDialogOptions o;
+    o.title = DatesMode ? QStringLiteral("Выберите файл событий") : QStringLiteral("Выберите файл дней рождения");
+    o.filter = QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*)");
+    o.defaultSuffix = QStringLiteral("txt");
+    std::filesystem::path folder = userDir_;
+    if (FileCount > 0 && ui->strgrdFiles->currentRow() >= 0)
+        folder = std::filesystem::path(pathOf(ui->strgrdFiles->item(currentFileRow(), 1))).parent_path();
+    o.directory = fromUtf8(folder.string());
+    return o;
 }
 
 void TfmDatBirthFiles::spdbtnAddClick()

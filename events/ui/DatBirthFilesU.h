@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,10 +25,14 @@ class QWidget;
 
 namespace zor {
 
+struct FileDialogOptions;
+
 class TfmDatBirthFiles : public QDialog {
     Q_OBJECT
 public:
-    TfmDatBirthFiles(SettingsStore& store, QWidget* owner);
+    // userDir: the folder of the user's own files, where the file dialogs
+    // open while no row is selected.
+    TfmDatBirthFiles(SettingsStore& store, std::filesystem::path userDir, QWidget* owner);
     ~TfmDatBirthFiles() override;
 
     // True: the list of date-event files; false: the birthday files.
@@ -77,9 +82,13 @@ private:
     void FormCreate();
     void appendFileRow(const std::string& path);
     int currentFileRow() const;
+    // The file dialogs' options: titled for the mode, opening in the folder
+    // of the selected row's file, else in the user's folder.
+    FileDialogOptions fileDialogOptions() const;
 
     std::unique_ptr<Ui::TfmDatBirthFiles> ui;
     SettingsStore& store_;
+    std::filesystem::path userDir_;
     // Values of another type that the reading passed over: kept in the store.
     std::vector<std::string> passedOver_;
     std::string curFileBytes_;

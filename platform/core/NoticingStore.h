@@ -14,4 +14,8 @@ class NoticingStore : public SettingsStore, public StoreNoticeSource {};
 // The user's settings store in this system's place for it.
 std::unique_ptr<NoticingStore> makeSettingsStore();
 
+// Whether that store has surely never been written: no file (nor link) of its
+// name at all. A place that cannot be looked into is not new.
+bool settingsStoreIsNew();
+
 } // namespace zor

@@ -3,6 +3,7 @@
 #include "platform/core/AppError.h"
 #include "platform/core/TextFile.h"
 
+#include <algorithm>
 #include <string>
 #include <system_error>
 
@@ -12,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Copies one sample unless its name is taken; a sample that cannot be read or
+// Copies one file unless its name is taken; a file that cannot be read or
 // written is skipped: the program starts without it, as without any sample.
 void seed(const fs::path& from, const fs::path& to)
 {
@@ -32,16 +33,30 @@ void seed(const fs::path& from, const fs::path& to)
 
 } // namespace
 
-fs::path chooseUserDataDir(const fs::path& programDir, bool programDirWritable, const fs::path& perUserDir)
+bool isCarriedOverFile(std::string_view name)
 {
-    if (programDirWritable)
-        return programDir;
+    if (name == "Bud.dat" || name == "Zam")
+        return true;
+    constexpr std::string_view numbered = "Zam.";
+    if (!name.starts_with(numbered) || name.size() == numbered.size())
+        return false;
+    return std::all_of(name.begin() + numbered.size(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+fs::path chooseUserDataDir(const fs::path& programDir, const fs::path& perUserDir)
+{
     std::error_code ec;
     fs::create_directories(perUserDir, ec);
     if (!fs::is_directory(perUserDir, ec))
         return programDir;
     for (const char* name : SeededSamples)
         seed(programDir / name, perUserDir / name);
+    // What an earlier version wrote beside the executable; the originals stay.
+    for (fs::directory_iterator it(programDir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (isCarriedOverFile(name))
+            seed(it->path(), perUserDir / name);
+    }
     return perUserDir;
 }
 

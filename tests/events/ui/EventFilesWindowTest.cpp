@@ -169,6 +169,54 @@ TEST_F(EventFilesWindow, CreatingAnEmptyFileAsksBeforeReplacingOne)
     EXPECT_EQ(recorded.shown.size(), 2u);
 }
 
+// Both dialogs of both modes: titled for the list, opening in the user's
+// folder while no file is listed, then in the folder of the selected row's file.
+TEST_F(EventFilesWindow, FileDialogsOpenInTheUsersFolderOrTheSelectedFilesOne)
+{
+    std::filesystem::create_directory(folder / "other");
+    const std::string here = writeLines("here.txt", {});
+    const std::string there = writeLines("other/there.txt", {});
+    const QString userFolder = QString::fromStdString(userDir.string());
+    const QString hereFolder = QString::fromStdString(folder.string());
+    const QString thereFolder = QString::fromStdString((folder / "other").string());
+    for (const bool datesMode : {true, false}) {
+        SCOPED_TRACE(datesMode ? "dates" : "birthdays");
+        const QString title = datesMode ? "Выберите файл событий" : "Выберите файл дней рождения";
+        fakeDialogs.openCalls.clear();
+        fakeDialogs.saveCalls.clear();
+        files->DatesMode = datesMode;
+        files->show();
+        ASSERT_EQ(files->FileCount, 0);
+
+        files->SpeedButton1()->click(); // cancelled
+        fakeDialogs.openAnswers = {QString::fromStdString(here), QString::fromStdString(there)};
+        files->spdbtnAdd()->click();
+        files->strgrdFiles()->setCurrentCell(0, 1);
+        files->spdbtnAdd()->click();
+        files->strgrdFiles()->setCurrentCell(1, 0);
+        files->SpeedButton1()->click();
+        files->spdbtnAdd()->click();
+        ASSERT_EQ(files->FileCount, 2);
+
+        ASSERT_EQ(fakeDialogs.openCalls.size(), 3u);
+        ASSERT_EQ(fakeDialogs.saveCalls.size(), 2u);
+        EXPECT_EQ(fakeDialogs.saveCalls[0].directory, userFolder);
+        EXPECT_EQ(fakeDialogs.openCalls[0].directory, userFolder);
+        EXPECT_EQ(fakeDialogs.openCalls[1].directory, hereFolder);
+        EXPECT_EQ(fakeDialogs.saveCalls[1].directory, thereFolder);
+        EXPECT_EQ(fakeDialogs.openCalls[2].directory, thereFolder);
+        for (const FileDialogOptions& o : fakeDialogs.openCalls)
+            EXPECT_EQ(o.title, title);
+        for (const FileDialogOptions& o : fakeDialogs.saveCalls)
+            EXPECT_EQ(o.title, title);
+
+        // Taken off the list again, so that the other mode starts empty.
+        files->spdbtnDel()->click();
+        files->spdbtnDel()->click();
+        files->close();
+    }
+}
+
 // A failed write of a changed list: Escape goes back to the window, a retry
 // that works closes it; an unchanged list never holds it.
 TEST_F(EventFilesWindow, AFailedWriteOffersAWayOutAndNeverTrapsTheWindow)
@@ -250,7 +298,7 @@ TEST_F(EventFilesWindow, APathNotInUtf8KeepsItsBytesAndStillNamesItsFile)
                                "\"item1\"=\"" + odd + "\"\n\"item2\"=\"" + plain + "\"\n";
     writeBytes("settings.reg", stored);
     RegFileStore fileStore(settingsFile);
-    TfmDatBirthFiles window(fileStore, nullptr);
+    TfmDatBirthFiles window(fileStore, folder, nullptr);
     window.DatesMode = false;
     window.show();
     ASSERT_EQ(window.FileCount, 2);

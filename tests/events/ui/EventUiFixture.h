@@ -102,6 +102,11 @@ protected:
 
     QTemporaryDir dir;
     std::filesystem::path folder = dir.path().toStdString();
+    // The folder of the user's own files, beside the event files' folder.
+    std::filesystem::path userDir = [this] {
+        std::filesystem::create_directory(folder / "zoryanka");
+        return folder / "zoryanka";
+    }();
     fakes::MemoryStore store;
     fakes::RecordingBoxes recorded;
     ScopedInstall<Boxes> boxesGuard{recorded};
@@ -109,7 +114,7 @@ protected:
     ScopedInstall<Dialogs> dialogsGuard{fakeDialogs};
     fakes::FakeClock fakeClock{fakes::FakeClock::at(2026, 12, 20, 10, 0, 0)};
     ScopedInstall<Clock> clockGuard{fakeClock};
-    std::unique_ptr<TfmDatBirthFiles> files = std::make_unique<TfmDatBirthFiles>(store, nullptr);
+    std::unique_ptr<TfmDatBirthFiles> files = std::make_unique<TfmDatBirthFiles>(store, userDir, nullptr);
 };
 
 } // namespace zor::eventsui

@@ -43,7 +43,7 @@ void BM_OpenEventList(benchmark::State& state)
     const std::string file = dir.path().toStdString() + "/Birthdays.txt";
     std::ofstream(file, std::ios::binary) << birthdayFile(static_cast<std::size_t>(state.range(0)));
     zor::fakes::MemoryStore store;
-    zor::TfmDatBirthFiles files(store, nullptr);
+    zor::TfmDatBirthFiles files(store, dir.path().toStdString(), nullptr);
     files.DatesMode = false;
     files.CurFile = QString::fromStdString(file);
     zor::TfmDatBirth& list = zor::windowOnDemand(zor::fmDatBirth, files);

@@ -28,17 +28,27 @@ protected:
     fs::path perUser = dir / "home" / ".local" / "share" / "zoryanka";
 };
 
-TEST_F(UserDataDirTest, WritableProgramFolderIsUsedAsItIs)
+TEST_F(UserDataDirTest, EvenWritableProgramFolderGivesXdgDataHome)
 {
-    EXPECT_EQ(chooseUserDataDir(program, true, perUser), program);
-    EXPECT_FALSE(fs::exists(dir / "home"));
-    // The real test of the folder agrees for a folder of the test's own.
-    EXPECT_EQ(userDataDir(program), program);
+    // The program's folder here is the test's own, so the user may write to
+    // it; the files go to the user's folder all the same.
+    ASSERT_TRUE(canWriteFolder(program));
+    test::EnvGuard xdg("XDG_DATA_HOME");
+    test::EnvGuard home("HOME");
+    xdg.set((dir / "data").c_str());
+    EXPECT_EQ(userDataDir(program), dir / "data" / "zoryanka");
+    EXPECT_TRUE(fs::is_regular_file(dir / "data" / "zoryanka" / "Dates.txt"));
+    // Without the variable: ~/.local/share.
+    xdg.unset();
+    home.set((dir / "home").c_str());
+    EXPECT_EQ(userDataDir(program), perUser);
+    EXPECT_TRUE(fs::is_regular_file(perUser / "Birthdays.txt"));
+    EXPECT_EQ(test::listDir(program), (std::vector<std::string>{"Bibl.txt", "Birthdays.txt", "Dates.txt"}));
 }
 
-TEST_F(UserDataDirTest, ReadOnlyProgramFolderGivesSeededPerUserFolder)
+TEST_F(UserDataDirTest, ProgramFolderGivesSeededPerUserFolder)
 {
-    ASSERT_EQ(chooseUserDataDir(program, false, perUser), perUser);
+    ASSERT_EQ(chooseUserDataDir(program, perUser), perUser);
     ASSERT_TRUE(fs::is_directory(perUser));
     EXPECT_EQ(test::listDir(perUser), (std::vector<std::string>{"Birthdays.txt", "Dates.txt"}));
     EXPECT_EQ(test::readAll(perUser / "Dates.txt"), "  08.03 sample\r\n");
@@ -47,7 +57,7 @@ TEST_F(UserDataDirTest, ReadOnlyProgramFolderGivesSeededPerUserFolder)
     // Every later start finds the same folder and leaves it as the user made it.
     test::writeAll(perUser / "Dates.txt", "  01.05 mine\r\n");
     fs::remove(perUser / "Birthdays.txt");
-    EXPECT_EQ(chooseUserDataDir(program, false, perUser), perUser);
+    EXPECT_EQ(chooseUserDataDir(program, perUser), perUser);
     EXPECT_EQ(test::readAll(perUser / "Dates.txt"), "  01.05 mine\r\n");
     EXPECT_EQ(test::readAll(perUser / "Birthdays.txt"), "01.01.1990 sample\r\n");
 }
@@ -61,7 +71,7 @@ TEST_F(UserDataDirTest, UserFilesAreNeverReplaced)
     fs::create_symlink(dir / "elsewhere.txt", perUser / "Birthdays.txt");
     fs::create_symlink(dir / "gone.txt", perUser / "Dates.txt"); // broken
 
-    ASSERT_EQ(chooseUserDataDir(program, false, perUser), perUser);
+    ASSERT_EQ(chooseUserDataDir(program, perUser), perUser);
     EXPECT_EQ(test::readAll(perUser / "Bud.dat"), std::string(936, 'x'));
     EXPECT_EQ(test::readAll(perUser / "Zam"), "note");
     EXPECT_TRUE(fs::is_symlink(perUser / "Birthdays.txt"));
@@ -70,12 +80,58 @@ TEST_F(UserDataDirTest, UserFilesAreNeverReplaced)
     EXPECT_FALSE(fs::exists(dir / "gone.txt"));
 }
 
+TEST_F(UserDataDirTest, FilesOfAnEarlierVersionAreCopiedOnceAndKept)
+{
+    // What an earlier version wrote beside the executable, and files that
+    // are not the program's own.
+    const std::string alarms(2 * 936, 'a');
+    test::writeAll(program / "Bud.dat", alarms);
+    test::writeAll(program / "Zam", "old note");
+    test::writeAll(program / "Zam.1", "first copy");
+    test::writeAll(program / "Zam.12", "twelfth copy");
+    for (const char* other : {"Zam.", "Zam.1a", "Zam.txt", "Bud.dat.bak", "zam", "Friends.txt"})
+        test::writeAll(program / other, "not carried over");
+    const std::vector<std::string> programBefore = test::listDir(program);
+    // The user's folder already holds a Zam.1 of its own.
+    fs::create_directories(perUser);
+    test::writeAll(perUser / "Zam.1", "newer copy");
+
+    ASSERT_EQ(chooseUserDataDir(program, perUser), perUser);
+    EXPECT_EQ(test::listDir(perUser), (std::vector<std::string>{"Birthdays.txt", "Bud.dat", "Dates.txt", "Zam",
+                                                                "Zam.1", "Zam.12"}));
+    EXPECT_EQ(test::readAll(perUser / "Bud.dat"), alarms);
+    EXPECT_EQ(test::readAll(perUser / "Zam"), "old note");
+    EXPECT_EQ(test::readAll(perUser / "Zam.1"), "newer copy");
+    EXPECT_EQ(test::readAll(perUser / "Zam.12"), "twelfth copy");
+    // The originals stay as they were.
+    EXPECT_EQ(test::listDir(program), programBefore);
+    EXPECT_EQ(test::readAll(program / "Bud.dat"), alarms);
+    EXPECT_EQ(test::readAll(program / "Zam"), "old note");
+
+    // Later starts leave what the program has since written there.
+    test::writeAll(perUser / "Zam", "note written since");
+    test::writeAll(perUser / "Bud.dat", std::string(936, 'b'));
+    test::writeAll(program / "Zam", "old note changed by the old version");
+    ASSERT_EQ(chooseUserDataDir(program, perUser), perUser);
+    EXPECT_EQ(test::readAll(perUser / "Zam"), "note written since");
+    EXPECT_EQ(test::readAll(perUser / "Bud.dat"), std::string(936, 'b'));
+}
+
+TEST(CarriedOverFile, NamesOfTheProgramsOwnFiles)
+{
+    for (const char* name : {"Bud.dat", "Zam", "Zam.1", "Zam.9", "Zam.10", "Zam.007"})
+        EXPECT_TRUE(isCarriedOverFile(name)) << name;
+    for (const char* name : {"", "Zam.", "Zam.-1", "Zam.1 ", "Zam.1.bak", "zam", "ZAM", "Bud.dat~", "bud.dat",
+                             "Dates.txt", "Birthdays.txt", "Bibl.txt", "Zamok"})
+        EXPECT_FALSE(isCarriedOverFile(name)) << name;
+}
+
 TEST_F(UserDataDirTest, MissingOrOddSampleIsSkipped)
 {
     fs::remove(program / "Dates.txt");
     fs::remove(program / "Birthdays.txt");
     ASSERT_EQ(::mkfifo((program / "Birthdays.txt").c_str(), 0600), 0); // must not hold the start up
-    ASSERT_EQ(chooseUserDataDir(program, false, perUser), perUser);
+    ASSERT_EQ(chooseUserDataDir(program, perUser), perUser);
     EXPECT_TRUE(test::listDir(perUser).empty());
 }
 
@@ -83,7 +139,7 @@ TEST_F(UserDataDirTest, PerUserFolderThatCannotBeMadeFallsBackOnProgramFolder)
 {
     fs::create_directories(perUser.parent_path());
     test::writeAll(perUser, "a file in the way");
-    EXPECT_EQ(chooseUserDataDir(program, false, perUser), program);
+    EXPECT_EQ(chooseUserDataDir(program, perUser), program);
     EXPECT_EQ(test::readAll(perUser), "a file in the way");
 }
 
