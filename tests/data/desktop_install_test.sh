@@ -57,16 +57,19 @@ value() { sed -n "s/^$1=//p" "$entry"; }
 [ "$(value Name)" = "Зорянка" ] || fail "Name is '$(value Name)'"
 [ -n "$(value Comment)" ] || fail "no Comment"
 [ "$(value Categories)" = "Utility;Calendar;" ] || fail "Categories is '$(value Categories)'"
-[ "$(value Exec)" = "zoryanka" ] && [ -L "$prefix/bin/$(value Exec)" ] || fail "Exec does not name the launcher"
+# By its full path: a per-user bin folder is on PATH only from the next login.
+[ "$(value Exec)" = "$prefix/bin/zoryanka" ] && [ -L "$(value Exec)" ] || fail "Exec does not name the launcher: '$(value Exec)'"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$(value Icon).svg" ] || fail "Icon does not name the installed icon"
 
-# The launcher starts the program, kept away from the user's session: its own
-# home, runtime folder and no session bus; it is still running after a while.
+# The menu entry's command starts the program with a PATH that lacks the
+# prefix's bin, kept away from the user's session: its own home, runtime
+# folder and no session bus; it is still running after a while. At this first
+# start it puts the user's files in the data folder and lists the samples.
 mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
 HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
   XDG_RUNTIME_DIR=$work/runtime DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus QT_QPA_PLATFORM=offscreen \
-  "$prefix/bin/zoryanka" >"$work/run.log" 2>&1 &
+  PATH=/usr/bin:/bin "$(value Exec)" >"$work/run.log" 2>&1 &
 pid=$!
 for _ in $(seq 30); do
   [ -S "$work/runtime/zoryanka.sock" ] && break
@@ -83,6 +86,13 @@ else
   fail "the program started through the launcher ended at once"
 fi
 pid=
+data=$work/home/.local/share/zoryanka
+for f in Dates.txt Birthdays.txt; do
+  cmp -s "$app/$f" "$data/$f" || fail "no copy of the sample $f in the data folder"
+  grep -qF "\"item1\"=\"$data/$f\"" "$work/home/.config/zoryanka/settings.reg" ||
+    fail "the first start did not list $data/$f"
+done
+rm -rf "$work/home/.local" "$work/home/.config"
 
 # The user's files: alarms, the note, an edited event file, a file of
 # their own, the settings and the autostart entry.
@@ -113,5 +123,16 @@ done <"$work/installed"
   fail "the program's folder holds: $(ls -A "$app")"
 (cd "$work/home" && find . -type f -print | sort) | cmp -s - "$work/user-before" ||
   fail "uninstall touched the user's home"
+
+# A prefix with a blank and a dollar: the full path is quoted and escaped as
+# the entry's rules ask (a backslash before the dollar, doubled in the value).
+spaced="$work/my \$x"
+"$cmake" --install "$build" --component zor_program --prefix "$spaced" >"$work/log" 2>&1 ||
+  { cat "$work/log" >&2; fail "cmake --install into a prefix with a blank failed"; }
+[ "$(sed -n 's/^Exec=//p' "$spaced/share/applications/zoryanka.desktop")" = "\"$work/my \\\\\$x/bin/zoryanka\"" ] ||
+  fail "Exec for a prefix with a blank: $(grep '^Exec=' "$spaced/share/applications/zoryanka.desktop")"
+if command -v desktop-file-validate >/dev/null 2>&1; then
+  desktop-file-validate "$spaced/share/applications/zoryanka.desktop" || fail "desktop-file-validate rejects the quoted entry"
+fi
 
 finish "install, start and uninstall passed"

@@ -51,6 +51,10 @@ if command -v desktop-file-validate >/dev/null 2>&1; then
     fail "desktop-file-validate rejects the entry"
 fi
 
+# /usr/bin is on every PATH: the entry names the launcher by its name.
+[ "$(sed -n 's/^Exec=//p' "$work/root/usr/share/applications/zoryanka.desktop")" = zoryanka ] ||
+  fail "the package's entry does not run zoryanka: $(grep '^Exec=' "$work/root/usr/share/applications/zoryanka.desktop")"
+
 depends=$(dpkg-deb -f "$deb" Depends)
 for pkg in libcanberra0 libqt6widgets6 libqt6svg6 libstdc++6; do
   [[ ", $depends," == *", $pkg"[\ ,]* ]] || fail "Depends lacks $pkg: $depends"
