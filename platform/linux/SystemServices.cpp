@@ -15,7 +15,8 @@ std::unique_ptr<NoticingStore> makeSettingsStore()
 bool settingsStoreIsNew()
 {
     std::error_code ec;
-    return std::filesystem::symlink_status(RegFileStore::defaultPath(), ec).type() == std::filesystem::file_type::not_found;
+    return std::filesystem::symlink_status(RegFileStore::defaultPath(), ec).type()
+           == std::filesystem::file_type::not_found;
 }
 
 std::unique_ptr<Autostart> makeAutostart()

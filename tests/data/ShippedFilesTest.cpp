@@ -91,9 +91,10 @@ TEST(HelpText, TwentyThreeLinesThatWindows1251Holds)
         EXPECT_LE(line.size(), 50);
         EXPECT_TRUE(zor::cp1251::fromUtf8(line.toStdString()).ok());
     }
-    // The file names the user looks for, the menu that edits them, and the
+    // The file names the user looks for and their folder, the menu that edits them, and the
     // project's own page in place of any address.
-    for (const char* needle : {"«Dates.txt»", "«Birthdays.txt»", "«Разное»", "Зорянка", "репозитории"})
+    for (const char* needle :
+         {"«Dates.txt»", "«Birthdays.txt»", "~/.local/share/zoryanka", "«Разное»", "Зорянка", "репозитории"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(needle))) << needle;
     EXPECT_FALSE(text.contains(QLatin1String("http")));
     EXPECT_FALSE(text.contains(QLatin1Char('@')));

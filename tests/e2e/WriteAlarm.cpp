@@ -1,4 +1,4 @@
-// Writes Bud.dat into a program folder with one alarm for every day of the
+// Writes Bud.dat into the folder of the user's files with one alarm for every day of the
 // week at the given time, with a message, through the alarms' own file code:
 // the end-to-end test puts an alarm in place without going through the windows.
 //

@@ -10,8 +10,8 @@ and no way to the system bus. Then, step by step, each with a screenshot:
 2. a double-click on the icon shows the main window «Зорянка»;
 3. a second start, with the window hidden and then with the window covered,
    brings the window forward and ends at once;
-4. an alarm due a few seconds ahead, written into Bud.dat of the program's
-   folder, shows its message box at that second;
+4. an alarm due a few seconds ahead, written into Bud.dat of the user's data
+   folder ($XDG_DATA_HOME/zoryanka), shows its message box at that second;
 5. «Выход» from the icon's menu ends the program.
 
 Every wait is bounded. Exits 0 when every step held, 1 on the first one that
@@ -440,7 +440,8 @@ class Desktop:
         log("4. an alarm due a few seconds ahead shows its message box at that second")
         due = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0) + datetime.timedelta(seconds=4)
         due_text = due.strftime("%H:%M:%S")
-        self.run([self.args.write_alarm, self.program_dir, due_text, "Пора проверить будильник"])
+        data_dir = os.path.join(self.env["XDG_DATA_HOME"], "zoryanka")
+        self.run([self.args.write_alarm, data_dir, due_text, "Пора проверить будильник"])
         log(f"  alarm at {due_text} written to Bud.dat")
 
         def box():

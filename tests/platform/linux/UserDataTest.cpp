@@ -97,8 +97,8 @@ TEST_F(UserDataDirTest, FilesOfAnEarlierVersionAreCopiedOnceAndKept)
     test::writeAll(perUser / "Zam.1", "newer copy");
 
     ASSERT_EQ(chooseUserDataDir(program, perUser), perUser);
-    EXPECT_EQ(test::listDir(perUser), (std::vector<std::string>{"Birthdays.txt", "Bud.dat", "Dates.txt", "Zam",
-                                                                "Zam.1", "Zam.12"}));
+    EXPECT_EQ(test::listDir(perUser),
+              (std::vector<std::string>{"Birthdays.txt", "Bud.dat", "Dates.txt", "Zam", "Zam.1", "Zam.12"}));
     EXPECT_EQ(test::readAll(perUser / "Bud.dat"), alarms);
     EXPECT_EQ(test::readAll(perUser / "Zam"), "old note");
     EXPECT_EQ(test::readAll(perUser / "Zam.1"), "newer copy");
