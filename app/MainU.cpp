@@ -374,6 +374,10 @@ void TfmMain::Timer1Timer()
 
 void TfmMain::actShutDownExecute()
 {
+    // A key pressed by mistake must not power the machine off; an alarm's
+    // shutdown goes straight to the runner and does not ask.
+    if (boxes().confirm(this, QStringLiteral("Выключить компьютер?")) != Answer::Yes)
+        return;
     alarms_->shutDown();
 }
 
