@@ -23,10 +23,10 @@ public:
     // Qt shows the icon as a StatusNotifier item when a watcher was on the
     // session bus as the icon was made, and docks it into an XEmbed tray as a
     // window of its own otherwise. That window is the one sign of the choice
-    // Qt offers without its D-Bus module; no clicks come while neither is shown.
+    // Qt offers without its D-Bus module.
     bool clickActivates() const override
     {
-        if (!icon_.isVisible())
+        if (!icon_.isVisible() || !QSystemTrayIcon::isSystemTrayAvailable())
             return false;
         for (const QWidget* w : QApplication::topLevelWidgets())
             if (w->inherits("QSystemTrayIconSys"))
