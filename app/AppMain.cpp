@@ -60,9 +60,9 @@ int runMainWindow()
     // A request to end from the system ends the program as «Выход» does.
     const std::unique_ptr<EndSignals> endSignals = makeEndSignals();
     main.endOn(*endSignals);
-    // Without a notification area the window is the only way to reach the program.
-    if (!main.hasTray())
-        main.show();
+    // Without a notification area the window is the only way to reach the
+    // program; a panel that starts after the program is waited for first.
+    main.startInTray();
     const int result = QApplication::exec();
     // Ended: a copy started while this one takes its windows down must not
     // take this one's listener for a running copy.

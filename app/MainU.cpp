@@ -33,6 +33,7 @@
 #include <QSplitter>
 #include <QTextEdit>
 #include <QThread>
+#include <QTimer>
 #ifndef QT_NO_SESSIONMANAGER
 #include <QSessionManager>
 #endif
@@ -184,6 +185,7 @@ void TfmMain::setUpTrayIcon()
     trayIcon_->setIcon(windowIcon());
     trayIcon_->setToolTip(QGuiApplication::applicationDisplayName());
     trayIcon_->setContextMenu(popupMenu_);
+    connectHandler(trayIcon_, &TrayIcon::clicked, this, &TfmMain::TrayIcon1Click);
     connectHandler(trayIcon_, &TrayIcon::doubleClicked, this, &TfmMain::TrayIcon1DblClick);
     trayIcon_->show();
     updateShowCaption();
@@ -331,6 +333,46 @@ void TfmMain::endOn(EndSignals& signals)
     connectHandler(&signals, &EndSignals::endRequested, this, &TfmMain::actExitExecute);
 }
 
+void TfmMain::startInTray(std::chrono::milliseconds wait, std::chrono::milliseconds poll)
+{
+    if (hasTray())
+        return;
+    trayDeadline_ = std::chrono::steady_clock::now() + wait;
+    if (!trayPoll_) {
+        trayPoll_ = new QTimer(this);
+        connect(trayPoll_, &QTimer::timeout, this, [this] { runHandler(this, [this] { lookForTray(); }); });
+    }
+    trayPoll_->start(poll);
+    if (wait.count() <= 0)
+        lookForTray();
+}
+
+void TfmMain::lookForTray()
+{
+    if (hasTray()) {
+        trayPoll_->stop();
+        // The icon was shown into nothing: shown again, it docks.
+        trayIcon_->hide();
+        trayIcon_->show();
+        if (shownForWantOfTray_ && isVisible())
+            hide();
+        shownForWantOfTray_ = false;
+        return;
+    }
+    // Without a notification area the window is the only way to reach the
+    // program; the poll goes on, for a panel that comes later still.
+    if (std::chrono::steady_clock::now() >= trayDeadline_ && !isVisible() && !shownForWantOfTray_) {
+        bringToFront();
+        shownForWantOfTray_ = true;
+    }
+}
+
+void TfmMain::TrayIcon1Click()
+{
+    if (trayIcon_->clickActivates())
+        TrayIcon1DblClick();
+}
+
 void TfmMain::TrayIcon1DblClick()
 {
     if (isVisible()) {
@@ -342,6 +384,8 @@ void TfmMain::TrayIcon1DblClick()
 
 void TfmMain::bringToFront()
 {
+    // Asked for: the window stays when a notification area comes.
+    shownForWantOfTray_ = false;
     if (isMinimized())
         showNormal();
     else
@@ -374,6 +418,10 @@ void TfmMain::Timer1Timer()
 
 void TfmMain::actShutDownExecute()
 {
+    // A key pressed by mistake must not power the machine off; an alarm's
+    // shutdown goes straight to the runner and does not ask.
+    if (boxes().confirm(this, QStringLiteral("Выключить компьютер?")) != Answer::Yes)
+        return;
     alarms_->shutDown();
 }
 

@@ -24,6 +24,7 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class QTextEdit;
+class QTimer;
 
 namespace zor {
 
@@ -70,9 +71,21 @@ public:
 
     // Whether the close box hides the window (the applied NoClose).
     bool trayNoClose() const { return trayNoClose_; }
-    // False when the desktop has no notification area: the window is then
-    // shown at start and the close box minimises it.
+    // False when the desktop has no notification area: the close box then
+    // minimises the window.
     bool hasTray() const;
+
+    // At start-up: the program stays in its icon. At login the panel often
+    // comes after the programs that start with the session, so the window is
+    // shown for want of a notification area only when none has come within
+    // wait; the availability is looked at every poll, without blocking. When
+    // a notification area comes later the icon docks into it, and a window
+    // shown only for want of it hides.
+    static constexpr std::chrono::milliseconds TrayWait{5000};
+    static constexpr std::chrono::milliseconds TrayPoll{250};
+    void startInTray(std::chrono::milliseconds wait = TrayWait, std::chrono::milliseconds poll = TrayPoll);
+    // Whether the window is open only because no notification area came.
+    bool shownForWantOfTray() const { return shownForWantOfTray_; }
 
     // Handlers.
     void FormCreate();
@@ -92,6 +105,9 @@ public:
     // actBibl, actProgAfor, actProgAnek, actStudAnek, actLetchAnek.
     void openTextCollection(const TextCollection& collection);
     void TrayIcon1DblClick();
+    // A single click: the toggle on a StatusNotifier panel, where no
+    // double-click comes; nothing on an XEmbed tray.
+    void TrayIcon1Click();
     void Timer1Timer();
     void FormResize();
     void Splitter1Moved();
@@ -132,6 +148,7 @@ private:
     void setUpActions();
     void setUpTrayIcon();
     void updateShowCaption();
+    void lookForTray();
     void applyPaneLook(QTextEdit* pane);
     void openEventFiles(bool datesMode);
 
@@ -143,6 +160,9 @@ private:
     Ticker* timer1_ = nullptr;
     std::unique_ptr<alarms::AlarmRunner> alarms_;
     bool trayNoClose_ = true;
+    QTimer* trayPoll_ = nullptr;
+    std::chrono::steady_clock::time_point trayDeadline_;
+    bool shownForWantOfTray_ = false;
     bool exiting_ = false;
     bool ended_ = false;
     // False while the session ends without leave to show anything.

@@ -1,5 +1,7 @@
 #pragma once
-// A tray icon for tests: keeps what it was set to; tests call doubleClick().
+// A tray icon for tests: keeps what it was set to; tests call click() and
+// doubleClick(), choose the kind of notification area with statusNotifier and
+// bring one up or take it away with setAvailable().
 // Installed with ScopedInstall<TrayIconFactory> and a FakeTrayIconFactory.
 
 #include "platform/qt/TrayIcon.h"
@@ -15,13 +17,25 @@ public:
     ~FakeTrayIcon() override;
 
     bool isAvailable() const override { return available_; }
+    bool clickActivates() const override { return statusNotifier && visible; }
     void setIcon(const QIcon& i) override { icon = i; }
     void setToolTip(const QString& tip) override { toolTip = tip; }
     void setContextMenu(QMenu* m) override { menu = m; }
-    void show() override { visible = true; }
+    void show() override
+    {
+        visible = true;
+        ++shows;
+    }
     void hide() override { visible = false; }
 
-    void doubleClick() { Q_EMIT doubleClicked(); }
+    void click() { Q_EMIT clicked(); }
+    // What an XEmbed tray reports for a double-click: its first press, then the double-click.
+    void doubleClick()
+    {
+        Q_EMIT clicked();
+        Q_EMIT doubleClicked();
+    }
+    void setAvailable(bool on) { available_ = on; }
 
     // What isAvailable() answers for icons made from now on.
     static bool available;
@@ -30,6 +44,10 @@ public:
 
     QMenu* menu = nullptr;
     bool visible = false;
+    // How often show() was called.
+    int shows = 0;
+    // Shown as a StatusNotifier item rather than docked into an XEmbed tray.
+    bool statusNotifier = false;
     QIcon icon;
     QString toolTip;
 

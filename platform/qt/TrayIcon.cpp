@@ -1,6 +1,8 @@
 #include "platform/qt/TrayIcon.h"
 
+#include <QApplication>
 #include <QSystemTrayIcon>
+#include <QWidget>
 
 namespace zor {
 
@@ -11,11 +13,26 @@ public:
     {
         QObject::connect(&icon_, &QSystemTrayIcon::activated, this,
                          [this](QSystemTrayIcon::ActivationReason reason) {
-                             if (reason == QSystemTrayIcon::DoubleClick)
+                             if (reason == QSystemTrayIcon::Trigger)
+                                 Q_EMIT clicked();
+                             else if (reason == QSystemTrayIcon::DoubleClick)
                                  Q_EMIT doubleClicked();
                          });
     }
     bool isAvailable() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
+    // Qt shows the icon as a StatusNotifier item when a watcher was on the
+    // session bus as the icon was made, and docks it into an XEmbed tray as a
+    // window of its own otherwise. That window is the one sign of the choice
+    // Qt offers without its D-Bus module.
+    bool clickActivates() const override
+    {
+        if (!icon_.isVisible() || !QSystemTrayIcon::isSystemTrayAvailable())
+            return false;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QSystemTrayIconSys"))
+                return false;
+        return true;
+    }
     void setIcon(const QIcon& icon) override { icon_.setIcon(icon); }
     void setToolTip(const QString& tip) override { icon_.setToolTip(tip); }
     void setContextMenu(QMenu* menu) override { icon_.setContextMenu(menu); }

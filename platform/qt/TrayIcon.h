@@ -1,6 +1,12 @@
 #pragma once
 // The notification-area icon. The real one is a QSystemTrayIcon; tests use
-// FakeTrayIcon and emit doubleClicked themselves.
+// FakeTrayIcon and emit clicked and doubleClicked themselves.
+//
+// Two kinds of notification area meet the program. An XEmbed tray docks the
+// icon as a small window: a click there is reported as clicked, a double-click
+// as clicked (its first press) and then doubleClicked. A StatusNotifier panel
+// shows the icon as an item on the session bus: its click is the item's
+// activation, reported as clicked, and no double-click ever arrives.
 
 #include "platform/core/Installable.h"
 
@@ -17,6 +23,9 @@ public:
     using QObject::QObject;
     // False when the desktop has no notification area.
     virtual bool isAvailable() const = 0;
+    // True when the icon is shown as a StatusNotifier item, where a single
+    // click is the panel's way of activating it.
+    virtual bool clickActivates() const = 0;
     virtual void setIcon(const QIcon& icon) = 0;
     virtual void setToolTip(const QString& tip) = 0;
     virtual void setContextMenu(QMenu* menu) = 0;
@@ -24,6 +33,7 @@ public:
     virtual void hide() = 0;
 
 Q_SIGNALS:
+    void clicked();
     void doubleClicked();
 };
 

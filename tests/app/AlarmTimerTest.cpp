@@ -60,6 +60,7 @@ TEST_F(AlarmTimerTest, DueAlarmRunsItsActionsInOrderFromTheProgramsFolder)
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(appDir));
     EXPECT_EQ(power.calls, (std::vector<std::string>{"connect", "may", "off"}));
     EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("Ошибка при выполннии OpenProcessToken"), QStringLiteral("Пора")}));
+    // An alarm's shutdown does not ask first.
     for (const BoxRecord& b : recorded.shown) {
         EXPECT_EQ(b.kind, BoxRecord::Kind::Message);
         EXPECT_EQ(b.title, QStringLiteral("Зорянка"));
@@ -140,24 +141,43 @@ TEST_F(AlarmTimerTest, WithoutBudDatTheClockStillRuns)
     EXPECT_TRUE(recorded.shown.empty());
 }
 
-TEST_F(AlarmTimerTest, CtrlSShutsDownWithoutAsking)
+// Ctrl+S asks first; only «Да» powers off. Cancel (the close box) is a no.
+TEST_F(AlarmTimerTest, CtrlSAsksBeforeShuttingDown)
 {
+    struct Case {
+        zor::Answer answer;
+        std::vector<std::string> calls;
+    } const cases[] = {{zor::Answer::No, {}}, {zor::Answer::Cancel, {}}, {zor::Answer::Yes, {"connect", "may", "off"}}};
     TfmMain& w = make();
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(power.calls, (std::vector<std::string>{"connect", "may", "off"}));
-    EXPECT_TRUE(recorded.shown.empty());
+    for (const Case& c : cases) {
+        power.calls.clear();
+        recorded.shown.clear();
+        recorded.answers = {c.answer};
+        QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(power.calls, c.calls) << static_cast<int>(c.answer);
+        ASSERT_EQ(recorded.shown.size(), 1u);
+        EXPECT_EQ(recorded.shown[0].kind, BoxRecord::Kind::Confirm);
+        EXPECT_EQ(recorded.shown[0].text, QStringLiteral("Выключить компьютер?"));
+    }
+    // Through the action as through its key.
+    power.calls.clear();
+    recorded.answers = {zor::Answer::No};
+    w.action("actShutDown")->trigger();
+    EXPECT_TRUE(power.calls.empty());
 }
 
 TEST_F(AlarmTimerTest, EveryFailedShutdownStepHasItsOwnBox)
 {
     TfmMain& w = make();
     power.connectResult = power.mayResult = power.offResult = false;
+    recorded.answers = {zor::Answer::Yes};
     w.action("actShutDown")->trigger();
     EXPECT_EQ(power.calls, (std::vector<std::string>{"connect", "may", "off"}));
-    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("Ошибка при выполннии OpenProcessToken"),
+    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("Выключить компьютер?"),
+                                       QStringLiteral("Ошибка при выполннии OpenProcessToken"),
                                        QStringLiteral("Ошибка при выполннии AdjustTokenPrivileges"),
                                        QStringLiteral("Ошибка при выполннии ExitWindowsEx")}));
 }

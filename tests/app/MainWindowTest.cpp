@@ -195,6 +195,129 @@ TEST_F(MainWindowTest, IconToggleShowsAndHidesAndTheCaptionTellsTheTruth)
     EXPECT_TRUE(w.isVisible());
 }
 
+// On a StatusNotifier panel a click is the only gesture there is, and it
+// toggles; on an XEmbed tray a click does nothing and a double-click, which
+// comes as a press and then the double-click, toggles once.
+TEST_F(MainWindowTest, ClickTogglesOnlyOnStatusNotifierPanelsAndADoubleClickTogglesOnce)
+{
+    struct Case {
+        bool statusNotifier;
+        const char* gestures; // c: a click, d: a double-click
+        std::vector<bool> visibleAfter;
+    } const cases[] = {
+        {true, "ccc", {true, false, true}},
+        {false, "cdcdc", {false, true, true, false, false}},
+    };
+    for (const Case& c : cases) {
+        window.reset();
+        TfmMain& w = make();
+        fakes::FakeTrayIcon& icon = *fakes::FakeTrayIcon::last;
+        icon.statusNotifier = c.statusNotifier;
+        std::vector<bool> seen;
+        for (const char* g = c.gestures; *g; ++g) {
+            if (*g == 'c')
+                icon.click();
+            else
+                icon.doubleClick();
+            seen.push_back(w.isVisible());
+            EXPECT_EQ(w.action("N14")->text(), w.isVisible() ? QStringLiteral("Спрятать") : QStringLiteral("Показать"));
+        }
+        EXPECT_EQ(seen, c.visibleAfter) << c.gestures;
+    }
+}
+
+// Counts the times a widget is shown.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget& w) { w.installEventFilter(this); }
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            ++shows;
+        return false;
+    }
+};
+
+using namespace std::chrono_literals;
+
+// The panel starts after the program but within the wait: the icon docks and
+// no window is ever shown, not even once the wait is over.
+TEST_F(MainWindowTest, ATrayThatComesWithinTheWaitGetsTheIconAndNoWindowShows)
+{
+    fakes::FakeTrayIcon::available = false;
+    TfmMain& w = make();
+    ShowCounter counter(w);
+    fakes::FakeTrayIcon& icon = *fakes::FakeTrayIcon::last;
+    const int showsBefore = icon.shows;
+    w.startInTray(200ms, 5ms);
+    QTimer::singleShot(30ms, [&icon] { icon.setAvailable(true); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return icon.shows > showsBefore; }, 1000));
+    QTest::qWait(300); // past the wait
+    EXPECT_EQ(counter.shows, 0);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(icon.visible);
+    EXPECT_EQ(icon.shows, showsBefore + 1);
+    EXPECT_TRUE(w.hasTray());
+    EXPECT_EQ(w.action("N14")->text(), QStringLiteral("Показать"));
+
+    // A tray that is there at once: nothing to wait for.
+    window.reset();
+    fakes::FakeTrayIcon::available = true;
+    TfmMain& w2 = make();
+    ShowCounter counter2(w2);
+    w2.startInTray(0ms, 5ms);
+    QTest::qWait(30);
+    EXPECT_EQ(counter2.shows, 0);
+}
+
+// No tray within the wait: the window shows so that the program can be
+// reached; when the panel comes later the icon docks and that window hides
+// into it, unless the user asked for the window himself (a second start).
+TEST_F(MainWindowTest, WithoutATrayTheWindowShowsAndHidesIntoALateOneUnlessTheUserOpenedIt)
+{
+    struct Case {
+        bool userOpensBeforeTheWait;
+        bool userOpensAfterTheFallback;
+        bool visibleOnceDocked;
+    } const cases[] = {{false, false, false}, {true, false, true}, {false, true, true}};
+    for (const Case& c : cases) {
+        window.reset();
+        fakes::FakeTrayIcon::available = false;
+        TfmMain& w = make();
+        fakes::FakeTrayIcon& icon = *fakes::FakeTrayIcon::last;
+        const int showsBefore = icon.shows;
+        w.startInTray(100ms, 5ms);
+        if (c.userOpensBeforeTheWait) {
+            w.bringToFront();
+            QTest::qWait(200);
+            EXPECT_FALSE(w.shownForWantOfTray());
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w.isVisible(); }, 2000));
+            EXPECT_TRUE(w.shownForWantOfTray());
+            EXPECT_EQ(w.action("N14")->text(), QStringLiteral("Спрятать"));
+        }
+        if (c.userOpensAfterTheFallback)
+            w.bringToFront();
+        QTest::qWait(50); // the poll goes on after the wait
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(icon.shows, showsBefore);
+
+        icon.setAvailable(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return icon.shows > showsBefore; }, 1000));
+        EXPECT_TRUE(icon.visible);
+        EXPECT_EQ(w.isVisible(), c.visibleOnceDocked) << c.userOpensBeforeTheWait << c.userOpensAfterTheFallback;
+        EXPECT_FALSE(w.shownForWantOfTray());
+        EXPECT_TRUE(w.hasTray());
+        // Docked, the close box hides the window again.
+        w.show();
+        EXPECT_FALSE(w.close());
+        EXPECT_FALSE(w.isVisible());
+    }
+}
+
 TEST_F(MainWindowTest, CloseBoxEndsTheProgramOnlyWhenNoCloseIsClear)
 {
     store.putText(AppKey, "NoClose", "0");

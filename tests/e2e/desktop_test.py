@@ -6,8 +6,10 @@ with a notification area (trayer) and no window manager, and runs the program
 there with a temporary home, settings, data and runtime folder, no session bus
 and no way to the system bus. Then, step by step, each with a screenshot:
 
-1. the program starts with only its icon in the notification area;
-2. a double-click on the icon shows the main window «Зорянка»;
+1. the program starts with only its icon in the notification area, which
+   starts a moment after it;
+2. a single click on the icon does nothing, a double-click shows the main
+   window «Зорянка»;
 3. a second start, with the window hidden and then with the window covered,
    brings the window forward and ends at once;
 4. an alarm due a few seconds ahead, written into Bud.dat of the user's data
@@ -267,7 +269,7 @@ class Desktop:
     def start_tray(self):
         self.start("trayer", ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
                               "--height", "32", "--transparent", "false", "--SetDockType", "true"], self.env)
-        # The program asks once at start whether there is a notification area.
+        # Owned, the selection tells the program a notification area has come.
         wait_for("the notification area (trayer owning _NET_SYSTEM_TRAY_S0)",
                  lambda: self.xlib.selection_owner(self.display, "_NET_SYSTEM_TRAY_S0"), 15)
         self.panel = wait_for("trayer's panel", lambda: self.find_toplevel(lambda w: w.name == "panel" and "trayer" in w.classes), 10)
@@ -373,8 +375,17 @@ class Desktop:
             raise Failure(f"the program ended unexpectedly with code {self.proc.returncode} (see zoryanka.log)")
 
     def step_starts_with_icon_only(self):
-        log("1. the program starts with only its icon")
+        log("1. the program starts with only its icon, the notification area coming after it")
         self.start_program()
+        started = time.monotonic()
+        # At login the panel often starts after the programs that start with
+        # the session: the program waits for it rather than show its window.
+        time.sleep(2)
+        self.alive()
+        shown = self.program_windows()
+        if shown:
+            raise Failure(f"a window shows while the program waits for a notification area: {shown}")
+        self.start_tray()
         def docked():
             self.alive()
             return self.tray_icon()
@@ -382,8 +393,9 @@ class Desktop:
         colours = self.colours_in(icon)
         if colours < 3:
             raise Failure(f"the icon in the notification area is blank ({colours} colours)")
-        # Long enough for the first ticks: nothing shows by itself.
-        time.sleep(1.5)
+        # Past the program's wait for a notification area (5 s), and long
+        # enough for the first ticks: nothing shows by itself.
+        time.sleep(max(1.5, started + 6.5 - time.monotonic()))
         self.alive()
         shown = self.program_windows()
         if shown:
@@ -393,6 +405,12 @@ class Desktop:
     def step_double_click_shows(self):
         log("2. a double-click on the icon shows the main window")
         x, y = self.icon_centre()
+        # On an XEmbed tray a single click does nothing: the window waits for
+        # a double-click, which must toggle it once, not twice.
+        self.run(["xdotool", "mousemove", str(x), str(y), "click", "1"])
+        time.sleep(1)
+        if self.main_window() is not None:
+            raise Failure("a single click on the icon in an XEmbed tray opened the main window")
         self.run(["xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1"])
         self.main = wait_for(f"the main window «{TITLE}»", self.main_window, 10)
         log(f"  main window {self.main}")
@@ -527,7 +545,6 @@ def main():
     try:
         desktop.install()
         desktop.start_x()
-        desktop.start_tray()
         desktop.step_starts_with_icon_only()
         desktop.step_double_click_shows()
         desktop.step_second_start_brings_forward()

@@ -35,7 +35,13 @@ TEST(TrayIconFactory, InstalledFactoryMakesTheIconsAndThePreviousComesBack)
     EXPECT_EQ(dynamic_cast<fakes::FakeTrayIcon*>(icon), nullptr);
     EXPECT_EQ(icon->parent(), &owner);
     icon->setToolTip(QStringLiteral("Зорянка"));
+    // Offscreen there is no notification area of either kind: an icon shown
+    // into nothing takes no click for the panel's activation.
+    icon->show();
+    EXPECT_FALSE(icon->isAvailable());
+    EXPECT_FALSE(icon->clickActivates());
     icon->hide();
+    EXPECT_FALSE(icon->clickActivates());
 }
 
 } // namespace
