@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace zor::fakes {
 
 class FakeTrayIcon final : public zor::TrayIcon {
@@ -20,6 +22,7 @@ public:
     void setContextMenu(QMenu* m) override { menu = m; }
     void show() override { visible = true; }
     void hide() override { visible = false; }
+    void showMessage(const QString& title, const QString& text) override { messages.push_back({title, text}); }
 
     void doubleClick() { Q_EMIT doubleClicked(); }
 
@@ -32,6 +35,11 @@ public:
     bool visible = false;
     QIcon icon;
     QString toolTip;
+    struct Message {
+        QString title;
+        QString text;
+    };
+    std::vector<Message> messages;
 
 private:
     bool available_;
