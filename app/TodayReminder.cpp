@@ -19,7 +19,7 @@ void addTodayLines(const QTextEdit& pane, QStringList& lines)
 {
     for (const QString& line : pane.toPlainText().split(QLatin1Char('\n')))
         if (line.startsWith(TodayPhrase))
-            lines.push_back(line.mid(TodayPhrase.size()));
+            lines.push_back(line.mid(TodayPhrase.size()).trimmed()); // the description's own leading blank too
 }
 
 std::string dayText(std::chrono::year_month_day day)

@@ -20,7 +20,7 @@ class TrayIcon;
 inline constexpr qsizetype NoticeLines = 5; // lines a notice lists before «и ещё N»
 
 // The lines of the panes that stand for today, upper pane first, as they read
-// there without their «Сегодня ».
+// there without their «Сегодня » and the blanks around the rest.
 QStringList todayLines(const QTextEdit& dates, const QTextEdit& birth);
 // The notice's text: the first NoticeLines lines, then «и ещё N» for the rest.
 QString todayNoticeBody(const QStringList& lines);
