@@ -63,12 +63,13 @@ struct SessionBusNotifier::Job {
     Job(const Job&) = delete;
     Job& operator=(const Job&) = delete;
 
-    // Wakes the interface thread.
+    // Wakes the interface thread. A write that fails finds the counter full:
+    // the interface thread is awake already.
     void wake() const
     {
         const std::uint64_t one = 1;
-        if (fd >= 0)
-            [[maybe_unused]] const auto written = ::write(fd, &one, sizeof one);
+        if (::write(fd, &one, sizeof one) < 0)
+            return;
     }
     void finish(State s)
     {
