@@ -5,7 +5,8 @@ namespace zor::fakes {
 void FakeDesktopNotifier::notify(const DesktopNotice& notice)
 {
     notices.push_back(notice);
-    QMetaObject::invokeMethod(this, [this] { Q_EMIT answered(available_); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Q_EMIT answered(available_); }, Qt::QueuedConnection);
 }
 
 DesktopNotifier* FakeDesktopNotifierFactory::make(QObject* parent)

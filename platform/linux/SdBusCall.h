@@ -45,8 +45,7 @@ BusPtr open(const std::string& address, Deadline deadline);
 // answer is an error, the connection fails or the deadline passes.
 MessagePtr send(sd_bus* bus, sd_bus_message* call, Deadline deadline);
 
-MessagePtr newCall(sd_bus* bus, const char* destination, const char* path, const char* interface,
-                   const char* member);
+MessagePtr newCall(sd_bus* bus, const char* destination, const char* path, const char* interface, const char* member);
 
 // Starts a detached thread with every signal blocked, so the program's
 // signal handlers run on the other threads and never cut its waits on the

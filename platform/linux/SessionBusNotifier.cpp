@@ -47,8 +47,8 @@ struct Request {
 
 Request requestOf(const DesktopNotice& n, std::uint32_t replaces)
 {
-    return {n.appName.toStdString(), n.iconName.toStdString(), n.summary.toStdString(), n.body.toStdString(),
-            n.defaultAction.toStdString(), replaces};
+    return {n.appName.toStdString(), n.iconName.toStdString(),      n.summary.toStdString(),
+            n.body.toStdString(),    n.defaultAction.toStdString(), replaces};
 }
 
 } // namespace
@@ -81,7 +81,7 @@ struct SessionBusNotifier::Job {
     std::atomic<int> state{Pending};
     std::atomic<std::uint32_t> id{0};
     std::atomic<unsigned> clicks{0};
-    std::atomic<bool> stop{false};  // set by the interface thread: no longer wanted
+    std::atomic<bool> stop{false};   // set by the interface thread: no longer wanted
     std::atomic<bool> closed{false}; // the desktop closed the notice
 };
 
@@ -112,8 +112,7 @@ int onClosed(sd_bus_message* m, void* userdata, sd_bus_error*)
 }
 
 // The thread of one notice: only what it is given.
-void deliver(const std::shared_ptr<Job>& job, const std::string& address, sdbus::Deadline deadline,
-             const Request& r)
+void deliver(const std::shared_ptr<Job>& job, const std::string& address, sdbus::Deadline deadline, const Request& r)
 {
     const sdbus::BusPtr bus = sdbus::open(address, deadline);
     if (!bus)
@@ -127,16 +126,17 @@ void deliver(const std::shared_ptr<Job>& job, const std::string& address, sdbus:
                 < 0
             || sd_bus_match_signal(bus.get(), nullptr, nullptr, ServicePath, Service, "NotificationClosed", onClosed,
                                    job.get())
-                < 0))
+                   < 0))
         return job->finish(Failed);
 
     const sdbus::MessagePtr call = sdbus::newCall(bus.get(), Service, ServicePath, Service, "Notify");
-    const int appended = !call ? -1
-        : listen ? sd_bus_message_append(call.get(), "susssasa{sv}i", r.appName.c_str(), r.replaces,
-                                         r.iconName.c_str(), r.summary.c_str(), r.body.c_str(), 2, DefaultKey,
-                                         r.defaultAction.c_str(), 0, -1)
-                 : sd_bus_message_append(call.get(), "susssasa{sv}i", r.appName.c_str(), r.replaces,
-                                         r.iconName.c_str(), r.summary.c_str(), r.body.c_str(), 0, 0, -1);
+    const int appended =
+        !call ? -1
+        : listen
+            ? sd_bus_message_append(call.get(), "susssasa{sv}i", r.appName.c_str(), r.replaces, r.iconName.c_str(),
+                                    r.summary.c_str(), r.body.c_str(), 2, DefaultKey, r.defaultAction.c_str(), 0, -1)
+            : sd_bus_message_append(call.get(), "susssasa{sv}i", r.appName.c_str(), r.replaces, r.iconName.c_str(),
+                                    r.summary.c_str(), r.body.c_str(), 0, 0, -1);
     if (appended < 0)
         return job->finish(Failed);
     const sdbus::MessagePtr reply = sdbus::send(bus.get(), call.get(), deadline);
@@ -184,7 +184,8 @@ void SessionBusNotifier::notify(const DesktopNotice& notice)
     clicksSeen_ = 0;
     const auto job = job_;
     if (job->fd < 0) {
-        QMetaObject::invokeMethod(this, [this] { Q_EMIT answered(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT answered(false); }, Qt::QueuedConnection);
         return;
     }
     wake_ = std::make_unique<QSocketNotifier>(job->fd, QSocketNotifier::Read);

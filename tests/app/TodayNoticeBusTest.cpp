@@ -2,10 +2,10 @@
 // the system's notifier to the session bus named by DBUS_SESSION_BUS_ADDRESS,
 // here a private bus with a stand-in for the desktop's notification service.
 
-#include "tests/support/MainWindowFixture.h"
-#include "tests/support/NotificationsStandIn.h"
 #include "platform/core/Cp1251.h"
 #include "platform/qt/DesktopNotifier.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/NotificationsStandIn.h"
 
 #include <fstream>
 

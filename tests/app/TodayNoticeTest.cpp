@@ -2,10 +2,10 @@
 // day at start-up and at midnight, the tray's message without the desktop's
 // service, the preference, and the count in the tray icon's tooltip.
 
-#include "tests/support/MainWindowFixture.h"
 #include "app/TodayReminder.h"
 #include "platform/core/Cp1251.h"
 #include "platform/core/StoreLayout.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QAction>
 

@@ -135,7 +135,7 @@ public:
             [this, address] {
                 QDBusConnection c = QDBusConnection::connectToBus(address, Connection);
                 registered_ = c.isConnected() && c.registerObject(Path, standIn_.get(), QDBusConnection::ExportAllSlots)
-                    && c.registerService(Interface);
+                              && c.registerService(Interface);
             },
             Qt::BlockingQueuedConnection);
     }
