@@ -5,6 +5,7 @@
 #include "app/AppIcon.h"
 #include "app/PaneSplit.h"
 #include "app/PaneWriter.h"
+#include "app/TodayReminder.h"
 #include "app/WeekDays.h"
 #include "events/core/FileLists.h"
 #include "events/core/Scans.h"
@@ -66,7 +67,11 @@ TfmMain::TfmMain(const Services& services, EventScanHooks hooks, QWidget* parent
     ui->setupUi(this);
     alarms_ = std::make_unique<alarms::AlarmRunner>(
         *this, *ui->Panel1, services_.alarms,
-        alarms::AlarmRunner::Refresh{[this] { actReadEventsExecute(); }, [this] { actWeekDayExecute(); }});
+        alarms::AlarmRunner::Refresh{[this] {
+                                          actReadEventsExecute();
+                                          remindOfToday();
+                                      },
+                                      [this] { actWeekDayExecute(); }});
     setWindowIcon(appIcon());
     // 408 × 454 is the client area below the menu bar; the menu bar comes on top of it.
     resize(408, 454 + ui->MainMenu1->heightForWidth(408));
@@ -189,6 +194,9 @@ void TfmMain::setUpTrayIcon()
     connectHandler(trayIcon_, &TrayIcon::doubleClicked, this, &TfmMain::TrayIcon1DblClick);
     trayIcon_->show();
     updateShowCaption();
+
+    reminder_ = new TodayReminder(services_.store, *trayIcon_, this);
+    connect(reminder_, &TodayReminder::clicked, this, &TfmMain::bringToFront);
 }
 
 void TfmMain::FormCreate()
@@ -198,6 +206,13 @@ void TfmMain::FormCreate()
     readPropExecute();
     actWeekDayExecute();
     actReadEventsExecute();
+    remindOfToday();
+}
+
+void TfmMain::remindOfToday()
+{
+    if (fmPref && fmPref->appSettings().Notify)
+        reminder_->remind(todayLines(*ui->redDates, *ui->redBirth), today());
 }
 
 void TfmMain::actReadEventsExecute()
@@ -215,6 +230,7 @@ void TfmMain::actReadEventsExecute()
     hooks_.printDates(*ui->redDates);
     scanList(events::FileList::Birthdays, hooks_.scanBirth);
     hooks_.printBirth(*ui->redBirth);
+    reminder_->showCount(todayLines(*ui->redDates, *ui->redBirth).size());
 }
 
 void TfmMain::actWeekDayExecute()

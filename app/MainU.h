@@ -32,6 +32,7 @@ class Ticker;
 class EndSignals;
 class TrayIcon;
 class TfmPref;
+class TodayReminder;
 struct TextCollection;
 
 // What the re-read calls for every listed file and after each list. The scans
@@ -111,6 +112,9 @@ public:
     void Timer1Timer();
     void FormResize();
     void Splitter1Moved();
+    // At start-up and at midnight: today's lines as a desktop notice, once a
+    // day, when the preference asks for it.
+    void remindOfToday();
 
     // Shows the window and brings it to the front (another copy of the program asked for it).
     void bringToFront();
@@ -157,6 +161,7 @@ private:
     EventScanHooks hooks_;
     TrayIcon* trayIcon_ = nullptr;
     QMenu* popupMenu_ = nullptr;
+    TodayReminder* reminder_ = nullptr;
     Ticker* timer1_ = nullptr;
     std::unique_ptr<alarms::AlarmRunner> alarms_;
     bool trayNoClose_ = true;

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace zor::fakes {
 
 class FakeTrayIcon final : public zor::TrayIcon {
@@ -27,6 +29,7 @@ public:
         ++shows;
     }
     void hide() override { visible = false; }
+    void showMessage(const QString& title, const QString& text) override { messages.push_back({title, text}); }
 
     void click() { Q_EMIT clicked(); }
     // What an XEmbed tray reports for a double-click: its first press, then the double-click.
@@ -50,6 +53,11 @@ public:
     bool statusNotifier = false;
     QIcon icon;
     QString toolTip;
+    struct Message {
+        QString title;
+        QString text;
+    };
+    std::vector<Message> messages;
 
 private:
     bool available_;

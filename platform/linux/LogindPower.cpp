@@ -1,5 +1,7 @@
 #include "platform/linux/LogindPower.h"
 
+#include "platform/linux/SdBusCall.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -12,11 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <system_error>
 #include <thread>
-
-#include <pthread.h>
-#include <signal.h>
 
 namespace zor {
 
@@ -25,7 +23,12 @@ namespace {
 using namespace std::chrono_literals;
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
-using Deadline = steady_clock::time_point;
+using sdbus::BusPtr;
+using sdbus::Deadline;
+using sdbus::MessagePtr;
+using sdbus::newCall;
+using sdbus::open;
+using sdbus::send;
 
 // Plain constants: a step's thread may outlive the program's static objects.
 constexpr const char* Login1 = "org.freedesktop.login1";
@@ -46,104 +49,6 @@ std::string systemBusAddress()
 {
     const char* address = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
     return address && *address ? address : "unix:path=/run/dbus/system_bus_socket";
-}
-
-// The address's unix: entries in their order. The other transports go over
-// the network or start a program to talk to, neither of which a shutdown
-// should do; sd-bus tries the entries one after the other.
-std::string unixEntries(std::string_view address)
-{
-    std::string kept;
-    while (!address.empty()) {
-        const std::size_t semicolon = address.find(';');
-        const std::string_view entry = address.substr(0, semicolon);
-        address = semicolon == std::string_view::npos ? std::string_view{} : address.substr(semicolon + 1);
-        if (!entry.starts_with("unix:"))
-            continue;
-        if (!kept.empty())
-            kept += ';';
-        kept += entry;
-    }
-    return kept;
-}
-
-// What is left of the deadline in microseconds, the unit of sd-bus's
-// timeouts; 0 once it has passed (to sd-bus 0 would mean its own default).
-std::uint64_t usecLeft(Deadline deadline)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - steady_clock::now());
-    return left.count() > 0 ? static_cast<std::uint64_t>(left.count()) : 0;
-}
-
-struct BusClose {
-    // Closed without flushing: flushing waits without a timeout.
-    void operator()(sd_bus* bus) const { sd_bus_close_unref(bus); }
-};
-using BusPtr = std::unique_ptr<sd_bus, BusClose>;
-
-struct MessageUnref {
-    void operator()(sd_bus_message* m) const { sd_bus_message_unref(m); }
-};
-using MessagePtr = std::unique_ptr<sd_bus_message, MessageUnref>;
-
-// Connects to the first unix: entry of the address that takes the
-// connection, authenticates and says Hello, all by the deadline.
-BusPtr open(const std::string& address, Deadline deadline)
-{
-    const std::string entries = unixEntries(address);
-    const std::uint64_t left = usecLeft(deadline);
-    if (entries.empty() || left == 0)
-        return nullptr;
-    sd_bus* raw = nullptr;
-    if (sd_bus_new(&raw) < 0)
-        return nullptr;
-    BusPtr bus(raw);
-    if (sd_bus_set_address(bus.get(), entries.c_str()) < 0 || sd_bus_set_bus_client(bus.get(), 1) < 0
-        || sd_bus_set_method_call_timeout(bus.get(), left) < 0 || sd_bus_start(bus.get()) < 0)
-        return nullptr;
-    // sd_bus_start only connects. The authentication and the Hello are left
-    // to the first call, which waits for them on sd-bus's own timeout of
-    // many seconds whatever its own timeout says, so they are driven here.
-    for (;;) {
-        const int ready = sd_bus_is_ready(bus.get());
-        if (ready > 0)
-            return bus;
-        if (ready < 0)
-            return nullptr;
-        const int processed = sd_bus_process(bus.get(), nullptr);
-        if (processed < 0)
-            return nullptr;
-        if (processed > 0)
-            continue;
-        const std::uint64_t wait = usecLeft(deadline);
-        if (wait == 0 || sd_bus_wait(bus.get(), wait) < 0)
-            return nullptr;
-    }
-}
-
-// Sends the call and waits for its answer by the deadline; nothing when the
-// answer is an error, the connection fails or the deadline passes.
-MessagePtr send(sd_bus* bus, sd_bus_message* call, Deadline deadline)
-{
-    const std::uint64_t left = usecLeft(deadline);
-    if (left == 0)
-        return nullptr;
-    sd_bus_message* reply = nullptr;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
-    const int r = sd_bus_call(bus, call, left, &error, &reply);
-    sd_bus_error_free(&error);
-    if (r < 0)
-        return nullptr;
-    return MessagePtr(reply);
-}
-
-MessagePtr newCall(sd_bus* bus, const char* destination, const char* path, const char* interface,
-                   const char* member)
-{
-    sd_bus_message* call = nullptr;
-    if (sd_bus_message_new_method_call(bus, &call, destination, path, interface, member) < 0)
-        return nullptr;
-    return MessagePtr(call);
 }
 
 // NameHasOwner(login1) answers true.
@@ -260,25 +165,12 @@ bool LogindPower::run(const Step& step)
         bool result = false;
     };
     const auto job = std::make_shared<Job>();
-    // The thread starts with every signal blocked, so the program's signal
-    // handlers run on the other threads and never cut its waits on the bus short.
-    sigset_t all;
-    sigset_t before;
-    ::sigfillset(&all);
-    ::pthread_sigmask(SIG_SETMASK, &all, &before);
-    bool started = true;
-    try {
-        // Never joined: the thread ends by the deadline by itself, and the
-        // job it writes to lives as long as either side needs it.
-        std::thread([job, step, address, deadline] {
+    // Never joined: the thread ends by the deadline by itself, and the job it
+    // writes to lives as long as either side needs it.
+    if (!sdbus::startQuietThread([job, step, address, deadline] {
             job->result = step(address, deadline);
             job->done.store(true, std::memory_order_release);
-        }).detach();
-    } catch (const std::system_error&) {
-        started = false;
-    }
-    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    if (!started)
+        }))
         return false;
 
     waiting_ = true;

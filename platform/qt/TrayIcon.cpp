@@ -38,6 +38,10 @@ public:
     void setContextMenu(QMenu* menu) override { icon_.setContextMenu(menu); }
     void show() override { icon_.show(); }
     void hide() override { icon_.hide(); }
+    void showMessage(const QString& title, const QString& text) override
+    {
+        icon_.showMessage(title, text, icon_.icon());
+    }
 
 private:
     QSystemTrayIcon icon_;

@@ -31,6 +31,8 @@ public:
     virtual void setContextMenu(QMenu* menu) = 0;
     virtual void show() = 0;
     virtual void hide() = 0;
+    // A message beside the icon, gone after a while or a click.
+    virtual void showMessage(const QString& title, const QString& text) = 0;
 
 Q_SIGNALS:
     void clicked();

@@ -30,6 +30,7 @@ struct AppSettings {
     std::optional<WorkingFont> font; // none until the first load or save makes it
     bool NoClose = true;
     bool NoImen = false;
+    bool Notify = true; // remind of today's events on the desktop
     std::int32_t days = 20;
     bool AutoRun = false;
 };

@@ -63,6 +63,8 @@ void readStoredValues(AppSettings& settings, PrefControls& controls, SettingsSto
     settings.NoClose = in.flag("NoClose", true);
     controls.setNoClose(settings.NoClose);
     controls.setNoImen(in.flag("NoImen", false));
+    settings.Notify = in.flag("Notify", true);
+    controls.setNotify(settings.Notify);
     settings.days = in.number("days", 20);
     controls.setDays(settings.days);
 }
@@ -119,10 +121,12 @@ void saveSettings(AppSettings& settings, PrefControls& controls, MainWindowLink&
         .setText(AppKey, "FontItalik", writeFlag(font.italic))
         .setText(AppKey, "NoClose", writeFlag(controls.noClose()))
         .setText(AppKey, "NoImen", writeFlag(controls.noImen()))
-        .setText(AppKey, "days", writeWholeNumber(controls.typedDays().value_or(0)));
+        .setText(AppKey, "days", writeWholeNumber(controls.typedDays().value_or(0)))
+        .setText(AppKey, "Notify", writeFlag(controls.notify()));
     if (const BatchResult written = services.store.apply(batch); !written.ok())
         throw AppError("Failed to set data for '" + batch.edits()[*written.failedAt].name + "'");
     controls.days();
+    settings.Notify = controls.notify();
 
     if (controls.autoRun()) {
         if (!services.autostart.prepare())

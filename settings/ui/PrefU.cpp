@@ -28,7 +28,7 @@ TfmPref::TfmPref(settings::MainWindowLink& main, const Services& services, QWidg
       activation_(*this, [this] { FormActivate(); }), instance_(fmPref, this)
 {
     ui->setupUi(this);
-    setFixedDialogFrame(*this, QSize(303, 196));
+    setFixedDialogFrame(*this, QSize(303, 220));
     centreOnDesktop(*this);
 
     writeToRegistry_ = makeRegistryAction(QStringLiteral("WriteToRegistry"), QStringLiteral("Применить"),
@@ -192,6 +192,16 @@ void TfmPref::setNoImen(bool on)
 bool TfmPref::noImen() const
 {
     return ui->cbxNoImen->isChecked();
+}
+
+void TfmPref::setNotify(bool on)
+{
+    ui->cbxNotify->setChecked(on);
+}
+
+bool TfmPref::notify() const
+{
+    return ui->cbxNotify->isChecked();
 }
 
 void TfmPref::setDays(std::int32_t days)

@@ -53,6 +53,8 @@ public:
     bool noClose() const override;
     void setNoImen(bool on) override;
     bool noImen() const override;
+    void setNotify(bool on) override;
+    bool notify() const override;
     void setDays(std::int32_t days) override;
     std::int32_t days() override;
     std::optional<std::int32_t> typedDays() const override;

@@ -1,13 +1,14 @@
 #pragma once
 // What every main-window test stands on: a program folder of its own, fakes
-// for the store, autostart, the alarms' services, boxes, tray icon and clock
-// (a Sunday at 10:00), and the window itself, made on demand.
+// for the store, autostart, the alarms' services, boxes, tray icon, desktop
+// notifier and clock (a Sunday at 10:00), and the window itself, made on demand.
 
 #include "app/MainU.h"
 
 #include "platform/fakes/FakeAlarmServices.h"
 #include "platform/fakes/FakeAutostart.h"
 #include "platform/fakes/FakeClock.h"
+#include "platform/fakes/FakeDesktopNotifier.h"
 #include "platform/fakes/FakeTrayIcon.h"
 #include "platform/fakes/MemoryStore.h"
 #include "platform/fakes/RecordingBoxes.h"
@@ -63,6 +64,8 @@ protected:
     ScopedInstall<Boxes> boxesGuard{recorded};
     fakes::FakeTrayIconFactory trayFactory;
     ScopedInstall<TrayIconFactory> trayGuard{trayFactory};
+    fakes::FakeDesktopNotifierFactory notifierFactory;
+    ScopedInstall<DesktopNotifierFactory> notifierGuard{notifierFactory};
     fakes::FakeClock fakeClock{fakes::FakeClock::at(2026, 12, 20, 10, 0, 0)};
     ScopedInstall<Clock> clockGuard{fakeClock};
     std::unique_ptr<TfmMain> window;

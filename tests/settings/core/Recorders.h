@@ -22,6 +22,8 @@ public:
     bool noClose() const override { return noCloseBox; }
     void setNoImen(bool on) override { noImenBox = on; log_.push_back("setNoImen " + writeFlag(on)); }
     bool noImen() const override { return noImenBox; }
+    void setNotify(bool on) override { notifyBox = on; }
+    bool notify() const override { return notifyBox; }
     void setDays(std::int32_t days) override
     {
         daysText = writeWholeNumber(days);
@@ -49,6 +51,7 @@ public:
     bool autoRunBox = false;
     bool noCloseBox = true;
     bool noImenBox = false;
+    bool notifyBox = true;
     std::string daysText = "20";
     WorkingFont fontPreset;
     std::int32_t colorPreset = 0;

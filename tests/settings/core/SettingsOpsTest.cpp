@@ -70,7 +70,7 @@ struct Harness {
 struct LoadSave : ::testing::Test, Harness {};
 
 const Names AllValueNames = {"Color", "FontColor", "FontName", "FontSize", "FontBold",
-                             "FontItalik", "NoClose", "NoImen", "days"};
+                             "FontItalik", "NoClose", "NoImen", "days", "Notify"};
 
 TEST_F(LoadSave, LoadOfAnEmptyStoreGivesTheDefaultsAndCreatesOnlyTheVendorKey)
 {
@@ -102,6 +102,13 @@ TEST_F(LoadSave, LoadOfAnEmptyStoreGivesTheDefaultsAndCreatesOnlyTheVendorKey)
     load();
     EXPECT_EQ(calls, (Names{"setNoClose 1", "setNoImen 0", "setDays 20", "setAutoRun 0",
                             "presetFont MS Sans Serif 8", "presetColor clBtnHighlight", "setTrayNoClose 1"}));
+
+    // A box left clear by the user is set again by a load that finds no value.
+    controls.notifyBox = false;
+    settings.Notify = false;
+    load();
+    EXPECT_TRUE(settings.Notify);
+    EXPECT_TRUE(controls.notifyBox);
 }
 
 TEST_F(LoadSave, LoadReportsTheAutostartEntry)
@@ -117,7 +124,7 @@ TEST_F(LoadSave, LoadTakesTheStoredValuesAndAppliesWhatChanged)
     for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
              {"Color", "clWhite"}, {"FontName", "Liberation Serif"}, {"FontColor", "$00FF8040"},
              {"FontSize", "14"}, {"FontBold", "1"}, {"FontItalik", "2"},
-             {"NoClose", "0"}, {"NoImen", "1"}, {"days", "-5"}})
+             {"NoClose", "0"}, {"NoImen", "1"}, {"days", "-5"}, {"Notify", "0"}})
         store.putText(AppKey, name, text);
     // Styles the store does not keep survive the load.
     settings.font = WorkingFont{.underline = true, .strikeOut = true};
@@ -128,6 +135,8 @@ TEST_F(LoadSave, LoadTakesTheStoredValuesAndAppliesWhatChanged)
     EXPECT_EQ(*settings.font, (WorkingFont{"Liberation Serif", 14, 0x00FF8040, true, true, true, true}));
     EXPECT_FALSE(settings.NoClose);
     EXPECT_TRUE(settings.NoImen);
+    EXPECT_FALSE(settings.Notify);
+    EXPECT_FALSE(controls.notifyBox);
     EXPECT_EQ(settings.days, -5);
     EXPECT_EQ(window.lookAhead, -5);
     EXPECT_EQ(calls, (Names{"setNoClose 0", "setNoImen 1", "setDays -5", "setAutoRun 0",
@@ -231,7 +240,7 @@ TEST_F(LoadSave, SaveOfTheDefaultsWritesEveryValueInOrderThenReloadsAndReReads)
     // One batch of all the values, in their order.
     Names expectedLog{"open \\Software\\Brisvale create", "open \\Software\\Brisvale\\Quillon create",
                       "batch " + std::to_string(AllValueNames.size())};
-    const Names texts = {"clBtnHighlight", "0", "MS Sans Serif", "8", "0", "0", "1", "0", "20"};
+    const Names texts = {"clBtnHighlight", "0", "MS Sans Serif", "8", "0", "0", "1", "0", "20", "1"};
     for (std::size_t i = 0; i < AllValueNames.size(); ++i)
         expectedLog.push_back("set \\Software\\Brisvale\\Quillon " + AllValueNames[i] + "=" + texts[i]);
     EXPECT_EQ(store.log, expectedLog);
@@ -250,12 +259,13 @@ TEST_F(LoadSave, SaveWritesTheControlsAsTheyStand)
     controls.noImenBox = true;
     controls.daysText = "abc";
     controls.autoRunBox = true;
+    controls.notifyBox = false;
     settings.font = WorkingFont{"Arial", 11, 0x00123456, true, false};
 
     save();
 
     EXPECT_EQ(stored(), (Names{"Color=clBtnHighlight", "FontColor=1193046", "FontName=Arial", "FontSize=11",
-                               "FontBold=1", "FontItalik=0", "NoClose=0", "NoImen=1", "days=0"}));
+                               "FontBold=1", "FontItalik=0", "NoClose=0", "NoImen=1", "days=0", "Notify=0"}));
     EXPECT_EQ(controls.daysText, "0"); // the field shows what was stored
     EXPECT_EQ(autostart.entry, services.executable);
     EXPECT_EQ(autostart.disableCalls, 0);

@@ -139,6 +139,7 @@ TEST_F(PrefWindow, ControlsCaptionsAndFrame)
         {"cbxAutoRun", "Автозапуск"},
         {"cbxNoClose", "Скрывать в tray при закрытии"},
         {"cbxNoImen", "Не показывать именины"},
+        {"cbxNotify", "Напоминать о событиях на сегодня"},
         {"Label1", "Напоминать за"},
         {"Label2", "дней"},
         {"btnFont", "Шрифт"},
@@ -159,8 +160,8 @@ TEST_F(PrefWindow, ControlsCaptionsAndFrame)
     }
     EXPECT_NE(spin(), nullptr);
     EXPECT_EQ(pref->windowTitle(), QStringLiteral("Настройки"));
-    EXPECT_EQ(pref->minimumSize(), QSize(303, 196));
-    EXPECT_EQ(pref->maximumSize(), QSize(303, 196));
+    EXPECT_EQ(pref->minimumSize(), QSize(303, 220));
+    EXPECT_EQ(pref->maximumSize(), QSize(303, 220));
     EXPECT_FALSE(pref->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(pref->font().family(), QStringLiteral("MS Sans Serif"));
     EXPECT_EQ(pref->font().pointSize(), 8);
@@ -179,7 +180,7 @@ TEST_F(PrefWindow, TabGoesThroughTheControlsInTheirOrder)
 {
     ASSERT_TRUE(showPref());
     const char* order[] = {"btnFont", "btnColor", "btnOk", "btnCancel", "btnApply",
-                           "cbxNoImen", "cbxNoClose", "cbxAutoRun", "SpinEdit1", "btnFont"};
+                           "cbxNotify", "cbxNoImen", "cbxNoClose", "cbxAutoRun", "SpinEdit1", "btnFont"};
     child<QWidget>(order[0])->setFocus(Qt::OtherFocusReason);
     for (const char* name : order) {
         SCOPED_TRACE(name);
@@ -223,6 +224,21 @@ TEST_F(PrefWindow, RegistryActionsAndTheirShortcuts)
     QTest::keyClick(pref.get(), Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(spin()->text(), QStringLiteral("99"));
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(PrefWindow, TheReminderBoxIsOnByDefaultAndItsStateIsStoredAndLoaded)
+{
+    ASSERT_TRUE(showPref());
+    ASSERT_TRUE(check("cbxNotify")->isChecked());
+    check("cbxNotify")->setChecked(false);
+    click("btnApply");
+    EXPECT_EQ(stored("Notify"), "0");
+    EXPECT_FALSE(pref->appSettings().Notify);
+
+    store.putText(settings::AppKey, "Notify", "1");
+    QTest::keyClick(pref.get(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(check("cbxNotify")->isChecked());
+    EXPECT_TRUE(pref->appSettings().Notify);
 }
 
 TEST_F(PrefWindow, CancelKeepsEditsUntilTheNextShowingReloads)

@@ -1,0 +1,106 @@
+#include "app/TodayReminder.h"
+
+#include "platform/core/AppError.h"
+#include "platform/core/StoreLayout.h"
+#include "platform/qt/DesktopNotifier.h"
+#include "platform/qt/TrayIcon.h"
+
+#include <QTextEdit>
+
+namespace zor {
+
+namespace {
+
+const QString TodayPhrase = QStringLiteral("Сегодня ");
+const QString AppName = QStringLiteral("Зорянка");
+const std::string LastNotifiedValue = "LastNotified";
+
+void addTodayLines(const QTextEdit& pane, QStringList& lines)
+{
+    for (const QString& line : pane.toPlainText().split(QLatin1Char('\n')))
+        if (line.startsWith(TodayPhrase))
+            lines.push_back(line.mid(TodayPhrase.size()).trimmed()); // the description's own leading blank too
+}
+
+std::string dayText(std::chrono::year_month_day day)
+{
+    return QString::asprintf("%02u.%02u.%04d", static_cast<unsigned>(day.day()), static_cast<unsigned>(day.month()),
+                             static_cast<int>(day.year()))
+        .toStdString();
+}
+
+// The day last reminded of; a value of another type counts as none.
+std::optional<std::string> lastNotified(SettingsStore& store)
+{
+    try {
+        return settings::readTextValue(store, settings::AppKey, LastNotifiedValue);
+    } catch (const AppError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QStringList todayLines(const QTextEdit& dates, const QTextEdit& birth)
+{
+    QStringList lines;
+    addTodayLines(dates, lines);
+    addTodayLines(birth, lines);
+    return lines;
+}
+
+QString todayNoticeBody(const QStringList& lines)
+{
+    QStringList shown = lines.mid(0, NoticeLines);
+    if (lines.size() > NoticeLines)
+        shown.push_back(QStringLiteral("и ещё %1").arg(lines.size() - NoticeLines));
+    return shown.join(QLatin1Char('\n'));
+}
+
+QString todayToolTip(qsizetype count)
+{
+    if (count <= 0)
+        return AppName;
+    const qsizetype lastTwo = count % 100;
+    const qsizetype last = count % 10;
+    const char* word = "событий";
+    if (last == 1 && lastTwo != 11)
+        word = "событие";
+    else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        word = "события";
+    return QStringLiteral("%1 — сегодня %2 %3").arg(AppName).arg(count).arg(QString::fromUtf8(word));
+}
+
+TodayReminder::TodayReminder(SettingsStore& store, TrayIcon& icon, QObject* parent)
+    : QObject(parent), store_(store), icon_(icon), notifier_(createDesktopNotifier(this))
+{
+    connect(notifier_, &DesktopNotifier::answered, this, &TodayReminder::answered);
+    connect(notifier_, &DesktopNotifier::clicked, this, &TodayReminder::clicked);
+}
+
+void TodayReminder::showCount(qsizetype count)
+{
+    icon_.setToolTip(todayToolTip(count));
+}
+
+void TodayReminder::remind(const QStringList& lines, std::chrono::year_month_day day)
+{
+    const std::string today = dayText(day);
+    if (lines.isEmpty() || lastNotified(store_) == today)
+        return;
+    // Kept before the desktop answers: a start a moment later the same day
+    // reminds no more, whatever the desktop does with this notice.
+    store_.setText(settings::AppKey, LastNotifiedValue, today);
+    summary_ = QStringLiteral("Сегодня");
+    body_ = todayNoticeBody(lines);
+    notifier_->notify(DesktopNotice{AppName, QStringLiteral("zoryanka"), summary_, body_, QStringLiteral("Показать")});
+}
+
+void TodayReminder::answered(bool shown)
+{
+    // Without the desktop's service the icon says it instead.
+    if (!shown)
+        icon_.showMessage(summary_, body_);
+}
+
+} // namespace zor

@@ -1,0 +1,55 @@
+#pragma once
+// Today's lines of the two panes outside the window: once a day a desktop
+// notice with them (the tray icon's message where the desktop has no
+// notification service), and the count of them in the tray icon's tooltip.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+
+class QTextEdit;
+
+namespace zor {
+
+class DesktopNotifier;
+class SettingsStore;
+class TrayIcon;
+
+inline constexpr qsizetype NoticeLines = 5; // lines a notice lists before «и ещё N»
+
+// The lines of the panes that stand for today, upper pane first, as they read
+// there without their «Сегодня » and the blanks around the rest.
+QStringList todayLines(const QTextEdit& dates, const QTextEdit& birth);
+// The notice's text: the first NoticeLines lines, then «и ещё N» for the rest.
+QString todayNoticeBody(const QStringList& lines);
+// «Зорянка — сегодня N событие/события/событий»; «Зорянка» for none.
+QString todayToolTip(qsizetype count);
+
+class TodayReminder : public QObject {
+    Q_OBJECT
+public:
+    TodayReminder(SettingsStore& store, TrayIcon& icon, QObject* parent);
+
+    // Puts the count of today's lines into the icon's tooltip.
+    void showCount(qsizetype count);
+    // Shows the notice of today's lines, unless there are none or the day
+    // was reminded of already (the store's LastNotified, "dd.MM.yyyy").
+    void remind(const QStringList& lines, std::chrono::year_month_day day);
+
+Q_SIGNALS:
+    // The user clicked the desktop's notice: the main window is wanted.
+    void clicked();
+
+private:
+    void answered(bool shown);
+
+    SettingsStore& store_;
+    TrayIcon& icon_;
+    DesktopNotifier* notifier_;
+    QString summary_; // of the notice on its way
+    QString body_;
+};
+
+} // namespace zor
