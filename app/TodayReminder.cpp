@@ -1,5 +1,7 @@
 #include "app/TodayReminder.h"
 
+#include "app/AppIcon.h"
+
 #include "platform/core/AppError.h"
 #include "platform/core/StoreLayout.h"
 #include "platform/qt/DesktopNotifier.h"
@@ -93,7 +95,8 @@ void TodayReminder::remind(const QStringList& lines, std::chrono::year_month_day
     store_.setText(settings::AppKey, LastNotifiedValue, today);
     summary_ = QStringLiteral("Сегодня");
     body_ = todayNoticeBody(lines);
-    notifier_->notify(DesktopNotice{AppName, QStringLiteral("zoryanka"), summary_, body_, QStringLiteral("Показать")});
+    notifier_->notify(DesktopNotice{AppName, QStringLiteral("zoryanka"), summary_, body_, QStringLiteral("Показать"),
+                                    appIconPixmap(48).toImage()});
 }
 
 void TodayReminder::answered(bool shown)

@@ -2,6 +2,7 @@
 
 #include "platform/linux/SdBusCall.h"
 
+#include <vector>
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -43,12 +45,61 @@ std::string sessionBusAddress()
 struct Request {
     std::string appName, iconName, summary, body, defaultAction;
     std::uint32_t replaces = 0;
+    // The image as the notification service takes it: RGBA, 8 bits a channel.
+    int width = 0, height = 0, rowBytes = 0;
+    std::vector<std::uint8_t> pixels;
 };
 
 Request requestOf(const DesktopNotice& n, std::uint32_t replaces)
 {
-    return {n.appName.toStdString(), n.iconName.toStdString(),      n.summary.toStdString(),
-            n.body.toStdString(),    n.defaultAction.toStdString(), replaces};
+    Request r;
+    r.appName = n.appName.toStdString();
+    r.iconName = n.iconName.toStdString();
+    r.summary = n.summary.toStdString();
+    r.body = n.body.toStdString();
+    r.defaultAction = n.defaultAction.toStdString();
+    r.replaces = replaces;
+    if (!n.image.isNull()) {
+        const QImage rgba = n.image.convertToFormat(QImage::Format_RGBA8888);
+        r.width = rgba.width();
+        r.height = rgba.height();
+        r.rowBytes = static_cast<int>(rgba.bytesPerLine());
+        r.pixels.assign(rgba.constBits(), rgba.constBits() + rgba.sizeInBytes());
+    }
+    return r;
+}
+
+// Notify's arguments: the texts, the click's action when there is one, and
+// the image among the hints when there is one.
+int appendNotify(sd_bus_message* m, const Request& r, bool listen)
+{
+    int rc = sd_bus_message_append(m, "susss", r.appName.c_str(), r.replaces, r.iconName.c_str(), r.summary.c_str(),
+                                   r.body.c_str());
+    if (rc >= 0)
+        rc = listen ? sd_bus_message_append(m, "as", 2, DefaultKey, r.defaultAction.c_str())
+                    : sd_bus_message_append(m, "as", 0);
+    if (rc >= 0)
+        rc = sd_bus_message_open_container(m, 'a', "{sv}");
+    if (rc >= 0 && !r.pixels.empty()) {
+        rc = sd_bus_message_open_container(m, 'e', "sv");
+        if (rc >= 0)
+            rc = sd_bus_message_append(m, "s", "image-data");
+        if (rc >= 0)
+            rc = sd_bus_message_open_container(m, 'v', "(iiibiiay)");
+        if (rc >= 0)
+            rc = sd_bus_message_open_container(m, 'r', "iiibiiay");
+        if (rc >= 0)
+            rc = sd_bus_message_append(m, "iiibii", r.width, r.height, r.rowBytes, 1, 8, 4);
+        if (rc >= 0)
+            rc = sd_bus_message_append_array(m, 'y', r.pixels.data(), r.pixels.size());
+        for (int i = 0; i < 3 && rc >= 0; ++i)
+            rc = sd_bus_message_close_container(m);
+    }
+    if (rc >= 0)
+        rc = sd_bus_message_close_container(m);
+    if (rc >= 0)
+        rc = sd_bus_message_append(m, "i", -1);
+    return rc;
 }
 
 } // namespace
@@ -130,13 +181,7 @@ void deliver(const std::shared_ptr<Job>& job, const std::string& address, sdbus:
         return job->finish(Failed);
 
     const sdbus::MessagePtr call = sdbus::newCall(bus.get(), Service, ServicePath, Service, "Notify");
-    const int appended =
-        !call ? -1
-        : listen
-            ? sd_bus_message_append(call.get(), "susssasa{sv}i", r.appName.c_str(), r.replaces, r.iconName.c_str(),
-                                    r.summary.c_str(), r.body.c_str(), 2, DefaultKey, r.defaultAction.c_str(), 0, -1)
-            : sd_bus_message_append(call.get(), "susssasa{sv}i", r.appName.c_str(), r.replaces, r.iconName.c_str(),
-                                    r.summary.c_str(), r.body.c_str(), 0, 0, -1);
+    const int appended = call ? appendNotify(call.get(), r, listen) : -1;
     if (appended < 0)
         return job->finish(Failed);
     const sdbus::MessagePtr reply = sdbus::send(bus.get(), call.get(), deadline);

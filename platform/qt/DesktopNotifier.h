@@ -5,6 +5,7 @@
 
 #include "platform/core/Installable.h"
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 
@@ -16,6 +17,9 @@ struct DesktopNotice {
     QString summary;
     QString body;
     QString defaultAction; // the caption of the click on the notice; empty: no action
+    // The icon itself, for desktops whose theme lacks iconName (a program run
+    // from its build folder): sent as the notice's image when not null.
+    QImage image;
 };
 
 class DesktopNotifier : public QObject {

@@ -58,6 +58,7 @@ TEST_F(TodayNoticeBusTest, OneNoticeAtStartNoneAtTheNextStartThatDayOneAfterMidn
     const auto first = calls().front();
     EXPECT_EQ(first.appName, QStringLiteral("Зорянка"));
     EXPECT_EQ(first.appIcon, QStringLiteral("zoryanka"));
+    EXPECT_EQ(first.imageWidth, 48); // the program's own icon beside its theme name
     EXPECT_EQ(first.summary, QStringLiteral("Сегодня"));
     EXPECT_EQ(first.body, QStringLiteral("Ёлка"));
     EXPECT_EQ(first.actions, (QStringList{QStringLiteral("default"), QStringLiteral("Показать")}));

@@ -4,6 +4,7 @@
 // from a config of its own: no service can be started on it, and the user's
 // session bus is never touched.
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
@@ -87,6 +88,9 @@ public:
         QString body;
         QStringList actions;
         int expireTimeout = 0;
+        // The "image-data" hint's width and height and its bytes; 0 without one.
+        int imageWidth = 0, imageHeight = 0;
+        qsizetype imageBytes = 0;
     };
 
     std::vector<Call> calls() const
@@ -104,9 +108,19 @@ public Q_SLOTS:
     uint Notify(const QString& appName, uint replacesId, const QString& appIcon, const QString& summary,
                 const QString& body, const QStringList& actions, const QVariantMap& hints, int expireTimeout)
     {
-        Q_UNUSED(hints);
         QMutexLocker lock(&mutex_);
-        calls_.push_back({appName, replacesId, appIcon, summary, body, actions, expireTimeout});
+        Call call{appName, replacesId, appIcon, summary, body, actions, expireTimeout};
+        if (hints.contains(QStringLiteral("image-data"))) {
+            const QDBusArgument image = hints.value(QStringLiteral("image-data")).value<QDBusArgument>();
+            int rowBytes = 0, bits = 0, channels = 0;
+            bool alpha = false;
+            QByteArray bytes;
+            image.beginStructure();
+            image >> call.imageWidth >> call.imageHeight >> rowBytes >> alpha >> bits >> channels >> bytes;
+            image.endStructure();
+            call.imageBytes = bytes.size();
+        }
+        calls_.push_back(call);
         if (silent_)
             setDelayedReply(true); // and never answer
         return static_cast<uint>(calls_.size()) + 100;

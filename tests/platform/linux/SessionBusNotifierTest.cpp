@@ -19,7 +19,7 @@ namespace {
 using test::NotificationsService;
 
 const DesktopNotice Notice{QStringLiteral("Зорянка"), QStringLiteral("zoryanka"), QStringLiteral("Сегодня"),
-                           QStringLiteral("Ёлка\nИвана"), QStringLiteral("Показать")};
+                           QStringLiteral("Ёлка\nИвана"), QStringLiteral("Показать"), QImage()};
 
 class SessionBusNotifierTest : public ::testing::Test {
 protected:
@@ -34,6 +34,25 @@ protected:
     test::PrivateSessionBus bus;
     std::unique_ptr<NotificationsService> service;
 };
+
+// The icon itself goes with the notice, for a desktop whose theme lacks it.
+TEST_F(SessionBusNotifierTest, AnImageGoesAsTheNoticesImageData)
+{
+    ASSERT_NO_FATAL_FAILURE(startService());
+    SessionBusNotifier notifier(nullptr, bus.address());
+    QSignalSpy answered(&notifier, &DesktopNotifier::answered);
+    DesktopNotice withImage = Notice;
+    withImage.image = QImage(48, 32, QImage::Format_ARGB32);
+    withImage.image.fill(Qt::red);
+    notifier.notify(withImage);
+    ASSERT_TRUE(answered.wait(5000));
+    const auto calls = service->standIn().calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].imageWidth, 48);
+    EXPECT_EQ(calls[0].imageHeight, 32);
+    EXPECT_EQ(calls[0].imageBytes, 48 * 32 * 4);
+    EXPECT_EQ(calls[0].appIcon, Notice.iconName);
+}
 
 TEST_F(SessionBusNotifierTest, HandsTheNoticeToTheServiceAndHearsItsClick)
 {
@@ -56,6 +75,7 @@ TEST_F(SessionBusNotifierTest, HandsTheNoticeToTheServiceAndHearsItsClick)
     EXPECT_EQ(calls[0].body, Notice.body);
     EXPECT_EQ(calls[0].actions, (QStringList{QStringLiteral("default"), QStringLiteral("Показать")}));
     EXPECT_EQ(calls[0].expireTimeout, -1);
+    EXPECT_EQ(calls[0].imageWidth, 0); // none given, none sent
 
     // Another notice's click, or another action of this one, is not this click.
     service->sendActionInvoked(999, QStringLiteral("default"));
