@@ -2,6 +2,7 @@
 
 #include "app/AppIcon.h"
 #include "app/MainU.h"
+#include "app/ReadyMark.h"
 #include "app/StoreNotices.h"
 #include "events/core/FirstStart.h"
 #include "platform/core/Autostart.h"
@@ -63,6 +64,7 @@ int runMainWindow()
     // Without a notification area the window is the only way to reach the
     // program; a panel that starts after the program is waited for first.
     main.startInTray();
+    markReadyAtFirstTurn();
     const int result = QApplication::exec();
     // Ended: a copy started while this one takes its windows down must not
     // take this one's listener for a running copy.

@@ -11,7 +11,7 @@
 #include "events/core/Scans.h"
 #include "events/core/structU.h"
 #include "events/ui/DatBirthFilesU.h"
-#include "events/ui/SearchU.h"
+#include "events/ui/SearchWindow.h"
 #include "platform/core/Clock.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/EndSignals.h"
@@ -98,10 +98,10 @@ TfmMain::TfmMain(const Services& services, EventScanHooks hooks, QWidget* parent
     // An error in FormCreate ends it; the window is still made, hidden as at every start.
     runHandler(this, [this] { FormCreate(); });
 
-    // The windows that live for the whole run, made at start-up and hidden
-    // until used: the birthday search, then today's alarms.
-    new TfmSearch(services_.appDir, this);
-    new TfrmTodayEvents(this);
+    // The birthday search is made at its first showing, for this folder and
+    // owned by this window; today's alarms at the first «Просмотреть события
+    // на сегодня». Either is kept to the end of the run once made.
+    events::ui::makeSearchWindowOnDemand(services_.appDir, this);
 }
 
 TfmMain::~TfmMain() = default;
@@ -310,7 +310,7 @@ void TfmMain::actBudExecute()
 
 void TfmMain::N15Click()
 {
-    frmTodayEvents->showToday(services_.appDir);
+    windowOnDemand(frmTodayEvents, this).showToday(services_.appDir);
 }
 
 void TfmMain::actDatesExecute()

@@ -37,7 +37,7 @@ private:
     GlobalInstance<TfrmTodayEvents> instance_;
 };
 
-// Made at start-up with the main window.
+// The one window of the run, made at its first showing, owned by the main window.
 extern TfrmTodayEvents* frmTodayEvents;
 
 } // namespace zor

@@ -53,7 +53,7 @@ private:
     GlobalInstance<TfmSearch> instance_;
 };
 
-// The one search window of the run, made at start-up.
+// The one search window of the run, made at its first showing (SearchWindow.h).
 extern TfmSearch* fmSearch;
 
 } // namespace zor

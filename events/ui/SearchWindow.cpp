@@ -2,13 +2,43 @@
 
 #include "events/ui/SearchU.h"
 #include "platform/core/AppError.h"
+#include "platform/qt/WindowOnDemand.h"
+
+#include <QPointer>
+#include <QWidget>
 
 namespace zor::events::ui {
 
+namespace {
+
+// The folder and owner of the search window still to be made. The owner is
+// watched: once it has gone, there is nothing to make the window for.
+struct SearchRecipe {
+    std::filesystem::path appDir;
+    QPointer<QWidget> owner;
+};
+
+SearchRecipe& recipe()
+{
+    static SearchRecipe r;
+    return r;
+}
+
+} // namespace
+
+void makeSearchWindowOnDemand(std::filesystem::path appDir, QWidget* owner)
+{
+    recipe() = {std::move(appDir), owner};
+}
+
 void showSearchWindow()
 {
-    if (!fmSearch)
-        throw AppError("Окно поиска ещё не создано");
+    if (!fmSearch) {
+        const SearchRecipe& r = recipe();
+        if (!r.owner)
+            throw AppError("Окно поиска ещё не создано");
+        windowOnDemand(fmSearch, r.appDir, r.owner.data());
+    }
     fmSearch->exec();
 }
 

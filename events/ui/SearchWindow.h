@@ -1,9 +1,19 @@
 #pragma once
-// What the event list window needs of the birthday search.
+// What the event list window needs of the birthday search, and where the
+// search window comes from: it is made at its first showing, for the folder
+// and owner given beforehand, and kept (with its results) while its owner lives.
+
+#include <filesystem>
+
+class QWidget;
 
 namespace zor::events::ui {
 
-// Shows the search window made at start-up, modally; returns when it closes.
+// The search window, once made, searches appDir's Birthdays.txt and belongs
+// to owner. Nothing is made here; a window made already stays as it is.
+void makeSearchWindowOnDemand(std::filesystem::path appDir, QWidget* owner);
+
+// Shows the search window modally, making it the first time; returns when it closes.
 void showSearchWindow();
 
 } // namespace zor::events::ui

@@ -1,5 +1,7 @@
 #include "tests/support/MainWindowFixture.h"
 #include "events/ui/SearchU.h"
+#include "events/ui/SearchWindow.h"
+#include "tests/support/ModalDriver.h"
 #include "settings/ui/PrefU.h"
 #include "platform/qt/EndSignals.h"
 #include "text/ui/PricU.h"
@@ -363,6 +365,13 @@ TEST_F(MainWindowTest, CollectionsComeFromTheirFolderAndOwnFilesFromAppDir)
     services.collections = shipped;
     TfmMain& w = make();
     EXPECT_EQ(w.AppDir, QString::fromStdString(appDir.string()));
+    std::ofstream(appDir / "Birthdays.txt", std::ios::binary) << "05.11 x\r\n";
+    EXPECT_EQ(fmSearch, nullptr) << "made at its first showing";
+    {
+        zor::testing::ModalDriver driver([](QWidget* box) { box->close(); });
+        events::ui::showSearchWindow();
+        EXPECT_TRUE(driver.acted());
+    }
     ASSERT_NE(fmSearch, nullptr);
     EXPECT_EQ(fmSearch->searchedFile(), appDir / "Birthdays.txt");
     w.action("actBibl")->trigger();

@@ -77,15 +77,15 @@ TEST_F(MainAlarmWindows, EndingTheProgramWithTheListOpenKeepsItsAlarms)
     EXPECT_EQ(saved[1].Msg, cp1251::fromUtf8("обед").bytes);
 }
 
-TEST_F(MainAlarmWindows, TodaysWindowIsMadeAtStartAndAlarmsFireWhileItIsOpen)
+TEST_F(MainAlarmWindows, TodaysWindowIsMadeAtItsFirstShowingAndAlarmsFireWhileItIsOpen)
 {
     TfmMain& w = make();
-    ASSERT_NE(frmTodayEvents, nullptr);
-    EXPECT_EQ(frmTodayEvents->parentWidget(), &w);
-    EXPECT_FALSE(frmTodayEvents->isVisible());
+    EXPECT_EQ(frmTodayEvents, nullptr);
     writeAlarm("10:00:01  6", "пора");
     int listed = 0;
+    QWidget* shown = nullptr;
     zor::testing::ModalDriver driver([&](QWidget* box) {
+        shown = box;
         listed = frmTodayEvents->RowCount() - 1;
         fakeClock.advance(std::chrono::seconds{1});
         w.Timer1Timer();
@@ -93,8 +93,27 @@ TEST_F(MainAlarmWindows, TodaysWindowIsMadeAtStartAndAlarmsFireWhileItIsOpen)
     });
     w.action("N15")->trigger();
     EXPECT_TRUE(driver.acted());
+    ASSERT_NE(frmTodayEvents, nullptr);
+    EXPECT_EQ(shown, frmTodayEvents);
+    EXPECT_EQ(frmTodayEvents->parentWidget(), &w);
+    EXPECT_FALSE(frmTodayEvents->isVisible());
     EXPECT_EQ(listed, 1);
     EXPECT_TRUE(boxTexts().contains(QStringLiteral("пора")));
+
+    // The next showing is the same window with a list taken afresh: the
+    // alarm has fired, so only the title row and one empty row are left.
+    TfrmTodayEvents* first = frmTodayEvents;
+    int rows = 0;
+    zor::testing::ModalDriver again([&](QWidget* box) {
+        rows = frmTodayEvents->RowCount();
+        box->close();
+    });
+    w.action("N15")->trigger();
+    EXPECT_TRUE(again.acted());
+    EXPECT_EQ(frmTodayEvents, first);
+    EXPECT_EQ(rows, 2);
+    window.reset();
+    EXPECT_EQ(frmTodayEvents, nullptr);
 }
 
 TEST_F(MainAlarmWindows, AnAlarmMadeWithTheListStillOpenFiresAndADeletedOneDoesNot)

@@ -1,6 +1,7 @@
 #include "events/ui/SearchU.h"
 #include "events/ui/SearchWindow.h"
 
+#include "platform/core/AppError.h"
 #include "platform/core/Cp1251.h"
 #include "platform/fakes/RecordingBoxes.h"
 #include "tests/support/MainWindowFixture.h"
@@ -172,17 +173,71 @@ TEST_F(SearchWindow, ShowSearchWindowRunsItModallyAndEscCloses)
     EXPECT_EQ(results(), QStringList{u"05.11.1975"_s});
 }
 
-class SearchAtStartUp : public apptest::MainWindowFixture {};
+class SearchFromMainWindow : public apptest::MainWindowFixture {};
 
-TEST_F(SearchAtStartUp, MainWindowMakesTheOneHiddenSearchWindowForItsFolder)
+// The main window does not make the search window; the first showing makes
+// it for the program's folder, owned by the main window, and every later
+// showing brings back the same window with the results of the earlier ones.
+TEST_F(SearchFromMainWindow, IsMadeAtItsFirstShowingAndKeepsItsResultsForTheRun)
 {
+    std::ofstream(appDir / "Birthdays.txt", std::ios::binary) << cp("05.11.1975 Маши\r\n12.06 Веры\r\n");
     TfmMain& w = make();
+    EXPECT_EQ(fmSearch, nullptr);
+
+    TfmSearch* shown = nullptr;
+    const auto searchAndClose = [&](const QString& text) {
+        return [&, text](QWidget* box) {
+            shown = fmSearch;
+            ASSERT_EQ(box, fmSearch);
+            fmSearch->Edit1()->setText(text);
+            QTest::mouseClick(fmSearch->Button1(), Qt::LeftButton);
+            QTest::keyClick(fmSearch, Qt::Key_Escape);
+        };
+    };
+    {
+        testing::ModalDriver driver(searchAndClose(u"Маши"_s));
+        events::ui::showSearchWindow();
+        ASSERT_TRUE(driver.acted());
+    }
     ASSERT_NE(fmSearch, nullptr);
+    TfmSearch* first = fmSearch;
+    EXPECT_EQ(shown, first);
     EXPECT_EQ(fmSearch->parent(), &w);
     EXPECT_FALSE(fmSearch->isVisible());
     EXPECT_EQ(fmSearch->searchedFile(), appDir / "Birthdays.txt");
+    {
+        testing::ModalDriver driver(searchAndClose(u"Веры"_s));
+        events::ui::showSearchWindow();
+        ASSERT_TRUE(driver.acted());
+    }
+    EXPECT_EQ(fmSearch, first);
+    ASSERT_EQ(fmSearch->ListBox1()->count(), 2);
+    EXPECT_EQ(fmSearch->ListBox1()->item(0)->text(), u"05.11.1975"_s);
+    EXPECT_EQ(fmSearch->ListBox1()->item(1)->text(), u"12.06 "_s);
+    EXPECT_TRUE(recorded.shown.empty());
+
+    // The window goes with its owner, and no window is made for an owner that has gone.
     window.reset();
     EXPECT_EQ(fmSearch, nullptr);
+    EXPECT_THROW(events::ui::showSearchWindow(), AppError);
+    EXPECT_EQ(fmSearch, nullptr);
+}
+
+// A second main window (a test's fresh start) makes its own search window for its own folder.
+TEST_F(SearchFromMainWindow, AFreshMainWindowSearchesItsOwnFolder)
+{
+    make();
+    window.reset();
+    QTemporaryDir other;
+    services.appDir = other.path().toStdString();
+    TfmMain& w = make();
+    EXPECT_EQ(fmSearch, nullptr);
+    testing::ModalDriver driver([](QWidget* box) { box->close(); });
+    events::ui::showSearchWindow();
+    EXPECT_TRUE(driver.acted());
+    ASSERT_NE(fmSearch, nullptr);
+    EXPECT_EQ(fmSearch->parent(), &w);
+    EXPECT_EQ(fmSearch->searchedFile(), services.appDir / "Birthdays.txt");
 }
 
 } // namespace

@@ -1,0 +1,102 @@
+// The first showing of the windows made on demand, in a fresh process with
+// the main window made (hidden, as at start): the birthday search over a
+// 1,000-line Birthdays.txt and today's alarms over ten alarms. Each is timed
+// from the command to the first turn of the window's own modal loop, once,
+// since only the very first showing makes the window.
+
+#include "app/MainU.h"
+#include "alarms/core/AlarmFile.h"
+#include "alarms/ui/TodayEventsU.h"
+#include "events/ui/SearchU.h"
+#include "events/ui/SearchWindow.h"
+#include "platform/fakes/FakeAlarmServices.h"
+#include "platform/fakes/FakeAutostart.h"
+#include "platform/fakes/FakeTrayIcon.h"
+#include "platform/fakes/MemoryStore.h"
+#include "platform/fakes/RecordingBoxes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+zor::TfmMain* mainWindow = nullptr;
+
+// Runs show, which opens a modal window, and times it up to the first turn
+// of that window's loop, where the window is closed.
+void timeModalShowing(benchmark::State& state, const std::function<void()>& show, const std::function<bool()>& made)
+{
+    for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
+        std::chrono::duration<double> shown{};
+        QTimer::singleShot(0, [&] {
+            shown = std::chrono::steady_clock::now() - started;
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->close();
+        });
+        show();
+        state.SetIterationTime(shown.count());
+    }
+    if (!made())
+        state.SkipWithError("the window was not made");
+}
+
+void BM_FirstSearchShowing(benchmark::State& state)
+{
+    timeModalShowing(state, [] { zor::events::ui::showSearchWindow(); },
+                     [] { return zor::fmSearch != nullptr; });
+}
+BENCHMARK(BM_FirstSearchShowing)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FirstTodayShowing(benchmark::State& state)
+{
+    timeModalShowing(state, [] { mainWindow->action("N15")->trigger(); },
+                     [] { return zor::frmTodayEvents != nullptr; });
+}
+BENCHMARK(BM_FirstTodayShowing)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const std::filesystem::path appDir = dir.path().toStdString();
+    {
+        std::ofstream birthdays(appDir / "Birthdays.txt", std::ios::binary);
+        for (int i = 0; i < 1000; ++i)
+            birthdays << (i % 28 + 10) % 28 + 1 << ".0" << i % 9 + 1 << ".1980 Ivana" << i << "\r\n";
+        std::vector<zor::alarms::AlarmRecord> alarms;
+        for (int i = 0; i < 10; ++i)
+            alarms.push_back({"23:59:" + std::to_string(10 + i) + "  0123456", "msg", "", "", false});
+        zor::alarms::SaveAlarms(appDir, alarms);
+    }
+    zor::fakes::MemoryStore store;
+    zor::fakes::FakeAutostart autostart;
+    zor::fakes::FakeAlarmServices alarmServices;
+    zor::Services services{store, autostart, alarmServices, appDir / "zoryanka", appDir, appDir};
+    zor::fakes::RecordingBoxes boxes;
+    zor::ScopedInstall<zor::Boxes> boxesGuard{boxes};
+    zor::fakes::FakeTrayIconFactory trayFactory;
+    zor::ScopedInstall<zor::TrayIconFactory> trayGuard{trayFactory};
+    auto window = std::make_unique<zor::TfmMain>(services);
+    mainWindow = window.get();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
