@@ -12,7 +12,9 @@
 #include "events/core/structU.h"
 #include "events/ui/DatBirthFilesU.h"
 #include "events/ui/SearchU.h"
+#include "platform/core/AppError.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Process.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/EndSignals.h"
 #include "platform/qt/Handler.h"
@@ -130,6 +132,7 @@ void TfmMain::useEventCalendarWhereNoHook()
         hooks_.printDates = [fontColor](QTextEdit& pane) {
             PaneWriter writer(pane);
             events::PrintDates(writer, fontColor());
+            writer.finish();
         };
     if (!hooks_.scanBirth)
         hooks_.scanBirth = [this](std::chrono::year_month_day day, std::int32_t ahead, const std::string& path) {
@@ -139,6 +142,7 @@ void TfmMain::useEventCalendarWhereNoHook()
         hooks_.printBirth = [fontColor](QTextEdit& pane) {
             PaneWriter writer(pane);
             events::PrintBirth(writer, fontColor());
+            writer.finish();
         };
 }
 
@@ -203,9 +207,20 @@ void TfmMain::FormCreate()
 {
     PaneRatio = InitialPaneRatio;
     AppDir = QString::fromStdString(services_.appDir.string());
-    readPropExecute();
+    // The load re-reads when it finds a look-ahead other than 0; that read
+    // stands for the one below as well.
+    startUp_ = StartUp::Loading;
+    try {
+        readPropExecute();
+    } catch (...) {
+        startUp_ = StartUp::Over;
+        throw;
+    }
+    const bool readByLoad = startUp_ == StartUp::ReadByLoad;
+    startUp_ = StartUp::Over;
     actWeekDayExecute();
-    actReadEventsExecute();
+    if (!readByLoad)
+        actReadEventsExecute();
     remindOfToday();
 }
 
@@ -230,7 +245,30 @@ void TfmMain::actReadEventsExecute()
     hooks_.printDates(*ui->redDates);
     scanList(events::FileList::Birthdays, hooks_.scanBirth);
     hooks_.printBirth(*ui->redBirth);
+    showFirstLine(*ui->redDates);
+    showFirstLine(*ui->redBirth);
     reminder_->showCount(todayLines(*ui->redDates, *ui->redBirth).size());
+}
+
+void TfmMain::readEvents()
+{
+    if (startUp_ != StartUp::Loading) {
+        actReadEventsExecute();
+        return;
+    }
+    // The start-up's own re-read used to follow this one, after the first
+    // birthday scan had made the program's folder current: relative paths of
+    // date-event files are looked up there in the one read as well.
+    startUp_ = StartUp::ReadByLoad;
+    bool birthdaysListed = false;
+    try {
+        birthdaysListed = !events::readFileList(services_.store, events::FileList::Birthdays).empty();
+    } catch (const AppError&) {
+        // The read below meets the same error after the date-event pane.
+    }
+    if (birthdaysListed)
+        setCurrentDirectory(services_.appDir);
+    actReadEventsExecute();
 }
 
 void TfmMain::actWeekDayExecute()
