@@ -47,9 +47,9 @@ void PaneWriter::finish()
     std::map<std::int32_t, qsizetype> length;
     for (std::size_t i = 0; i < runs_.size(); ++i)
         length[runs_[i].color] += runEnd(i) - runs_[i].start;
-    const std::int32_t base =
-        std::max_element(length.begin(), length.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
-            ->first;
+    const std::int32_t base = std::max_element(length.begin(), length.end(), [](const auto& a, const auto& b) {
+                                  return a.second < b.second;
+                              })->first;
 
     qsizetype offset = 0;
     if (pane_.document()->isEmpty()) {
