@@ -5,6 +5,7 @@
 #include "app/AppIcon.h"
 #include "app/PaneSplit.h"
 #include "app/PaneWriter.h"
+#include "app/StartUpFolder.h"
 #include "app/TodayReminder.h"
 #include "app/WeekDays.h"
 #include "events/core/FileLists.h"
@@ -12,9 +13,7 @@
 #include "events/core/structU.h"
 #include "events/ui/DatBirthFilesU.h"
 #include "events/ui/SearchU.h"
-#include "platform/core/AppError.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Process.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/EndSignals.h"
 #include "platform/qt/Handler.h"
@@ -256,18 +255,9 @@ void TfmMain::readEvents()
         actReadEventsExecute();
         return;
     }
-    // The start-up's own re-read used to follow this one, after the first
-    // birthday scan had made the program's folder current: relative paths of
-    // date-event files are looked up there in the one read as well.
+    // The one read at start-up.
     startUp_ = StartUp::ReadByLoad;
-    bool birthdaysListed = false;
-    try {
-        birthdaysListed = !events::readFileList(services_.store, events::FileList::Birthdays).empty();
-    } catch (const AppError&) {
-        // The read below meets the same error after the date-event pane.
-    }
-    if (birthdaysListed)
-        setCurrentDirectory(services_.appDir);
+    enterFolderOfSecondRead(services_.store, services_.appDir);
     actReadEventsExecute();
 }
 
