@@ -5,6 +5,7 @@
 #include "app/AppIcon.h"
 #include "app/PaneSplit.h"
 #include "app/PaneWriter.h"
+#include "app/StartUpFolder.h"
 #include "app/TodayReminder.h"
 #include "app/WeekDays.h"
 #include "events/core/FileLists.h"
@@ -130,6 +131,7 @@ void TfmMain::useEventCalendarWhereNoHook()
         hooks_.printDates = [fontColor](QTextEdit& pane) {
             PaneWriter writer(pane);
             events::PrintDates(writer, fontColor());
+            writer.finish();
         };
     if (!hooks_.scanBirth)
         hooks_.scanBirth = [this](std::chrono::year_month_day day, std::int32_t ahead, const std::string& path) {
@@ -139,6 +141,7 @@ void TfmMain::useEventCalendarWhereNoHook()
         hooks_.printBirth = [fontColor](QTextEdit& pane) {
             PaneWriter writer(pane);
             events::PrintBirth(writer, fontColor());
+            writer.finish();
         };
 }
 
@@ -203,9 +206,20 @@ void TfmMain::FormCreate()
 {
     PaneRatio = InitialPaneRatio;
     AppDir = QString::fromStdString(services_.appDir.string());
-    readPropExecute();
+    // The load re-reads when it finds a look-ahead other than 0; that read
+    // stands for the one below as well.
+    startUp_ = StartUp::Loading;
+    try {
+        readPropExecute();
+    } catch (...) {
+        startUp_ = StartUp::Over;
+        throw;
+    }
+    const bool readByLoad = startUp_ == StartUp::ReadByLoad;
+    startUp_ = StartUp::Over;
     actWeekDayExecute();
-    actReadEventsExecute();
+    if (!readByLoad)
+        actReadEventsExecute();
     remindOfToday();
 }
 
@@ -230,7 +244,21 @@ void TfmMain::actReadEventsExecute()
     hooks_.printDates(*ui->redDates);
     scanList(events::FileList::Birthdays, hooks_.scanBirth);
     hooks_.printBirth(*ui->redBirth);
+    showFirstLine(*ui->redDates);
+    showFirstLine(*ui->redBirth);
     reminder_->showCount(todayLines(*ui->redDates, *ui->redBirth).size());
+}
+
+void TfmMain::readEvents()
+{
+    if (startUp_ != StartUp::Loading) {
+        actReadEventsExecute();
+        return;
+    }
+    // The one read at start-up.
+    startUp_ = StartUp::ReadByLoad;
+    enterFolderOfSecondRead(services_.store, services_.appDir);
+    actReadEventsExecute();
 }
 
 void TfmMain::actWeekDayExecute()

@@ -130,7 +130,8 @@ public:
     // MainWindowLink
     std::int32_t lookAheadDays() const override { return LookAheadDays; }
     void setLookAheadDays(std::int32_t days) override { LookAheadDays = days; }
-    void readEvents() override { actReadEventsExecute(); }
+    // The re-read; at start-up the one that the settings load asks for.
+    void readEvents() override;
     void readProp() override { readPropExecute(); }
     void clearBirthPane() override;
     void setTrayNoClose(bool on) override { trayNoClose_ = on; }
@@ -168,6 +169,9 @@ private:
     QTimer* trayPoll_ = nullptr;
     std::chrono::steady_clock::time_point trayDeadline_;
     bool shownForWantOfTray_ = false;
+    // Loading: FormCreate's settings load is running; ReadByLoad: it has re-read.
+    enum class StartUp { Before, Loading, ReadByLoad, Over };
+    StartUp startUp_ = StartUp::Before;
     bool exiting_ = false;
     bool ended_ = false;
     // False while the session ends without leave to show anything.

@@ -4,9 +4,12 @@
 #include "platform/core/Cp1251.h"
 #include "platform/fakes/FakeDialogs.h"
 #include "settings/ui/PrefU.h"
+#include "tests/support/CurrentDir.h"
+#include "tests/support/TempDir.h"
 
 #include <QAction>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
 
@@ -120,6 +123,64 @@ TEST_F(EventPanesTest, FontColourChosenInThePreferencesColoursTheOrdinaryLines)
     };
     EXPECT_EQ(lines(w.redDates()), dates);
     EXPECT_TRUE(recorded.shown.empty());
+}
+
+// A relative date-event path names a file in the program's folder from the
+// first read on, once a birthday file is listed, wherever the program started.
+TEST_F(EventPanesTest, RelativeDatePathIsReadFromTheProgramFolderAtStartUp)
+{
+    writeCp1251(appDir / "dates.txt", "  21.12 Солнцестояние\r\n");
+    writeCp1251(appDir / "birth.txt", "22.12 Ивана\r\n");
+    test::TempDir elsewhere("zor-start-dir");
+    writeCp1251(elsewhere / "dates.txt", "  23.12 Не отсюда\r\n");
+    store.putText(AppKey + "\\Dates", "item1", "dates.txt");
+    store.putText(AppKey + "\\Birthdays", "item1", "birth.txt");
+    test::CurrentDir started(elsewhere.path());
+    ASSERT_TRUE(started.ok());
+
+    TfmMain& w = make();
+    EXPECT_EQ(w.redDates()->toPlainText(), QStringLiteral("Завтра  Солнцестояние"));
+    EXPECT_EQ(w.redBirth()->toPlainText(), QStringLiteral("Через 2 дня  Ивана"));
+    w.action("actReadEvents")->trigger();
+    EXPECT_EQ(w.redDates()->toPlainText(), QStringLiteral("Завтра  Солнцестояние"));
+}
+
+// After a re-read both panes show their first line, also when they were
+// scrolled down before it.
+TEST_F(EventPanesTest, ReReadLeavesBothPanesAtTheirFirstLine)
+{
+    std::string dates;
+    std::string birth;
+    for (int i = 0; i < 150; ++i) {
+        dates += "  " + std::string(i % 2 ? "20" : "25") + ".12 Событие " + std::to_string(i) + "\r\n";
+        birth += std::string(i % 2 ? "20" : "22") + ".12 Человек " + std::to_string(i) + "\r\n";
+    }
+    writeCp1251(appDir / "dates.txt", dates.c_str());
+    writeCp1251(appDir / "birth.txt", birth.c_str());
+    store.putText(AppKey + "\\Dates", "item1", (appDir / "dates.txt").string());
+    store.putText(AppKey + "\\Birthdays", "item1", (appDir / "birth.txt").string());
+    TfmMain& w = make();
+    showActive();
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "from start-up" : "after Ctrl+R, scrolled down before");
+        if (round == 1) {
+            for (QTextEdit* pane : {w.redDates(), w.redBirth()}) {
+                pane->moveCursor(QTextCursor::End);
+                pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum() / 2);
+                ASSERT_GT(pane->verticalScrollBar()->value(), pane->verticalScrollBar()->minimum());
+            }
+            QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
+        }
+        for (QTextEdit* pane : {w.redDates(), w.redBirth()}) {
+            const QScrollBar* bar = pane->verticalScrollBar();
+            ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->maximum() > bar->minimum() + 1000; }));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(bar->value(), bar->minimum());
+            EXPECT_EQ(pane->cursorForPosition(QPoint(2, 2)).blockNumber(), 0);
+            EXPECT_TRUE(pane->document()->firstBlock().text().startsWith(QStringLiteral("Сегодня")));
+        }
+    }
 }
 
 } // namespace

@@ -105,14 +105,40 @@ TEST_F(MainWindowTest, WeekdayFollowsTheClock)
     EXPECT_EQ(w.Label1()->text(), QStringLiteral("Суббота"));
 }
 
-TEST_F(MainWindowTest, StartUpReadsTwiceWhenTheStoredLookAheadIsNotZero)
+// Whatever the stored look-ahead, start-up scans each listed file once, with
+// the look-ahead as loaded; a later load that changes it re-reads again.
+TEST_F(MainWindowTest, StartUpScansEachListedFileOnce)
 {
-    store.putText(DatesKey, "item1", "/d.txt");
-    store.putText(BirthKey, "item1", "/b.txt");
-    store.putText(AppKey, "days", "7");
-    make();
-    EXPECT_EQ(count("dates /d.txt 7 20"), 2);
-    EXPECT_EQ(count("birth /b.txt 7"), 2);
+    struct Case {
+        const char* days; // stored; nullptr: none (20)
+        std::string ahead;
+    };
+    for (const Case& c : {Case{"7", "7"}, Case{"0", "0"}, Case{nullptr, "20"}}) {
+        SCOPED_TRACE(c.days ? c.days : "none");
+        store.putText(DatesKey, "item1", "/d1.txt");
+        store.putText(DatesKey, "item2", "/d2.txt");
+        store.putText(BirthKey, "item1", "/b.txt");
+        if (c.days)
+            store.putText(AppKey, "days", c.days);
+        log.clear();
+        TfmMain& w = make();
+        const std::vector<std::string> once = {"dates /d1.txt " + c.ahead + " 20", "dates /d2.txt " + c.ahead + " 20",
+                                               "printDates", "birth /b.txt " + c.ahead, "printBirth"};
+        EXPECT_EQ(log, once);
+        EXPECT_EQ(w.Label1()->text(), QStringLiteral("Воскресенье"));
+
+        log.clear();
+        store.putText(AppKey, "days", "9");
+        w.action("readProp")->trigger();
+        const std::vector<std::string> again = {"dates /d1.txt 9 20", "dates /d2.txt 9 20", "printDates",
+                                                "birth /b.txt 9", "printBirth"};
+        EXPECT_EQ(log, again);
+        log.clear();
+        w.action("readProp")->trigger();
+        EXPECT_TRUE(log.empty()) << "the same look-ahead again";
+        window.reset();
+        store = fakes::MemoryStore{};
+    }
 }
 
 TEST_F(MainWindowTest, StartUpReadsOnceWhenTheStoredLookAheadIsZero)

@@ -1,0 +1,16 @@
+#pragma once
+// The current folder for the one re-read at start-up.
+
+#include "platform/core/SettingsStore.h"
+
+#include <filesystem>
+
+namespace zor {
+
+// The start-up once read the events twice, the second time after the first
+// birthday scan had made the program's folder current. For the one read to
+// find relative date-event paths where that second read found them, the
+// program's folder is made current first when a birthday file is listed.
+void enterFolderOfSecondRead(SettingsStore& store, const std::filesystem::path& appDir);
+
+} // namespace zor
