@@ -13,6 +13,7 @@
 #include "events/core/structU.h"
 #include "events/ui/DatBirthFilesU.h"
 #include "events/ui/SearchWindow.h"
+#include "events/ui/TooLargeFiles.h"
 #include "platform/core/Clock.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/EndSignals.h"
@@ -240,6 +241,7 @@ void TfmMain::actReadEventsExecute()
         for (const std::string& path : events::readFileList(services_.store, list))
             scan(today(), LookAheadDays, path);
     };
+    events::ui::forgetTooLargeFiles();
     scanList(events::FileList::Dates, hooks_.scanDates);
     hooks_.printDates(*ui->redDates);
     scanList(events::FileList::Birthdays, hooks_.scanBirth);
@@ -247,6 +249,7 @@ void TfmMain::actReadEventsExecute()
     showFirstLine(*ui->redDates);
     showFirstLine(*ui->redBirth);
     reminder_->showCount(todayLines(*ui->redDates, *ui->redBirth).size());
+    events::ui::tellTooLargeFiles(this);
 }
 
 void TfmMain::readEvents()

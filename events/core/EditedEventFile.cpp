@@ -1,5 +1,7 @@
 #include "events/core/EditedEventFile.h"
 
+#include "events/core/EventFileLimits.h"
+
 #include "platform/core/AppError.h"
 
 #include <algorithm>
@@ -7,23 +9,26 @@
 
 namespace zor::events {
 
-bool readUpToNul(const std::filesystem::path& path, std::string& bytes, bool& cut, FileIdentity& identity)
+ReadOutcome readUpToNul(const std::filesystem::path& path, std::string& bytes, bool& cut, FileIdentity& identity,
+                        std::uint64_t maxBytes)
 {
     bytes.clear();
     cut = false;
     identity = {};
     RegularFileReader file(path);
     if (!file.ok())
-        return false;
+        return ReadOutcome::Failed;
+    // The stated length is no more than a guess (a sparse file states what it
+    // does not hold): the buffer grows by what arrives, one chunk at a time.
     constexpr std::size_t Chunk = 1 << 16;
-    bytes.reserve(std::min<std::uint64_t>(file.size(), std::uint64_t(1) << 26));
+    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), std::uint64_t(1) << 20)));
     for (;;) {
         const std::size_t filled = bytes.size();
         bytes.resize(filled + Chunk);
         const std::ptrdiff_t n = file.read(bytes.data() + filled, Chunk);
         if (n < 0) {
             bytes.clear();
-            return false;
+            return ReadOutcome::Failed;
         }
         bytes.resize(filled + static_cast<std::size_t>(n));
         const std::size_t nul = bytes.find('\0', filled);
@@ -32,12 +37,43 @@ bool readUpToNul(const std::filesystem::path& path, std::string& bytes, bool& cu
             cut = true;
             break;
         }
+        if (bytes.size() > maxBytes) {
+            bytes.clear();
+            bytes.shrink_to_fit();
+            return ReadOutcome::TooLarge;
+        }
         if (n == 0)
             break;
     }
+    if (bytes.size() > maxBytes) {
+        bytes.clear();
+        return ReadOutcome::TooLarge;
+    }
     identity = file.identity();
-    return true;
+    return ReadOutcome::Read;
 }
+
+namespace {
+
+// The bytes of an event file within the limits, as readUpToNul gives them.
+ReadOutcome readEventFile(const std::filesystem::path& path, std::string& bytes, bool& cut, FileIdentity& identity)
+{
+    const ReadOutcome read = readUpToNul(path, bytes, cut, identity, MaxEventFileBytes);
+    if (read == ReadOutcome::Read && countTextLines(bytes) > MaxEventFileLines) {
+        bytes.clear();
+        bytes.shrink_to_fit();
+        identity = {};
+        return ReadOutcome::TooLarge;
+    }
+    return read;
+}
+
+std::string tooLargeText(const std::filesystem::path& path, const char* outcome)
+{
+    return "Файл «" + path.string() + "» слишком велик (" + EventFileLimitsText + "): " + outcome;
+}
+
+} // namespace
 
 std::filesystem::path EditedEventFile::resolved(const std::filesystem::path& path)
 {
@@ -56,8 +92,14 @@ EditedEventFile::Load EditedEventFile::load(const std::filesystem::path& path, S
     edits_.clear();
     std::string bytes;
     bool cut = false;
-    if (!readUpToNul(path, bytes, cut, identity_))
+    switch (readEventFile(path, bytes, cut, identity_)) {
+    case ReadOutcome::Read:
+        break;
+    case ReadOutcome::Failed:
         throw AppError("Cannot open file " + path.string());
+    case ReadOutcome::TooLarge:
+        throw EventFileTooLarge(tooLargeText(path, "он не открыт"));
+    }
     resolved_ = resolved(path);
     base_ = splitTextLines(bytes);
     sortEventLines(base_, mode);
@@ -105,7 +147,10 @@ void EditedEventFile::reloadChanged()
     std::string bytes;
     bool cut = false;
     FileIdentity identity;
-    if (!readUpToNul(path_, bytes, cut, identity)) {
+    const ReadOutcome read = readEventFile(path_, bytes, cut, identity);
+    if (read == ReadOutcome::TooLarge)
+        throw EventFileTooLarge(tooLargeText(path_, "другая программа его изменила, он не записан"));
+    if (read == ReadOutcome::Failed) {
         if (identifyFile(path_).exists || std::filesystem::exists(path_))
             throw AppError("Cannot open file " + path_.string());
         // Removed meanwhile: the user's lines make it anew.

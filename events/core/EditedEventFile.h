@@ -25,7 +25,9 @@ public:
     };
 
     // Reads and sorts the file, forgetting any unsaved change. Throws AppError
-    // "Cannot open file <path>" when it cannot be read.
+    // "Cannot open file <path>" when it cannot be read, and EventFileTooLarge
+    // when it is over the limits of EventFileLimits.h: the lines are then
+    // empty and nothing may be written.
     Load load(const std::filesystem::path& path, SortMode mode);
 
     const std::vector<std::string>& lines() const { return lines_; }
@@ -78,9 +80,17 @@ private:
     std::vector<Edit> edits_;
 };
 
+// The refusal of a file over the limits, naming it.
+class EventFileTooLarge : public AppError {
+public:
+    using AppError::AppError;
+};
+
 // The bytes of a regular file up to its first NUL byte; cut tells whether a
 // NUL was there. Reading stops at the NUL, so a huge file of zeros costs
-// nothing. False when the file cannot be read (see RegularFileReader).
-bool readUpToNul(const std::filesystem::path& path, std::string& bytes, bool& cut, FileIdentity& identity);
+// nothing, and past maxBytes before any NUL (TooLarge, nothing kept). Failed
+// when the file cannot be read (see RegularFileReader).
+ReadOutcome readUpToNul(const std::filesystem::path& path, std::string& bytes, bool& cut, FileIdentity& identity,
+                        std::uint64_t maxBytes);
 
 } // namespace zor::events

@@ -8,7 +8,7 @@
 namespace zor::events {
 
 void offerEvent(std::chrono::year_month_day today, std::int32_t lookAheadDays, std::chrono::sys_days date,
-                std::string_view body, std::optional<std::int32_t> storedYear)
+                std::string_view body, std::optional<std::int32_t> storedYear, std::vector<OfferedEvent>& selected)
 {
     // Wide enough for any 32-bit look-ahead.
     const std::int64_t daysLeft = (date - std::chrono::sys_days{today}).count();
@@ -20,7 +20,14 @@ void offerEvent(std::chrono::year_month_day today, std::int32_t lookAheadDays, s
     text += body;
     if (storedYear)
         appendAnniversary(text, static_cast<int>(std::chrono::year_month_day{date}.year()) - std::int64_t{*storedYear});
-    AddStruct(std::move(text), static_cast<std::int32_t>(daysLeft));
+    selected.push_back({std::move(text), static_cast<std::int32_t>(daysLeft)});
+}
+
+void addOffered(std::vector<OfferedEvent>& selected)
+{
+    for (OfferedEvent& e : selected)
+        AddStruct(std::move(e.text), e.daysLeft);
+    selected.clear();
 }
 
 } // namespace zor::events

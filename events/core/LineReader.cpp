@@ -1,5 +1,7 @@
 #include "events/core/LineReader.h"
 
+#include "events/core/EventFileLimits.h"
+
 #include <algorithm>
 
 namespace zor::events {
@@ -10,7 +12,11 @@ constexpr int LF = 0x0A;
 constexpr int EndOfContent = 0x1A;
 } // namespace
 
-EventFileReader::EventFileReader(const std::filesystem::path& path) : file_(path) {}
+EventFileReader::EventFileReader(const std::filesystem::path& path) : file_(path)
+{
+    if (file_.ok() && file_.size() > MaxEventFileBytes)
+        tooLarge_ = ended_ = true;
+}
 
 int EventFileReader::peek()
 {
@@ -19,6 +25,12 @@ int EventFileReader::peek()
         const std::ptrdiff_t n = file_.read(reinterpret_cast<char*>(buf_.data()), buf_.size());
         pos_ = 0;
         len_ = n > 0 ? static_cast<std::size_t>(n) : 0;
+        received_ += len_;
+        if (received_ > MaxEventFileBytes) {
+            // Grown past the limit since it was opened.
+            tooLarge_ = ended_ = true;
+            len_ = 0;
+        }
         if (len_ == 0)
             return -1;
     }
@@ -34,6 +46,18 @@ int EventFileReader::get()
 }
 
 bool EventFileReader::next(std::string& line)
+{
+    if (!nextLine(line))
+        return false;
+    if (++lines_ > MaxEventFileLines) {
+        tooLarge_ = ended_ = true;
+        line.clear();
+        return false;
+    }
+    return true;
+}
+
+bool EventFileReader::nextLine(std::string& line)
 {
     line.clear();
     if (ended_)

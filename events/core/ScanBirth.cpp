@@ -1,5 +1,6 @@
 #include "events/core/BirthLine.h"
 #include "events/core/EventDates.h"
+#include "events/core/EventFileLimits.h"
 #include "events/core/EventOffer.h"
 #include "events/core/LineReader.h"
 #include "events/core/Scans.h"
@@ -18,6 +19,7 @@ void ScanBirth(std::chrono::year_month_day today, std::int32_t lookAheadDays, co
         return; // nothing can be selected
     EventFileReader reader{std::filesystem::path(path)};
     std::string line;
+    std::vector<OfferedEvent> selected;
     while (reader.next(line)) {
         if (noImen && isNameDayLine(line))
             continue;
@@ -28,8 +30,13 @@ void ScanBirth(std::chrono::year_month_day today, std::int32_t lookAheadDays, co
         const auto date = fixedEventDate(today, split->dayMonth);
         if (!date)
             continue;
-        offerEvent(today, lookAheadDays, *date, split->text, split->year);
+        offerEvent(today, lookAheadDays, *date, split->text, split->year, selected);
     }
+    if (reader.tooLarge()) {
+        noteTooLargeFile(path);
+        return;
+    }
+    addOffered(selected);
 }
 
 } // namespace zor::events

@@ -1,5 +1,6 @@
 #include "events/core/DateLine.h"
 #include "events/core/EventDates.h"
+#include "events/core/EventFileLimits.h"
 #include "events/core/EventOffer.h"
 #include "events/core/LineReader.h"
 #include "events/core/Scans.h"
@@ -12,6 +13,7 @@ void ScanDates(std::chrono::year_month_day today, std::int32_t lookAheadDays, co
         return; // nothing can be selected
     EventFileReader reader{std::filesystem::path(path)};
     std::string line;
+    std::vector<OfferedEvent> selected;
     while (reader.next(line)) {
         // A line that cannot be read is passed over; the lines after it still count.
         const auto split = splitDateLine(line);
@@ -22,8 +24,13 @@ void ScanDates(std::chrono::year_month_day today, std::int32_t lookAheadDays, co
                               : floatingEventDate(today, split->dayMonth, split->weekday);
         if (!date)
             continue;
-        offerEvent(today, lookAheadDays, *date, split->description, split->year);
+        offerEvent(today, lookAheadDays, *date, split->description, split->year, selected);
     }
+    if (reader.tooLarge()) {
+        noteTooLargeFile(path);
+        return;
+    }
+    addOffered(selected);
 }
 
 } // namespace zor::events

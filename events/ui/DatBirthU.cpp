@@ -17,12 +17,28 @@
 #include "ui_DatBirthU.h"
 
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QListWidget>
 #include <QWindow>
 
 namespace zor {
 
 TfmDatBirth* fmDatBirth = nullptr;
+
+namespace {
+
+// A line is shown up to this many bytes, with "…" for the rest: a line of
+// megabytes would hold up the list for seconds. Its bytes stay whole.
+constexpr std::size_t MaxShownLineBytes = 2000;
+
+QString shownLine(const std::string& bytes)
+{
+    if (bytes.size() <= MaxShownLineBytes)
+        return fromCp1251(bytes);
+    return fromCp1251(bytes.substr(0, MaxShownLineBytes)) + QChar(0x2026);
+}
+
+} // namespace
 std::function<void()> TfmDatBirth::showSearch = [] { events::ui::showSearchWindow(); };
 
 TfmDatBirth::TfmDatBirth(TfmDatBirthFiles& files)
@@ -30,6 +46,11 @@ TfmDatBirth::TfmDatBirth(TfmDatBirthFiles& files)
       activation_(*this, [this] { FormActivate(); }), instance_(fmDatBirth, this)
 {
     ui->setupUi(this);
+    // Every line is one row of the same height (the warning icon no taller
+    // than the text), so the list need not measure each of many thousands.
+    const int rowHeight = ui->lstLines->fontMetrics().height();
+    ui->lstLines->setIconSize(QSize(rowHeight, rowHeight));
+    ui->lstLines->setUniformItemSizes(true);
     setFixedDialogFrame(*this, QSize(492, 331));
     centreOnDesktop(*this);
 
@@ -70,6 +91,25 @@ QString TfmDatBirth::curFile() const
 }
 
 // --- Activation ---------------------------------------------------------------
+
+void TfmDatBirth::hideEvent(QHideEvent* e)
+{
+    QDialog::hideEvent(e);
+    // Each showing loads the file anew: a hidden window keeps nothing of it.
+    if (!e->spontaneous())
+        releaseLines();
+}
+
+void TfmDatBirth::releaseLines()
+{
+    loaded_ = false;
+    writable_ = false;
+    file_ = events::EditedEventFile();
+    ui->lstLines->clear();
+    ui->lblStatus->clear();
+    unreadable_ = 0;
+    setListEnabled();
+}
 
 bool TfmDatBirth::event(QEvent* e)
 {
@@ -123,7 +163,12 @@ void TfmDatBirth::FormActivate()
     showLines();
     setListEnabled();
     const std::filesystem::path path(files_.curFilePath());
-    file_.load(path, dates ? events::SortMode::Dates : events::SortMode::Birthdays);
+    try {
+        file_.load(path, dates ? events::SortMode::Dates : events::SortMode::Birthdays);
+    } catch (const events::EventFileTooLarge&) {
+        ui->lblStatus->setText(QStringLiteral("Файл слишком велик: он не открыт и не будет изменён"));
+        throw;
+    }
     writable_ = isWritableFile(path);
     loaded_ = true;
     showLines();
@@ -140,7 +185,7 @@ void TfmDatBirth::showLines()
     unreadable_ = 0;
     const std::vector<std::optional<events::LineProblem>> problems = events::lineProblems(lines, mode);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        auto* item = new QListWidgetItem(fromCp1251(lines[i]));
+        auto* item = new QListWidgetItem(shownLine(lines[i]));
         const auto& problem = problems[i];
         if (problem)
             ++unreadable_;

@@ -4,7 +4,9 @@
 // file is loaded and sorted each time the window becomes active anew, and
 // written whole when a line is deleted, by an editor's "ОК" and at closing.
 // A file it cannot hold whole (a NUL byte in it) or may not write is shown
-// but never written; a file another program changed meanwhile gets the
+// but never written; a file over the limits of EventFileLimits.h is not
+// opened at all; a line is shown cut after a few thousand bytes and kept
+// whole; a hidden window holds none of the file's lines; a file another program changed meanwhile gets the
 // user's changes applied to its new lines; a failed save offers a way out.
 
 #include "events/core/EditedEventFile.h"
@@ -84,6 +86,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void openEditor(int index, bool change);
@@ -95,6 +98,7 @@ private:
     SaveOutcome saveChanges(const QString& lost);
     bool saveAtClose();
     void rewriteSorted();
+    void releaseLines();
 
     std::unique_ptr<Ui::TfmDatBirth> ui;
     TfmDatBirthFiles& files_;

@@ -67,10 +67,25 @@ private:
     FileIdentity identity_;
 };
 
-// The whole content of a regular file into bytes, reusing its storage. False,
-// with bytes empty, when the file cannot be opened as above or a read fails.
-// identity, when given, gets the identity of the file that was read (or an
-// absent one on failure).
+// The most that a whole-file read takes in: no file of the program's comes
+// near it, and a file beyond it (or one whose stated length is beyond it)
+// is refused instead of filling the memory.
+inline constexpr std::uint64_t MaxReadBytes = std::uint64_t(64) << 20;
+
+enum class ReadOutcome {
+    Read,
+    Failed,   // not a regular file, cannot be opened, or a read failed
+    TooLarge, // more than the cap stated or arrived; nothing is kept
+};
+
+// The whole content of a regular file into bytes, reusing its storage; the
+// buffer grows with the bytes that arrive, not from the stated length. bytes
+// is empty unless the outcome is Read. identity, when given, gets the
+// identity of the file that was read (or an absent one otherwise).
+ReadOutcome readRegularFileUpTo(const std::filesystem::path& path, std::string& bytes, std::uint64_t maxBytes,
+                                FileIdentity* identity = nullptr);
+
+// As above with the cap MaxReadBytes; false unless the file was read.
 bool readRegularFile(const std::filesystem::path& path, std::string& bytes, FileIdentity* identity = nullptr);
 
 // Cuts the bytes into lines: a line ends at CR, LF or CR LF; a NUL ends the

@@ -101,25 +101,38 @@ std::ptrdiff_t RegularFileReader::read(char* buffer, std::size_t n)
     }
 }
 
-bool readRegularFile(const std::filesystem::path& path, std::string& bytes, FileIdentity* identity)
+ReadOutcome readRegularFileUpTo(const std::filesystem::path& path, std::string& bytes, std::uint64_t maxBytes,
+                                FileIdentity* identity)
 {
     bytes.clear();
     if (identity)
         *identity = {};
     RegularFileReader file(path);
     if (!file.ok())
-        return false;
-    // Sized once from the file's length, so that a large file costs no
-    // reallocation; a file that grows meanwhile is read to its end all the same.
-    bytes.resize(static_cast<std::size_t>(file.size()) + 1);
+        return ReadOutcome::Failed;
+    if (file.size() > maxBytes)
+        return ReadOutcome::TooLarge;
+    // The stated length is only a first guess: a sparse file states far more
+    // than it holds, and a file may grow or shrink meanwhile. The buffer
+    // grows with what arrives, never past the cap and one byte more (that
+    // byte tells a file over the cap).
+    const std::uint64_t limit = maxBytes + 1;
+    constexpr std::uint64_t FirstGuessCap = std::uint64_t(1) << 20;
     std::size_t filled = 0;
+    bytes.resize(static_cast<std::size_t>(std::min({file.size() + 1, FirstGuessCap, limit})));
     for (;;) {
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() * 2);
+        if (filled == bytes.size()) {
+            if (filled >= limit) {
+                bytes.clear();
+                bytes.shrink_to_fit();
+                return ReadOutcome::TooLarge;
+            }
+            bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(std::uint64_t(filled) * 2, limit)));
+        }
         const std::ptrdiff_t n = file.read(bytes.data() + filled, bytes.size() - filled);
         if (n < 0) {
             bytes.clear();
-            return false;
+            return ReadOutcome::Failed;
         }
         if (n == 0)
             break;
@@ -128,7 +141,12 @@ bool readRegularFile(const std::filesystem::path& path, std::string& bytes, File
     bytes.resize(filled);
     if (identity)
         *identity = file.identity();
-    return true;
+    return ReadOutcome::Read;
+}
+
+bool readRegularFile(const std::filesystem::path& path, std::string& bytes, FileIdentity* identity)
+{
+    return readRegularFileUpTo(path, bytes, MaxReadBytes, identity) == ReadOutcome::Read;
 }
 
 std::string readFileBytes(const std::filesystem::path& path)
