@@ -1,5 +1,7 @@
 #include "EventUiFixture.h"
 
+#include "events/core/EventFileLimits.h"
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -112,6 +114,63 @@ TEST_F(EventListWindow, AFileThatCannotBeLoadedIsNeverWritten)
     // The same window on a readable file afterwards works again.
     const std::string f = writeLines("b.txt", {"01.01 Оли"});
     openList(f, false);
+    EXPECT_TRUE(list.btnAdd()->isEnabled());
+}
+
+TEST_F(EventListWindow, AFileOverTheLimitIsNotOpenedAndNeverWritten)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i <= events::MaxEventFileLines; ++i)
+        bytes += cp("02.02 Пети\r\n");
+    const std::string f = writeBytes("big.txt", bytes);
+    TfmDatBirth& list = openList(f, false);
+    EXPECT_EQ(boxTexts(), QStringList{QString::fromStdString(
+                              "Файл «" + f + "» слишком велик (больше 64 МБ или 1 000 000 строк): он не открыт.")});
+    EXPECT_EQ(list.lblStatus()->text(), "Файл слишком велик: он не открыт и не будет изменён");
+    EXPECT_EQ(list.lstLines()->count(), 0);
+    EXPECT_TRUE(list.lines().empty());
+    for (QWidget* w : std::initializer_list<QWidget*>{list.lstLines(), list.btnAdd(), list.btnEdt(), list.btnDel()})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    list.btnAddClick();
+    EXPECT_FALSE(fmBirthEdt && fmBirthEdt->isVisible());
+    list.close();
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_TRUE(readBytes(f) == bytes);
+    EXPECT_EQ(boxTexts().size(), 1);
+}
+
+TEST_F(EventListWindow, ALongLineIsShownCutAndWrittenBackWhole)
+{
+    const std::string tail(1'000'000, 'z');
+    const std::string f = writeBytes("b.txt", cp("02.02 Пети\r\n01.01 Оли ") + tail + "\r\n");
+    TfmDatBirth& list = openList(f, false);
+    const QStringList shown = shownLines();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1], "02.02 Пети");
+    EXPECT_EQ(shown[0], "01.01 Оли " + QString(2000 - 10, u'z') + QChar(0x2026));
+    EXPECT_EQ(list.lines()[0].size(), 10 + tail.size());
+    // A change to another line writes the long one back byte for byte.
+    list.putLine(1, cp("03.03 Вани"));
+    ASSERT_TRUE(list.commitChange());
+    EXPECT_TRUE(readBytes(f) == cp("01.01 Оли ") + tail + "\r\n" + cp("03.03 Вани\r\n"));
+    list.close();
+    EXPECT_TRUE(readBytes(f) == cp("01.01 Оли ") + tail + "\r\n" + cp("03.03 Вани\r\n"));
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'|').toStdString();
+}
+
+TEST_F(EventListWindow, AHiddenWindowHoldsNoneOfTheFileAndLoadsItAgainWhenShown)
+{
+    const std::string f = writeLines("b.txt", {"02.02 Пети", "01.01 Оли"});
+    TfmDatBirth& list = openList(f, false);
+    EXPECT_TRUE(list.lstLines()->uniformItemSizes());
+    EXPECT_EQ(shownLines().size(), 2);
+    list.close();
+    EXPECT_EQ(list.lstLines()->count(), 0);
+    EXPECT_TRUE(list.lines().empty());
+    EXPECT_FALSE(list.loaded());
+    writeLines("b.txt", {"03.03 Вани"});
+    openList(f, false);
+    EXPECT_EQ(shownLines(), QStringList{"03.03 Вани"});
     EXPECT_TRUE(list.btnAdd()->isEnabled());
 }
 

@@ -423,3 +423,51 @@ TEST_F(StaleTemps, ThroughALinkTheTargetsTempFilesGoAndALinkNamedLikeOneStays)
 }
 
 } // namespace
+
+namespace {
+
+long peakRssKb()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+// The stated length is no measure of what a read needs: a sparse file states
+// gigabytes it does not hold, a file of /proc states nothing yet holds bytes.
+TEST_F(TextFile, WholeFileReadsGrowWithWhatArrivesUpToTheirCap)
+{
+    const fs::path sparse = dir / "sparse.txt";
+    test::writeAll(sparse, "start\r\n");
+    fs::resize_file(sparse, std::uint64_t(2) << 30);
+    std::string bytes = "old";
+    FileIdentity read;
+    const long before = peakRssKb();
+    EXPECT_FALSE(readRegularFile(sparse, bytes, &read));
+    EXPECT_LT(peakRssKb() - before, 16 * 1024) << "kB more at the peak";
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_FALSE(read.exists);
+    EXPECT_EQ(readRegularFileUpTo(sparse, bytes, (std::uint64_t(2) << 30) - 1, &read), ReadOutcome::TooLarge);
+
+    // Just within the cap and just over it, by the stated length.
+    const fs::path small = dir / "small.txt";
+    test::writeAll(small, "0123456789");
+    EXPECT_EQ(readRegularFileUpTo(small, bytes, 10, &read), ReadOutcome::Read);
+    EXPECT_EQ(bytes, "0123456789");
+    EXPECT_TRUE(read.exists);
+    EXPECT_EQ(readRegularFileUpTo(small, bytes, 9, &read), ReadOutcome::TooLarge);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_FALSE(read.exists);
+
+    // Stated empty, yet bytes arrive: read whole, or refused once past the cap.
+    const fs::path status = "/proc/self/status";
+    ASSERT_EQ(fs::file_size(status), 0u);
+    ASSERT_TRUE(readRegularFile(status, bytes));
+    EXPECT_EQ(bytes.rfind("Name:", 0), 0u);
+    EXPECT_GT(bytes.size(), 100u);
+    EXPECT_EQ(readRegularFileUpTo(status, bytes, 100), ReadOutcome::TooLarge);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(readRegularFileUpTo(dir / "missing", bytes, 100), ReadOutcome::Failed);
+}
