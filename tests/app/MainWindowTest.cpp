@@ -1,4 +1,5 @@
 #include "tests/support/MainWindowFixture.h"
+#include "events/core/EventFileLimits.h"
 #include "events/ui/SearchU.h"
 #include "events/ui/SearchWindow.h"
 #include "tests/support/ModalDriver.h"
@@ -168,6 +169,47 @@ TEST_F(MainWindowTest, ReReadWalksBothListsInOrderAndEmptiesThePanes)
     EXPECT_EQ(log, expected);
     EXPECT_TRUE(w.redDates()->toPlainText().isEmpty());
     EXPECT_TRUE(w.redBirth()->toPlainText().isEmpty());
+}
+
+// The scans note the files they passed over for their size; the re-read
+// names them in one box once both panes are written, at every re-read.
+TEST_F(MainWindowTest, FilesTheScansPassedOverAreNamedInOneBoxAfterEachReRead)
+{
+    store.putText(DatesKey, "item1", "/big.txt");
+    store.putText(DatesKey, "item2", "/d.txt");
+    store.putText(BirthKey, "item1", "/Дни рождения.txt");
+    EventScanHooks hooks;
+    const auto scan = [this](std::chrono::year_month_day, std::int32_t, const std::string& path) {
+        log.push_back(path);
+        if (path != "/d.txt")
+            events::noteTooLargeFile(path);
+    };
+    hooks.scanDates = scan;
+    hooks.scanBirth = scan;
+    // Each print logs how many boxes were shown by then.
+    hooks.printDates = [this](QTextEdit&) { log.push_back("printDates " + std::to_string(recorded.shown.size())); };
+    hooks.printBirth = [this](QTextEdit&) { log.push_back("printBirth " + std::to_string(recorded.shown.size())); };
+    TfmMain& w = MainWindowFixture::make(hooks);
+    const QString expected = QStringLiteral("Файл «/big.txt» слишком велик (больше 64 МБ или 1 000 000 строк): он "
+                                            "пропущен\nФайл «/Дни рождения.txt» слишком велик (больше 64 МБ или "
+                                            "1 000 000 строк): он пропущен");
+    ASSERT_FALSE(recorded.shown.empty());
+    for (const auto& box : recorded.shown) {
+        EXPECT_EQ(box.kind, BoxRecord::Kind::Message);
+        EXPECT_EQ(box.title, QStringLiteral("Зорянка"));
+        EXPECT_EQ(box.text, expected);
+    }
+    recorded.shown.clear();
+    log.clear();
+
+    // A note left from elsewhere is not told; each re-read tells its own.
+    events::noteTooLargeFile("/stale.txt");
+    w.action("actReadEvents")->trigger();
+    EXPECT_EQ(log, (std::vector<std::string>{"/big.txt", "/d.txt", "printDates 0", "/Дни рождения.txt",
+                                             "printBirth 0"}));
+    ASSERT_EQ(recorded.shown.size(), 1u);
+    EXPECT_EQ(recorded.shown[0].text, expected);
+    EXPECT_TRUE(events::takeTooLargeFiles().empty());
 }
 
 TEST_F(MainWindowTest, AListValueOfAnotherTypeEndsTheReReadWithAnError)
