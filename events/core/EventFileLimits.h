@@ -14,10 +14,10 @@
 namespace zor::events {
 
 inline constexpr std::uint64_t MaxEventFileBytes = MaxReadBytes; // 64 MB
-inline constexpr std::size_t MaxEventFileLines = 1'000'000;
+inline constexpr std::size_t MaxEventFileLines = 500'000;
 
 // The limits as the messages name them (UTF-8).
-inline constexpr const char* EventFileLimitsText = "больше 64 МБ или 1 000 000 строк";
+inline constexpr const char* EventFileLimitsText = "больше 64 МБ или 500 000 строк";
 
 // The number of lines that splitTextLines makes of the bytes, without making them.
 std::size_t countTextLines(const std::string& bytes);

@@ -8,6 +8,7 @@
 #include "events/ui/LineLook.h"
 #include "events/ui/SearchWindow.h"
 #include "platform/core/AppError.h"
+#include "platform/core/FreeMemory.h"
 #include "platform/core/TextFile.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Handler.h"
@@ -109,6 +110,7 @@ void TfmDatBirth::releaseLines()
     ui->lblStatus->clear();
     unreadable_ = 0;
     setListEnabled();
+    returnFreedMemory();
 }
 
 bool TfmDatBirth::event(QEvent* e)

@@ -190,9 +190,9 @@ TEST_F(MainWindowTest, FilesTheScansPassedOverAreNamedInOneBoxAfterEachReRead)
     hooks.printDates = [this](QTextEdit&) { log.push_back("printDates " + std::to_string(recorded.shown.size())); };
     hooks.printBirth = [this](QTextEdit&) { log.push_back("printBirth " + std::to_string(recorded.shown.size())); };
     TfmMain& w = MainWindowFixture::make(hooks);
-    const QString expected = QStringLiteral("Файл «/big.txt» слишком велик (больше 64 МБ или 1 000 000 строк): он "
+    const QString expected = QStringLiteral("Файл «/big.txt» слишком велик (больше 64 МБ или 500 000 строк): он "
                                             "пропущен\nФайл «/Дни рождения.txt» слишком велик (больше 64 МБ или "
-                                            "1 000 000 строк): он пропущен");
+                                            "500 000 строк): он пропущен");
     ASSERT_FALSE(recorded.shown.empty());
     for (const auto& box : recorded.shown) {
         EXPECT_EQ(box.kind, BoxRecord::Kind::Message);

@@ -113,7 +113,7 @@ TEST_F(EventFileLimitsTest, TheListWindowsLoadRefusesAFileOverALimitNamingIt)
             ADD_FAILURE() << "loaded";
         } catch (const EventFileTooLarge& e) {
             EXPECT_EQ(std::string(e.what()),
-                      "Файл «" + path + "» слишком велик (больше 64 МБ или 1 000 000 строк): он не открыт");
+                      "Файл «" + path + "» слишком велик (больше 64 МБ или 500 000 строк): он не открыт");
         }
         EXPECT_TRUE(file.lines().empty());
         EXPECT_FALSE(file.whole());

@@ -2,6 +2,7 @@
 // into panes that discard the lines: five date-event files (fixed with and
 // without year, floating) and five birthday files (with and without year).
 
+#include "events/core/EventFileLimits.h"
 #include "events/core/Scans.h"
 #include "events/core/structU.h"
 
@@ -107,6 +108,11 @@ const Fixture& fixture(int lines)
     return *f;
 }
 
+class DiscardingSink final : public EventPane {
+public:
+    void appendLine(const std::string&, std::int32_t) override {}
+};
+
 void BM_ReReadTenFiles(benchmark::State& state)
 {
     const int lines = static_cast<int>(state.range(0));
@@ -124,5 +130,44 @@ void BM_ReReadTenFiles(benchmark::State& state)
 }
 
 BENCHMARK(BM_ReReadTenFiles)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// One file at the limits, every line listed: the longest a scan holds up
+// the interface thread. Arg 0: a birthday file of MaxEventFileLines short
+// lines; arg 1: a date file of MaxEventFileBytes in lines of 399 bytes.
+void BM_ScanOneFileAtTheLimit(benchmark::State& state)
+{
+    zor::test::TempDir temp{"zor-events-bench"};
+    zor::test::CurrentDir cwd;
+    const bool bytesLimit = state.range(0) == 1;
+    std::string bytes;
+    char buf[40];
+    for (std::size_t i = 0;; ++i) {
+        std::snprintf(buf, sizeof buf, "%02u.%02u", static_cast<unsigned>(1 + i % 28), static_cast<unsigned>(1 + i % 12));
+        const std::string line = bytesLimit ? "  " + std::string(buf) + std::string(392, 'x')
+                                            : std::string(buf) + ".1970 " + std::to_string(i);
+        if ((bytesLimit && bytes.size() + line.size() + 2 > MaxEventFileBytes)
+            || (!bytesLimit && i == MaxEventFileLines))
+            break;
+        bytes.append(line).append("\r\n");
+    }
+    const std::string path = (temp.path() / "at-limit.txt").string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    std::size_t listed = 0;
+    for (auto _ : state) {
+        if (bytesLimit)
+            ScanDates(Today, LookAhead, path);
+        else
+            ScanBirth(Today, LookAhead, path, temp.path(), false);
+        listed = StructCount();
+        DiscardingSink sink;
+        PrintBirth(sink, 0);
+    }
+    if (!takeTooLargeFiles().empty() || listed < bytes.size() / 400 / 2)
+        state.SkipWithError("the file was not scanned whole");
+    state.counters["lines_listed"] = static_cast<double>(listed);
+    state.counters["file_MB"] = static_cast<double>(bytes.size()) / (1 << 20);
+}
+
+BENCHMARK(BM_ScanOneFileAtTheLimit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

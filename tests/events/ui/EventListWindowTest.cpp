@@ -125,7 +125,7 @@ TEST_F(EventListWindow, AFileOverTheLimitIsNotOpenedAndNeverWritten)
     const std::string f = writeBytes("big.txt", bytes);
     TfmDatBirth& list = openList(f, false);
     EXPECT_EQ(boxTexts(), QStringList{QString::fromStdString(
-                              "Файл «" + f + "» слишком велик (больше 64 МБ или 1 000 000 строк): он не открыт.")});
+                              "Файл «" + f + "» слишком велик (больше 64 МБ или 500 000 строк): он не открыт.")});
     EXPECT_EQ(list.lblStatus()->text(), "Файл слишком велик: он не открыт и не будет изменён");
     EXPECT_EQ(list.lstLines()->count(), 0);
     EXPECT_TRUE(list.lines().empty());
@@ -141,7 +141,7 @@ TEST_F(EventListWindow, AFileOverTheLimitIsNotOpenedAndNeverWritten)
 
 TEST_F(EventListWindow, ALongLineIsShownCutAndWrittenBackWhole)
 {
-    const std::string tail(1'000'000, 'z');
+    const std::string tail(500'000, 'z');
     const std::string f = writeBytes("b.txt", cp("02.02 Пети\r\n01.01 Оли ") + tail + "\r\n");
     TfmDatBirth& list = openList(f, false);
     const QStringList shown = shownLines();

@@ -1,5 +1,10 @@
 // Opening a birthday file in the event list window: load, sort and fill the
-// list, for files of 1,000 and 10,000 lines.
+// list (BM_OpenEventList), and the whole road from showing the window to its
+// list's first paint, then closing it (BM_ShowEventList), for files of 1,000,
+// 10,000 and 100,000 lines; and at the limit of 500,000 lines. The memory
+// counters tell the heap in use (mallinfo2) and the resident size before
+// the window first opens and after it has closed again: a closed window holds
+// nothing of the file.
 
 #include "events/ui/DatBirthFilesU.h"
 #include "events/ui/DatBirthU.h"
@@ -7,13 +12,19 @@
 #include "platform/fakes/MemoryStore.h"
 #include "platform/qt/WindowOnDemand.h"
 
+#include "events/core/EventFileLimits.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <malloc.h>
 #include <random>
+#include <unistd.h>
 
 namespace {
 
@@ -54,7 +65,89 @@ void BM_OpenEventList(benchmark::State& state)
     if (list.lstLines()->count() != state.range(0))
         state.SkipWithError("not every line was shown");
 }
-BENCHMARK(BM_OpenEventList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenEventList)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+double heapMb()
+{
+    return static_cast<double>(mallinfo2().uordblks) / (1 << 20);
+}
+
+double rssMb()
+{
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// Counts the paints that reach the list's viewport once it shows every line.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QListWidget& list, int lines) : list_(list), lines_(lines) { list.viewport()->installEventFilter(this); }
+    ~PaintWatch() override { list_.viewport()->removeEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && list_.count() == lines_)
+            painted = true;
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    QListWidget& list_;
+    int lines_;
+};
+
+void BM_ShowEventList(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const std::string file = dir.path().toStdString() + "/Birthdays.txt";
+    const int lines = static_cast<int>(state.range(0));
+    std::ofstream(file, std::ios::binary) << birthdayFile(static_cast<std::size_t>(lines));
+    zor::fakes::MemoryStore store;
+    zor::TfmDatBirthFiles files(store, dir.path().toStdString(), nullptr);
+    files.DatesMode = false;
+    files.CurFile = QString::fromStdString(file);
+    const double heapBefore = heapMb(), rssBefore = rssMb();
+    double heapShown = 0, longest = 0;
+    zor::TfmDatBirth& list = zor::windowOnDemand(zor::fmDatBirth, files);
+    for (auto _ : state) {
+        PaintWatch watch(*list.lstLines(), lines);
+        QElapsedTimer shown;
+        shown.start();
+        list.show();
+        while (!watch.painted && shown.elapsed() < 30000)
+            QCoreApplication::processEvents();
+        longest = std::max(longest, static_cast<double>(shown.elapsed()));
+        state.PauseTiming();
+        if (!watch.painted)
+            state.SkipWithError("the list was never painted with every line");
+        heapShown = heapMb();
+        // Closing writes the file back sorted: timed on its own below.
+        QElapsedTimer closing;
+        closing.start();
+        list.close();
+        QCoreApplication::processEvents();
+        state.counters["close_ms"] = static_cast<double>(closing.elapsed());
+        state.ResumeTiming();
+    }
+    state.counters["longest_show_ms"] = longest;
+    state.counters["heap_before_MB"] = heapBefore;
+    state.counters["heap_shown_MB"] = heapShown;
+    state.counters["heap_closed_MB"] = heapMb();
+    state.counters["rss_before_MB"] = rssBefore;
+    state.counters["rss_closed_MB"] = rssMb();
+    if (list.lstLines()->count() != 0)
+        state.SkipWithError("the closed window kept its lines");
+}
+BENCHMARK(BM_ShowEventList)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(static_cast<std::int64_t>(zor::events::MaxEventFileLines))
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
