@@ -75,6 +75,22 @@ std::string tooLargeText(const std::filesystem::path& path, const char* outcome)
 
 } // namespace
 
+std::vector<std::string> loadEventFileLines(const std::filesystem::path& path)
+{
+    std::string bytes;
+    bool cut = false;
+    FileIdentity identity;
+    switch (readEventFile(path, bytes, cut, identity)) {
+    case ReadOutcome::Read:
+        break;
+    case ReadOutcome::Failed:
+        throw AppError("Cannot open file " + path.string());
+    case ReadOutcome::TooLarge:
+        throw EventFileTooLarge(tooLargeText(path, "он не открыт"));
+    }
+    return splitTextLines(bytes);
+}
+
 std::filesystem::path EditedEventFile::resolved(const std::filesystem::path& path)
 {
     std::error_code ec;

@@ -86,6 +86,11 @@ public:
     using AppError::AppError;
 };
 
+// The lines of an event file as the whole-file load cuts them (up to a NUL
+// byte), for reading only. Throws AppError "Cannot open file <path>" when it
+// cannot be read, and EventFileTooLarge when it is over the limits.
+std::vector<std::string> loadEventFileLines(const std::filesystem::path& path);
+
 // The bytes of a regular file up to its first NUL byte; cut tells whether a
 // NUL was there. Reading stops at the NUL, so a huge file of zeros costs
 // nothing, and past maxBytes before any NUL (TooLarge, nothing kept). Failed

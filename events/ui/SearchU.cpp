@@ -1,6 +1,7 @@
 #include "events/ui/SearchU.h"
 
 #include "events/core/BirthSearch.h"
+#include "events/core/EditedEventFile.h"
 #include "platform/core/AppError.h"
 #include "platform/core/TextFile.h"
 #include "platform/qt/Handler.h"
@@ -46,7 +47,7 @@ void TfmSearch::showEvent(QShowEvent* event)
 void TfmSearch::FormShow()
 {
     // A file that cannot be read leaves the lines of the last load in place.
-    std::vector<std::string> lines = loadTextLines(searchedFile());
+    std::vector<std::string> lines = events::loadEventFileLines(searchedFile());
     lines_ = std::move(lines);
     ui->ListBox2->clear();
     for (const std::string& line : lines_)

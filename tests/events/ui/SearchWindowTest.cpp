@@ -1,3 +1,4 @@
+#include "events/core/EventFileLimits.h"
 #include "events/ui/SearchU.h"
 #include "events/ui/SearchWindow.h"
 
@@ -142,6 +143,22 @@ TEST_F(SearchWindow, MissingFileIsReportedAndTheLastLoadedLinesStay)
     std::filesystem::remove(appDir / "Birthdays.txt");
     window->show();
     EXPECT_EQ(recorded.shown.size(), 2u);
+    search(QStringLiteral("Маши"));
+    EXPECT_EQ(results(), QStringList{u"05.11 "_s});
+}
+
+TEST_F(SearchWindow, AFileOverTheLimitIsRefusedByNameAndTheLastLoadedLinesStay)
+{
+    writeBirthdays("05.11 Маши\r\n");
+    window->show();
+    window->hide();
+    // More line ends than the limit allows, in few bytes.
+    const std::filesystem::path file = appDir / "Birthdays.txt";
+    std::ofstream(file, std::ios::binary) << std::string(events::MaxEventFileLines + 1, '\n');
+    window->show();
+    EXPECT_EQ(boxTexts(), QStringList{u"Файл «"_s + QString::fromStdString(file.string())
+                                      + u"» слишком велик (больше 64 МБ или 500 000 строк): он не открыт."_s});
+    EXPECT_EQ(window->ListBox2()->count(), 1);
     search(QStringLiteral("Маши"));
     EXPECT_EQ(results(), QStringList{u"05.11 "_s});
 }
