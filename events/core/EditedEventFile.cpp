@@ -81,12 +81,9 @@ std::vector<std::string> loadEventFileLines(const std::filesystem::path& path)
     bool cut = false;
     FileIdentity identity;
     switch (readEventFile(path, bytes, cut, identity)) {
-    case ReadOutcome::Read:
-        break;
-    case ReadOutcome::Failed:
-        throw AppError("Cannot open file " + path.string());
-    case ReadOutcome::TooLarge:
-        throw EventFileTooLarge(tooLargeText(path, "он не открыт"));
+    case ReadOutcome::Read: break;
+    case ReadOutcome::Failed: throw AppError("Cannot open file " + path.string());
+    case ReadOutcome::TooLarge: throw EventFileTooLarge(tooLargeText(path, "он не открыт"));
     }
     return splitTextLines(bytes);
 }
@@ -109,12 +106,9 @@ EditedEventFile::Load EditedEventFile::load(const std::filesystem::path& path, S
     std::string bytes;
     bool cut = false;
     switch (readEventFile(path, bytes, cut, identity_)) {
-    case ReadOutcome::Read:
-        break;
-    case ReadOutcome::Failed:
-        throw AppError("Cannot open file " + path.string());
-    case ReadOutcome::TooLarge:
-        throw EventFileTooLarge(tooLargeText(path, "он не открыт"));
+    case ReadOutcome::Read: break;
+    case ReadOutcome::Failed: throw AppError("Cannot open file " + path.string());
+    case ReadOutcome::TooLarge: throw EventFileTooLarge(tooLargeText(path, "он не открыт"));
     }
     resolved_ = resolved(path);
     base_ = splitTextLines(bytes);

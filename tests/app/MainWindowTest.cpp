@@ -205,8 +205,8 @@ TEST_F(MainWindowTest, FilesTheScansPassedOverAreNamedInOneBoxAfterEachReRead)
     // A note left from elsewhere is not told; each re-read tells its own.
     events::noteTooLargeFile("/stale.txt");
     w.action("actReadEvents")->trigger();
-    EXPECT_EQ(log, (std::vector<std::string>{"/big.txt", "/d.txt", "printDates 0", "/Дни рождения.txt",
-                                             "printBirth 0"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"/big.txt", "/d.txt", "printDates 0", "/Дни рождения.txt", "printBirth 0"}));
     ASSERT_EQ(recorded.shown.size(), 1u);
     EXPECT_EQ(recorded.shown[0].text, expected);
     EXPECT_TRUE(events::takeTooLargeFiles().empty());

@@ -2,8 +2,8 @@
 // list window's load refuses them naming the file; at the limits they are
 // read as usual.
 
-#include "events/core/EditedEventFile.h"
 #include "events/core/EventFileLimits.h"
+#include "events/core/EditedEventFile.h"
 #include "events/core/Scans.h"
 
 #include "EventTestSupport.h"

@@ -142,7 +142,8 @@ void BM_ScanOneFileAtTheLimit(benchmark::State& state)
     std::string bytes;
     char buf[40];
     for (std::size_t i = 0;; ++i) {
-        std::snprintf(buf, sizeof buf, "%02u.%02u", static_cast<unsigned>(1 + i % 28), static_cast<unsigned>(1 + i % 12));
+        std::snprintf(buf, sizeof buf, "%02u.%02u", static_cast<unsigned>(1 + i % 28),
+                      static_cast<unsigned>(1 + i % 12));
         const std::string line = bytesLimit ? "  " + std::string(buf) + std::string(392, 'x')
                                             : std::string(buf) + ".1970 " + std::to_string(i);
         if ((bytesLimit && bytes.size() + line.size() + 2 > MaxEventFileBytes)

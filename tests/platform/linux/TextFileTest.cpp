@@ -428,7 +428,7 @@ namespace {
 
 long peakRssKb()
 {
-    rusage usage {};
+    rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
