@@ -5,9 +5,10 @@
 // written whole when a line is deleted, by an editor's "ОК" and at closing.
 // A file it cannot hold whole (a NUL byte in it) or may not write is shown
 // but never written; a file over the limits of EventFileLimits.h is not
-// opened at all; a line is shown cut after a few thousand bytes and kept
-// whole; a hidden window holds none of the file's lines; a file another program changed meanwhile gets the
-// user's changes applied to its new lines; a failed save offers a way out.
+// opened at all; a file another program changed meanwhile gets the user's
+// changes applied to its new lines; a failed save offers a way out. A line
+// is shown cut after a few thousand bytes and kept whole; a hidden window
+// holds none of the file's lines.
 
 #include "events/core/EditedEventFile.h"
 #include "platform/qt/GlobalInstance.h"
