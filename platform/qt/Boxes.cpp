@@ -20,7 +20,10 @@ QtBoxes qtBoxes;
 class ConfirmBox final : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
-    bool closedByFrame() const { return closedByFrame_; }
+
+    // Shows the box with its default and escape buttons; the button clicked,
+    // or nullptr when the box was closed by its close box.
+    QAbstractButton* ask(QAbstractButton* defaultButton, QAbstractButton* escapeButton);
 
 protected:
     void closeEvent(QCloseEvent* e) override
@@ -54,6 +57,15 @@ void widenForCaption(QMessageBox& box)
     const int width = caption + caption / 4 + TitleBarExtras;
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                   grid->columnCount());
+}
+
+QAbstractButton* ConfirmBox::ask(QAbstractButton* defaultButton, QAbstractButton* escapeButton)
+{
+    setDefaultButton(qobject_cast<QPushButton*>(defaultButton));
+    setEscapeButton(escapeButton);
+    widenForCaption(*this);
+    exec();
+    return closedByFrame_ ? nullptr : clickedButton();
 }
 
 } // namespace
@@ -101,15 +113,12 @@ Answer QtBoxes::confirm(QWidget* parent, const QString& question)
                    QMessageBox::Yes | QMessageBox::No, parent);
     QAbstractButton* yes = box.button(QMessageBox::Yes);
     QAbstractButton* no = box.button(QMessageBox::No);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(no);
-    widenForCaption(box);
-    box.exec();
-    if (box.closedByFrame())
+    QAbstractButton* chosen = box.ask(yes, no);
+    if (!chosen)
         return Answer::Cancel;
-    if (box.clickedButton() == yes)
+    if (chosen == yes)
         return Answer::Yes;
-    if (box.clickedButton() == no)
+    if (chosen == no)
         return Answer::No;
     return Answer::Cancel;
 }
@@ -124,17 +133,14 @@ SaveFailedChoice QtBoxes::saveFailed(QWidget* parent, const QString& text, bool 
                                      : nullptr;
     QAbstractButton* discard = box.addButton(QStringLiteral("Закрыть без сохранения"), QMessageBox::DestructiveRole);
     QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(qobject_cast<QPushButton*>(retry));
-    box.setEscapeButton(cancel);
-    widenForCaption(box);
-    box.exec();
-    if (box.closedByFrame())
+    QAbstractButton* chosen = box.ask(retry, cancel);
+    if (!chosen)
         return SaveFailedChoice::Cancel;
-    if (box.clickedButton() == retry)
+    if (chosen == retry)
         return SaveFailedChoice::Retry;
-    if (elsewhere && box.clickedButton() == elsewhere)
+    if (chosen == elsewhere)
         return SaveFailedChoice::SaveElsewhere;
-    if (box.clickedButton() == discard)
+    if (chosen == discard)
         return SaveFailedChoice::Discard;
     return SaveFailedChoice::Cancel;
 }
