@@ -1,21 +1,16 @@
 #pragma once
-// A private session bus for a test, with a stand-in for the desktop's
-// notification service on it. The bus is a dbus-daemon of the test's own
-// from a config of its own: no service can be started on it, and the user's
-// session bus is never touched.
+// A stand-in for the desktop's notification service, for a test's private
+// session bus.
+
+#include "tests/support/PrivateSessionBus.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QDir>
-#include <QFile>
 #include <QMutex>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QVariantMap>
 #include <gtest/gtest.h>
@@ -24,55 +19,6 @@
 #include <vector>
 
 namespace zor::test {
-
-class PrivateSessionBus {
-public:
-    ~PrivateSessionBus()
-    {
-        if (daemon_.state() != QProcess::NotRunning) {
-            daemon_.kill();
-            daemon_.waitForFinished(5000);
-        }
-    }
-
-    // Starts the daemon; call through ASSERT_NO_FATAL_FAILURE.
-    void start()
-    {
-        ASSERT_TRUE(dir_.isValid());
-        const QString exe = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        ASSERT_FALSE(exe.isEmpty())
-            << "dbus-daemon was not found in PATH; install the Debian package dbus-daemon to run these tests";
-        QFile config(dir_.filePath(QStringLiteral("bus.conf")));
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                     " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                     "<busconfig>\n  <type>session</type>\n  <listen>unix:dir="
-                     + QFile::encodeName(QDir::tempPath())
-                     + "</listen>\n"
-                       "  <policy context=\"default\">\n"
-                       "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                       "    <allow eavesdrop=\"true\"/>\n"
-                       "    <allow own=\"*\"/>\n"
-                       "  </policy>\n</busconfig>\n");
-        config.close();
-        daemon_.start(exe, {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--print-address=1"),
-                            QStringLiteral("--nofork"), QStringLiteral("--nosyslog")});
-        ASSERT_TRUE(daemon_.waitForStarted(5000)) << daemon_.errorString().toStdString();
-        QByteArray out;
-        while (!out.contains('\n') && daemon_.waitForReadyRead(5000))
-            out += daemon_.readAllStandardOutput();
-        address_ = QString::fromUtf8(out.left(out.indexOf('\n'))).trimmed();
-        ASSERT_FALSE(address_.isEmpty()) << "dbus-daemon printed no address: "
-                                         << daemon_.readAllStandardError().toStdString();
-    }
-
-    const QString& address() const { return address_; }
-
-private:
-    QTemporaryDir dir_;
-    QProcess daemon_;
-    QString address_;
-};
 
 // Records every Notify and answers it with a new id, or not at all when told
 // to keep silent.

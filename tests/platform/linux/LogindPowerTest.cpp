@@ -6,6 +6,7 @@
 
 #include "alarms/core/Shutdown.h"
 #include "platform/qt/Ticker.h"
+#include "tests/support/PrivateSessionBus.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -18,8 +19,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMutex>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -144,30 +143,19 @@ private:
 
 class LogindPowerTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        service.reset();
-        if (daemon.state() != QProcess::NotRunning) {
-            daemon.kill();
-            daemon.waitForFinished(5000);
-        }
-    }
+    void TearDown() override { service.reset(); }
 
     QString socketPath() const { return dir.filePath(QStringLiteral("bus")); }
     // The bus's second socket, in the abstract namespace, named after the
     // test's folder so that tests running at once do not meet; as an address value.
     QByteArray abstractValue() const { return "zor-test-bus-" + addressValue(QFileInfo(dir.path()).fileName()); }
 
-    // A bus of the test's own, from a config of its own: no system or user
-    // services can be started on it. activatableLogin1 lists login1 as a
-    // service the bus could start, from a program that does not exist.
+    // The bus listens on socketPath() and on the abstract socket.
+    // activatableLogin1 lists login1 as a service the bus could start, from a
+    // program that does not exist.
     void startBus(bool activatableLogin1 = false)
     {
         ASSERT_TRUE(dir.isValid());
-        const QString exe = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        ASSERT_FALSE(exe.isEmpty())
-            << "dbus-daemon was not found in PATH; install the Debian package dbus-daemon to run these tests";
-
         const QString services = dir.filePath(QStringLiteral("services"));
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("services")));
         if (activatableLogin1) {
@@ -176,44 +164,18 @@ protected:
             serviceFile.write("[D-BUS Service]\nName=org.freedesktop.login1\nExec="
                           + QFile::encodeName(dir.filePath(QStringLiteral("no-such-logind"))) + "\n");
         }
-        QFile config(dir.filePath(QStringLiteral("bus.conf")));
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                     " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                     "<busconfig>\n"
-                     "  <type>session</type>\n"
-                     "  <listen>unix:path="
-                     + addressValue(socketPath()) + "</listen>\n  <listen>unix:abstract="
-                     + abstractValue() + "</listen>\n  <servicedir>" + QFile::encodeName(services)
-                     + "</servicedir>\n"
-                       "  <policy context=\"default\">\n"
-                       "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                       "    <allow eavesdrop=\"true\"/>\n"
-                       "    <allow own=\"*\"/>\n"
-                       "  </policy>\n"
-                       "</busconfig>\n");
-        config.close();
-
-        daemon.start(exe, {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--print-address"),
-                           QStringLiteral("--nofork"), QStringLiteral("--nosyslog")});
-        ASSERT_TRUE(daemon.waitForStarted(5000)) << daemon.errorString().toStdString();
-        QByteArray out;
-        while (!out.contains('\n') && daemon.waitForReadyRead(5000))
-            out += daemon.readAllStandardOutput();
-        address = QString::fromUtf8(out.left(out.indexOf('\n'))).trimmed();
-        ASSERT_FALSE(address.isEmpty()) << "dbus-daemon printed no address: "
-                                        << daemon.readAllStandardError().toStdString();
+        ASSERT_NO_FATAL_FAILURE(
+            bus.start({"unix:path=" + addressValue(socketPath()), "unix:abstract=" + abstractValue()}, services));
     }
 
     void startService()
     {
-        service = std::make_unique<Login1Service>(address);
+        service = std::make_unique<Login1Service>(bus.address());
         ASSERT_TRUE(service->registered());
     }
 
     QTemporaryDir dir;
-    QProcess daemon;
-    QString address;
+    test::PrivateSessionBus bus;
     std::unique_ptr<Login1Service> service;
 };
 
@@ -221,7 +183,7 @@ TEST_F(LogindPowerTest, AsksCanPowerOffAndPowersOffWithoutInteraction)
 {
     ASSERT_NO_FATAL_FAILURE(startBus());
     ASSERT_NO_FATAL_FAILURE(startService());
-    LogindPower power(address);
+    LogindPower power(bus.address());
     EXPECT_TRUE(power.connect());
 
     struct Case {
@@ -238,7 +200,7 @@ TEST_F(LogindPowerTest, AsksCanPowerOffAndPowersOffWithoutInteraction)
     EXPECT_EQ(service->standIn().powerOffCalls(), std::vector<bool>{false});
 
     // A step does not need the ones before it.
-    LogindPower fresh(address);
+    LogindPower fresh(bus.address());
     EXPECT_TRUE(fresh.powerOff());
     EXPECT_EQ(service->standIn().powerOffCalls().size(), 2u);
 }
@@ -246,7 +208,7 @@ TEST_F(LogindPowerTest, AsksCanPowerOffAndPowersOffWithoutInteraction)
 TEST_F(LogindPowerTest, WithoutTheServiceEveryStepFails)
 {
     ASSERT_NO_FATAL_FAILURE(startBus());
-    LogindPower power(address);
+    LogindPower power(bus.address());
     EXPECT_FALSE(power.connect());
     EXPECT_FALSE(power.mayPowerOff());
     EXPECT_FALSE(power.powerOff());
@@ -257,7 +219,7 @@ TEST_F(LogindPowerTest, RefusedPowerOffFails)
     ASSERT_NO_FATAL_FAILURE(startBus());
     ASSERT_NO_FATAL_FAILURE(startService());
     service->standIn().setOffReply(Login1StandIn::OffReply::Refused);
-    LogindPower power(address);
+    LogindPower power(bus.address());
     EXPECT_TRUE(power.connect());
     EXPECT_TRUE(power.mayPowerOff());
     EXPECT_FALSE(power.powerOff());
@@ -269,7 +231,7 @@ TEST_F(LogindPowerTest, UnansweredCallFailsAfterTheTimeout)
     ASSERT_NO_FATAL_FAILURE(startBus());
     ASSERT_NO_FATAL_FAILURE(startService());
     service->standIn().setOffReply(Login1StandIn::OffReply::Silent);
-    LogindPower power(address, 300);
+    LogindPower power(bus.address(), 300);
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(power.powerOff());
@@ -280,7 +242,7 @@ TEST_F(LogindPowerTest, UnansweredCallFailsAfterTheTimeout)
 TEST_F(LogindPowerTest, StartableServiceCountsAsReachable)
 {
     ASSERT_NO_FATAL_FAILURE(startBus(true));
-    LogindPower power(address);
+    LogindPower power(bus.address());
     EXPECT_TRUE(power.connect());
     // Starting it fails here, so the question gets no answer.
     EXPECT_FALSE(power.mayPowerOff());
@@ -452,13 +414,13 @@ TEST_F(LogindPowerTest, BusThatHangsAfterAnsweringCostsOneDeadlineForTheWholeShu
 {
     ASSERT_NO_FATAL_FAILURE(startBus());
     ASSERT_NO_FATAL_FAILURE(startService());
-    LogindPower power(address, 600);
+    LogindPower power(bus.address(), 600);
     EXPECT_TRUE(runTimedShutdown(power).reports.empty());
 
     // The daemon stops answering, the socket stays.
-    ASSERT_EQ(::kill(static_cast<pid_t>(daemon.processId()), SIGSTOP), 0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(bus.processId()), SIGSTOP), 0);
     const ShutdownRun hung = runTimedShutdown(power);
-    ::kill(static_cast<pid_t>(daemon.processId()), SIGCONT);
+    ::kill(static_cast<pid_t>(bus.processId()), SIGCONT);
     EXPECT_EQ(hung.reports, AllThreeFailed);
     ASSERT_EQ(hung.reportedAtMs.size(), 3u);
     EXPECT_GE(hung.reportedAtMs[0], 550);
@@ -536,14 +498,14 @@ TEST_F(LogindPowerTest, SystemBusIsTheOneTheEnvironmentNames)
     // Only harmless questions: were the variable not read, they would go to
     // the machine's own bus.
     {
-        const ScopedEnv bus("DBUS_SYSTEM_BUS_ADDRESS", address.toUtf8());
+        const ScopedEnv systemBus("DBUS_SYSTEM_BUS_ADDRESS", bus.address().toUtf8());
         LogindPower power;
         EXPECT_TRUE(power.connect());
         EXPECT_TRUE(power.mayPowerOff());
         EXPECT_EQ(service->standIn().canPowerOffCalls(), 1);
     }
     {
-        const ScopedEnv bus("DBUS_SYSTEM_BUS_ADDRESS", unixAddress(dir.filePath(QStringLiteral("missing"))).toUtf8());
+        const ScopedEnv systemBus("DBUS_SYSTEM_BUS_ADDRESS", unixAddress(dir.filePath(QStringLiteral("missing"))).toUtf8());
         LogindPower power;
         EXPECT_FALSE(power.connect());
         EXPECT_FALSE(power.mayPowerOff());
