@@ -127,9 +127,7 @@ void TfmBud::showReadable()
     QRect grid = ui->StringGrid1->geometry();
     grid.setBottom(readable_ ? ui->lblState->geometry().bottom() : ui->lblState->geometry().top() - 8);
     ui->StringGrid1->setGeometry(grid);
-    const bool editorOpen = fmBudEdt && fmBudEdt->isVisible();
-    for (QPushButton* b : {ui->btnAdd, ui->btnEdt, ui->btnDel})
-        b->setEnabled(readable_ && !editorOpen);
+    setEditorOpen(fmBudEdt && fmBudEdt->isVisible());
 }
 
 void TfmBud::fillGrid()

@@ -56,7 +56,8 @@ public:
     // written to Bud.dat.
     void writeRow(int row, const alarms::AlarmCells& cells);
     // While the editor is open Add, Edit and Delete are disabled, so it
-    // writes only into the row it was opened for.
+    // writes only into the row it was opened for; over a Bud.dat that could
+    // not be read they stay disabled.
     void setEditorOpen(bool open);
 
     // The program is ending: what an open list has not written yet is written

@@ -240,8 +240,12 @@ void TfmDatBirth::saveOnce()
     }
 }
 
-SaveOutcome TfmDatBirth::saveChanges(const QString& lost)
+bool TfmDatBirth::saveChanges(const QString& lost)
 {
+    if (!file_.changed()) {
+        rewriteSorted();
+        return true;
+    }
     SaveAttempt attempt;
     attempt.save = [this] { saveOnce(); };
     attempt.saveTo = [this](const std::filesystem::path& elsewhere) { writeFileAtomically(elsewhere, file_.bytes()); };
@@ -253,7 +257,7 @@ SaveOutcome TfmDatBirth::saveChanges(const QString& lost)
         file_.discardChanges();
         showLines();
     }
-    return outcome;
+    return outcome != SaveOutcome::Cancelled;
 }
 
 void TfmDatBirth::rewriteSorted()
@@ -272,21 +276,14 @@ void TfmDatBirth::rewriteSorted()
 
 bool TfmDatBirth::commitChange()
 {
-    if (!file_.changed()) {
-        rewriteSorted();
-        return true;
-    }
-    return saveChanges(QStringLiteral("это изменение не попадёт в файл.")) != SaveOutcome::Cancelled;
+    return saveChanges(QStringLiteral("это изменение не попадёт в файл."));
 }
 
 bool TfmDatBirth::saveAtClose()
 {
     if (!loaded_ || !file_.whole())
         return true;
-    if (file_.changed())
-        return saveChanges(QStringLiteral("изменения строк не попадут в файл.")) != SaveOutcome::Cancelled;
-    rewriteSorted();
-    return true;
+    return saveChanges(QStringLiteral("изменения строк не попадут в файл."));
 }
 
 // --- Buttons ------------------------------------------------------------------

@@ -96,7 +96,10 @@ private:
     void setListEnabled();
     bool editorOpen() const;
     void saveOnce();
-    SaveOutcome saveChanges(const QString& lost);
+    // Writes the user's changes, offering the ways out of a failed save (lost
+    // names what a way out loses); without changes, the sorted lines as
+    // rewriteSorted does. False when the user chose to go back.
+    bool saveChanges(const QString& lost);
     bool saveAtClose();
     void rewriteSorted();
     void releaseLines();
