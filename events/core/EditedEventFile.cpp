@@ -9,56 +9,13 @@
 
 namespace zor::events {
 
-ReadOutcome readUpToNul(const std::filesystem::path& path, std::string& bytes, bool& cut, FileIdentity& identity,
-                        std::uint64_t maxBytes)
-{
-    bytes.clear();
-    cut = false;
-    identity = {};
-    RegularFileReader file(path);
-    if (!file.ok())
-        return ReadOutcome::Failed;
-    // The stated length is no more than a guess (a sparse file states what it
-    // does not hold): the buffer grows by what arrives, one chunk at a time.
-    constexpr std::size_t Chunk = 1 << 16;
-    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), std::uint64_t(1) << 20)));
-    for (;;) {
-        const std::size_t filled = bytes.size();
-        bytes.resize(filled + Chunk);
-        const std::ptrdiff_t n = file.read(bytes.data() + filled, Chunk);
-        if (n < 0) {
-            bytes.clear();
-            return ReadOutcome::Failed;
-        }
-        bytes.resize(filled + static_cast<std::size_t>(n));
-        const std::size_t nul = bytes.find('\0', filled);
-        if (nul != std::string::npos) {
-            bytes.resize(nul);
-            cut = true;
-            break;
-        }
-        if (bytes.size() > maxBytes) {
-            bytes.clear();
-            bytes.shrink_to_fit();
-            return ReadOutcome::TooLarge;
-        }
-        if (n == 0)
-            break;
-    }
-    if (bytes.size() > maxBytes) {
-        bytes.clear();
-        return ReadOutcome::TooLarge;
-    }
-    identity = file.identity();
-    return ReadOutcome::Read;
-}
-
 namespace {
 
-// The bytes of an event file within the limits, as readUpToNul gives them.
+// The bytes of an event file within the limits, up to its first NUL byte
+// (cut tells whether there was one).
 ReadOutcome readEventFile(const std::filesystem::path& path, std::string& bytes, bool& cut, FileIdentity& identity)
 {
-    const ReadOutcome read = readUpToNul(path, bytes, cut, identity, MaxEventFileBytes);
+    const ReadOutcome read = readRegularFileUpTo(path, bytes, MaxEventFileBytes, &identity, &cut);
     if (read == ReadOutcome::Read && countTextLines(bytes) > MaxEventFileLines) {
         bytes.clear();
         bytes.shrink_to_fit();

@@ -91,11 +91,5 @@ public:
 // cannot be read, and EventFileTooLarge when it is over the limits.
 std::vector<std::string> loadEventFileLines(const std::filesystem::path& path);
 
-// The bytes of a regular file up to its first NUL byte; cut tells whether a
-// NUL was there. Reading stops at the NUL, so a huge file of zeros costs
-// nothing, and past maxBytes before any NUL (TooLarge, nothing kept). Failed
-// when the file cannot be read (see RegularFileReader).
-ReadOutcome readUpToNul(const std::filesystem::path& path, std::string& bytes, bool& cut, FileIdentity& identity,
-                        std::uint64_t maxBytes);
 
 } // namespace zor::events

@@ -82,8 +82,12 @@ enum class ReadOutcome {
 // buffer grows with the bytes that arrive, not from the stated length. bytes
 // is empty unless the outcome is Read. identity, when given, gets the
 // identity of the file that was read (or an absent one otherwise).
+// cutAtNul, when given, makes the read stop at the first NUL byte, which is
+// not kept, and tells whether there was one: a huge file of zeros then costs
+// nothing, so its stated length is not held against it; only the bytes before
+// the NUL count against the cap.
 ReadOutcome readRegularFileUpTo(const std::filesystem::path& path, std::string& bytes, std::uint64_t maxBytes,
-                                FileIdentity* identity = nullptr);
+                                FileIdentity* identity = nullptr, bool* cutAtNul = nullptr);
 
 // As above with the cap MaxReadBytes; false unless the file was read.
 bool readRegularFile(const std::filesystem::path& path, std::string& bytes, FileIdentity* identity = nullptr);

@@ -102,15 +102,17 @@ std::ptrdiff_t RegularFileReader::read(char* buffer, std::size_t n)
 }
 
 ReadOutcome readRegularFileUpTo(const std::filesystem::path& path, std::string& bytes, std::uint64_t maxBytes,
-                                FileIdentity* identity)
+                                FileIdentity* identity, bool* cutAtNul)
 {
     bytes.clear();
     if (identity)
         *identity = {};
+    if (cutAtNul)
+        *cutAtNul = false;
     RegularFileReader file(path);
     if (!file.ok())
         return ReadOutcome::Failed;
-    if (file.size() > maxBytes)
+    if (!cutAtNul && file.size() > maxBytes)
         return ReadOutcome::TooLarge;
     // The stated length is only a first guess: a sparse file states far more
     // than it holds, and a file may grow or shrink meanwhile. The buffer
@@ -136,7 +138,17 @@ ReadOutcome readRegularFileUpTo(const std::filesystem::path& path, std::string& 
         }
         if (n == 0)
             break;
+        const std::size_t arrived = filled;
         filled += static_cast<std::size_t>(n);
+        if (cutAtNul) {
+            const auto end = bytes.begin() + static_cast<std::ptrdiff_t>(filled);
+            const auto nul = std::find(bytes.begin() + static_cast<std::ptrdiff_t>(arrived), end, '\0');
+            if (nul != end) {
+                filled = static_cast<std::size_t>(nul - bytes.begin());
+                *cutAtNul = true;
+                break;
+            }
+        }
     }
     bytes.resize(filled);
     if (identity)

@@ -437,6 +437,45 @@ long peakRssKb()
 
 // The stated length is no measure of what a read needs: a sparse file states
 // gigabytes it does not hold, a file of /proc states nothing yet holds bytes.
+// A read that stops at the first NUL: only the bytes before it count against
+// the cap, whatever length the file states.
+TEST_F(TextFile, AReadThatStopsAtANulKeepsWhatComesBeforeIt)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::uint64_t sparseTo; // the file stated this long; 0: as written
+        std::uint64_t cap;
+        ReadOutcome outcome;
+        std::string read;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"no NUL", "ab\r\ncd", 0, 100, ReadOutcome::Read, "ab\r\ncd", false},
+        {"NUL in the middle", std::string("ab\0cd", 5), 0, 100, ReadOutcome::Read, "ab", true},
+        {"NUL first", std::string("\0ab", 3), 0, 100, ReadOutcome::Read, "", true},
+        {"just the cap before the NUL", std::string("0123456789\0x", 12), 0, 10, ReadOutcome::Read, "0123456789", true},
+        {"over the cap before the NUL", std::string("0123456789x\0", 12), 0, 10, ReadOutcome::TooLarge, "", false},
+        {"over the cap, no NUL", "0123456789x", 0, 10, ReadOutcome::TooLarge, "", false},
+        {"2 GB of zeros after a line", "start\r\n", std::uint64_t(2) << 30, 10, ReadOutcome::Read, "start\r\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / "f.txt";
+        test::writeAll(file, c.bytes);
+        if (c.sparseTo)
+            fs::resize_file(file, c.sparseTo);
+        std::string bytes = "old";
+        FileIdentity read;
+        bool cut = !c.cut;
+        EXPECT_EQ(readRegularFileUpTo(file, bytes, c.cap, &read, &cut), c.outcome);
+        EXPECT_EQ(bytes, c.read);
+        EXPECT_EQ(cut, c.cut);
+        EXPECT_EQ(read.exists, c.outcome == ReadOutcome::Read);
+        fs::remove(file);
+    }
+}
+
 TEST_F(TextFile, WholeFileReadsGrowWithWhatArrivesUpToTheirCap)
 {
     const fs::path sparse = dir / "sparse.txt";
