@@ -380,11 +380,13 @@ void TfmMain::endOn(EndSignals& signals)
     connectHandler(&signals, &EndSignals::endRequested, this, &TfmMain::actExitExecute);
 }
 
-void TfmMain::startInTray(std::chrono::milliseconds wait, std::chrono::milliseconds poll)
+void TfmMain::startInTray(std::chrono::milliseconds wait, std::chrono::milliseconds poll,
+                          std::chrono::milliseconds latePoll)
 {
     if (hasTray())
         return;
     trayDeadline_ = std::chrono::steady_clock::now() + wait;
+    trayLatePoll_ = latePoll;
     if (!trayPoll_) {
         trayPoll_ = new QTimer(this);
         connect(trayPoll_, &QTimer::timeout, this, [this] { runHandler(this, [this] { lookForTray(); }); });
@@ -406,9 +408,13 @@ void TfmMain::lookForTray()
         shownForWantOfTray_ = false;
         return;
     }
+    if (std::chrono::steady_clock::now() < trayDeadline_)
+        return;
     // Without a notification area the window is the only way to reach the
-    // program; the poll goes on, for a panel that comes later still.
-    if (std::chrono::steady_clock::now() >= trayDeadline_ && !isVisible() && !shownForWantOfTray_) {
+    // program; the poll goes on, less often, for a panel that comes later still.
+    if (trayPoll_->intervalAsDuration() != trayLatePoll_)
+        trayPoll_->setInterval(trayLatePoll_);
+    if (!isVisible() && !shownForWantOfTray_) {
         bringToFront();
         shownForWantOfTray_ = true;
     }

@@ -79,12 +79,15 @@ public:
     // At start-up: the program stays in its icon. At login the panel often
     // comes after the programs that start with the session, so the window is
     // shown for want of a notification area only when none has come within
-    // wait; the availability is looked at every poll, without blocking. When
-    // a notification area comes later the icon docks into it, and a window
-    // shown only for want of it hides.
+    // wait; the availability is looked at every poll, without blocking, and
+    // once the wait is over every latePoll only. When a notification area
+    // comes later the icon docks into it, and a window shown only for want of
+    // it hides.
     static constexpr std::chrono::milliseconds TrayWait{5000};
     static constexpr std::chrono::milliseconds TrayPoll{250};
-    void startInTray(std::chrono::milliseconds wait = TrayWait, std::chrono::milliseconds poll = TrayPoll);
+    static constexpr std::chrono::milliseconds TrayLatePoll{2000};
+    void startInTray(std::chrono::milliseconds wait = TrayWait, std::chrono::milliseconds poll = TrayPoll,
+                     std::chrono::milliseconds latePoll = TrayLatePoll);
     // Whether the window is open only because no notification area came.
     bool shownForWantOfTray() const { return shownForWantOfTray_; }
 
@@ -168,6 +171,7 @@ private:
     bool trayNoClose_ = true;
     QTimer* trayPoll_ = nullptr;
     std::chrono::steady_clock::time_point trayDeadline_;
+    std::chrono::milliseconds trayLatePoll_ = TrayLatePoll;
     bool shownForWantOfTray_ = false;
     // Loading: FormCreate's settings load is running; ReadByLoad: it has re-read.
     enum class StartUp { Before, Loading, ReadByLoad, Over };

@@ -359,7 +359,7 @@ TEST_F(MainWindowTest, WithoutATrayTheWindowShowsAndHidesIntoALateOneUnlessTheUs
         TfmMain& w = make();
         fakes::FakeTrayIcon& icon = *fakes::FakeTrayIcon::last;
         const int showsBefore = icon.shows;
-        w.startInTray(100ms, 5ms);
+        w.startInTray(100ms, 5ms, 5ms);
         if (c.userOpensBeforeTheWait) {
             w.bringToFront();
             QTest::qWait(200);
@@ -386,6 +386,25 @@ TEST_F(MainWindowTest, WithoutATrayTheWindowShowsAndHidesIntoALateOneUnlessTheUs
         EXPECT_FALSE(w.close());
         EXPECT_FALSE(w.isVisible());
     }
+}
+
+// Past the wait a panel is looked for every latePoll, not every poll: a
+// session that never gets one is not woken four times a second for the rest
+// of its run.
+TEST_F(MainWindowTest, PastTheWaitTheTrayIsLookedForLessOften)
+{
+    fakes::FakeTrayIcon::available = false;
+    TfmMain& w = make();
+    fakes::FakeTrayIcon& icon = *fakes::FakeTrayIcon::last;
+    const int showsBefore = icon.shows;
+    w.startInTray(0ms, 5ms, 400ms);
+    EXPECT_TRUE(w.shownForWantOfTray());
+    icon.setAvailable(true);
+    QTest::qWait(100); // twenty polls at the first pace
+    EXPECT_EQ(icon.shows, showsBefore);
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return icon.shows > showsBefore; }, 3000));
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(MainWindowTest, CloseBoxEndsTheProgramOnlyWhenNoCloseIsClear)

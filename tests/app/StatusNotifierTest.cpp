@@ -5,6 +5,7 @@
 // binary's main before the application; without Xvfb or dbus-daemon it skips.
 
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/NotificationsStandIn.h"
 
 #include <QAction>
 #include <QApplication>
@@ -207,14 +208,11 @@ int main(int argc, char** argv)
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", runtime.path().toLocal8Bit());
 
-    Helper bus;
-    busAddress = firstLine(bus.process, daemon,
-                           {QStringLiteral("--session"), QStringLiteral("--print-address"), QStringLiteral("--nofork"),
-                            QStringLiteral("--nosyslog")});
-    if (busAddress.isEmpty()) {
-        std::puts("dbus-daemon printed no address");
+    test::PrivateSessionBus bus;
+    bus.start(); // a failure is reported, and leaves the address empty
+    busAddress = bus.address();
+    if (busAddress.isEmpty())
         return 1;
-    }
     Helper x;
     // -displayfd 1: the server prints its display number on its standard output.
     const QString display = firstLine(x.process, xvfb,

@@ -91,6 +91,15 @@ bool TfmZam::changedByUser() const
     return text::memoText(*ui->Memo1) != savedText_;
 }
 
+TfmZam::Overwrite TfmZam::overwriteOfZam() const
+{
+    if ((unread_ || part_) && text::noteStands(appDir_))
+        return Overwrite::NotReadWhole;
+    if (text::identifyNote(appDir_) != savedVersion_)
+        return Overwrite::ChangedElsewhere;
+    return Overwrite::Plain;
+}
+
 void TfmZam::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -160,14 +169,15 @@ bool TfmZam::FormClose()
     const QString beside = QString::fromStdString(text::freeNoteNameBeside(appDir_));
     QString question;
     QString writtenBeside = QStringLiteral("Заметка записана в файл «%1».").arg(beside);
-    if ((unread_ || part_) && text::noteStands(appDir_)) {
+    const Overwrite overwrite = overwriteOfZam();
+    if (overwrite == Overwrite::NotReadWhole) {
         question = unread_ ? QStringLiteral("Файл Zam не удалось прочитать, когда окно открывалось, поэтому его текста "
                                             "в окне нет. Заменить файл Zam текстом окна?\n")
                            : QStringLiteral("В окне только начало файла Zam: он содержит нулевой байт. Заменить весь "
                                             "файл Zam текстом окна? Всё, что стоит в нём после нулевого байта, "
                                             "пропадёт.\n");
         question += QStringLiteral("«Нет» — записать текст окна в новый файл «%1» рядом с Zam.").arg(beside);
-    } else if (text::identifyNote(appDir_) != savedVersion_) {
+    } else if (overwrite == Overwrite::ChangedElsewhere) {
         question = QStringLiteral("Заметка изменена другой программой после того, как окно её прочитало. Записать "
                                   "поверх неё ваш текст? Её новая версия тогда пропадёт.\n"
                                   "«Нет» — записать ваш текст в новый файл «%1» рядом с Zam, а заметку оставить "
@@ -252,9 +262,9 @@ void TfmZam::writeAtEnd(bool tell)
         why = QStringLiteral("В заметке есть знаки, которых нет в кодировке Windows-1251 (%1), поэтому в файл Zam "
                              "она не записана")
                   .arg(quoted.join(QStringLiteral(", ")));
-    } else if ((unread_ || part_) && text::noteStands(appDir_)) {
+    } else if (const Overwrite overwrite = overwriteOfZam(); overwrite == Overwrite::NotReadWhole) {
         why = QStringLiteral("Файл Zam не был прочитан целиком, поэтому он не изменён");
-    } else if (text::identifyNote(appDir_) != savedVersion_) {
+    } else if (overwrite == Overwrite::ChangedElsewhere) {
         why = QStringLiteral("Заметка Zam изменена другой программой, поэтому она оставлена как есть");
     } else {
         try {

@@ -59,6 +59,11 @@ private:
     void load();
     // Whether the text differs from what Zam held when it was read or last written.
     bool changedByUser() const;
+    // What writing the window's text to Zam would do beyond the user's edit:
+    // replace a Zam the window does not hold whole, or another program's
+    // version of it; either is not done unasked.
+    enum class Overwrite { Plain, NotReadWhole, ChangedElsewhere };
+    Overwrite overwriteOfZam() const;
     // The text goes to the new file of that name beside Zam, and the box
     // says so; false when the user went back to the window.
     bool saveBeside(const std::string& name, const std::string& bytes, const QString& told);

@@ -92,6 +92,20 @@ protected:
         return *zam;
     }
     void type(const QString& keys) { typeText(zam->Memo1(), keys); }
+    // A close whose save fails, answered with Cancel: the window stays with
+    // text, after one save-failed box, whose text is returned.
+    QString cancelFailedClose(const QString& text)
+    {
+        recorded.saveAnswers = {SaveFailedChoice::Cancel};
+        EXPECT_FALSE(zam->close());
+        EXPECT_TRUE(zam->isVisible());
+        EXPECT_EQ(zam->Memo1()->toPlainText(), text);
+        EXPECT_EQ(recorded.shown.size(), 1u);
+        if (recorded.shown.size() != 1)
+            return {};
+        EXPECT_EQ(recorded.shown[0].kind, fakes::BoxRecord::Kind::SaveFailed);
+        return recorded.shown[0].text;
+    }
     std::unique_ptr<TfmZam> zam;
 };
 
@@ -297,14 +311,9 @@ TEST_F(Notes, FailedSaveLeavesAWayOut)
     // Escape goes back to the window with its text.
     open();
     type(u"new "_s);
-    recorded.saveAnswers = {SaveFailedChoice::Cancel};
-    EXPECT_FALSE(w.close());
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.Memo1()->toPlainText(), u"new old"_s);
-    ASSERT_EQ(recorded.shown.size(), 1u);
-    EXPECT_EQ(recorded.shown[0].kind, fakes::BoxRecord::Kind::SaveFailed);
-    EXPECT_TRUE(recorded.shown[0].text.contains(u"только для чтения"_s)) << recorded.shown[0].text.toStdString();
-    EXPECT_TRUE(recorded.shown[0].text.contains(u"Изменения в заметке будут потеряны."_s));
+    const QString readOnlyBox = cancelFailedClose(u"new old"_s);
+    EXPECT_TRUE(readOnlyBox.contains(u"только для чтения"_s)) << readOnlyBox.toStdString();
+    EXPECT_TRUE(readOnlyBox.contains(u"Изменения в заметке будут потеряны."_s));
 
     // Trying again once the file may be written saves it.
     recorded.saveAnswers = {SaveFailedChoice::Retry};
@@ -344,13 +353,8 @@ TEST_F(Notes, FailingCreateKeepsTheWindowOpenWithItsText)
     fs::create_directory(appDir / "Zam"); // a folder of that name is no note, and cannot be replaced
     TfmZam& w = open();
     type(u"важное"_s);
-    recorded.saveAnswers = {SaveFailedChoice::Cancel};
-    EXPECT_FALSE(w.close());
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.Memo1()->toPlainText(), u"важное"_s);
-    ASSERT_EQ(recorded.shown.size(), 1u);
-    EXPECT_EQ(recorded.shown[0].kind, fakes::BoxRecord::Kind::SaveFailed);
-    EXPECT_TRUE(recorded.shown[0].text.startsWith(u"Cannot create file Zam."_s)) << recorded.shown[0].text.toStdString();
+    const QString box = cancelFailedClose(u"важное"_s);
+    EXPECT_TRUE(box.startsWith(u"Cannot create file Zam."_s)) << box.toStdString();
     fs::remove(appDir / "Zam");
     EXPECT_TRUE(w.close());
     EXPECT_EQ(read("Zam"), cp("важное"));
