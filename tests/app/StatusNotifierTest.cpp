@@ -5,7 +5,7 @@
 // binary's main before the application; without Xvfb or dbus-daemon it skips.
 
 #include "tests/support/MainWindowFixture.h"
-#include "tests/support/NotificationsStandIn.h"
+#include "tests/support/PrivateSessionBus.h"
 
 #include <QAction>
 #include <QApplication>
