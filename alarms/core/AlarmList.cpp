@@ -60,13 +60,6 @@ std::vector<AlarmRow> decodeAlarmRows(std::string_view fileBytes)
     return rows;
 }
 
-std::vector<AlarmRow> loadAlarmRows(const std::filesystem::path& appDir)
-{
-    std::string bytes;
-    readAlarmFile(appDir, bytes);
-    return decodeAlarmRows(bytes);
-}
-
 AlarmListLoad loadAlarmList(const std::filesystem::path& appDir)
 {
     const std::filesystem::path path = alarmFilePath(appDir);
@@ -107,11 +100,6 @@ std::string encodeAlarmRows(const std::vector<AlarmRow>& rows)
     for (const AlarmRow& row : rows)
         bytes += row.readBytes ? *row.readBytes : encodeAlarm(alarmFromCells(row.cells));
     return bytes;
-}
-
-void saveAlarmRows(const std::filesystem::path& appDir, const std::vector<AlarmRow>& rows)
-{
-    writeFileAtomically(alarmFilePath(appDir), encodeAlarmRows(rows));
 }
 
 std::vector<std::string> timeBoxItems(int count)

@@ -30,9 +30,6 @@ struct AlarmRow {
 // The rows of a file's bytes, in file order; a trailing partial record is dropped.
 std::vector<AlarmRow> decodeAlarmRows(std::string_view fileBytes);
 
-// The rows of Bud.dat; none when it is absent or cannot be read.
-std::vector<AlarmRow> loadAlarmRows(const std::filesystem::path& appDir);
-
 // Bud.dat as the alarm list reads it: its rows, whether there was a file and
 // whether it could be read, and which version of the file was read.
 struct AlarmListLoad {
@@ -51,10 +48,6 @@ AlarmListLoad loadAlarmList(const std::filesystem::path& appDir);
 // record of its cells for an edited one. Throws AppError naming the field of
 // the first edited row that cannot be stored.
 std::string encodeAlarmRows(const std::vector<AlarmRow>& rows);
-
-// Replaces Bud.dat atomically with the rows; nothing is written when a row
-// cannot be stored. Throws AppError (a field, or "Cannot create file <path>").
-void saveAlarmRows(const std::filesystem::path& appDir, const std::vector<AlarmRow>& rows);
 
 // What the alarm editor holds, UTF-8.
 struct AlarmEdit {

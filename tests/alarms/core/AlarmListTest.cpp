@@ -8,6 +8,7 @@
 #include "alarms/core/TimeDays.h"
 #include "platform/core/AppError.h"
 #include "platform/core/Cp1251.h"
+#include "platform/core/TextFile.h"
 #include "platform/fakes/FakeClock.h"
 #include "tests/support/OddFiles.h"
 #include "tests/support/TempDir.h"
@@ -25,6 +26,12 @@ using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 
 namespace {
+
+// Writes the rows as the alarm list writes Bud.dat.
+void saveRows(const std::filesystem::path& appDir, const std::vector<AlarmRow>& rows)
+{
+    writeFileAtomically(alarmFilePath(appDir), encodeAlarmRows(rows));
+}
 
 // Windows-1251 bytes of a UTF-8 text, as records hold them.
 std::string cp(const std::string& utf8) { return cp1251::fromUtf8(utf8).bytes; }
@@ -58,20 +65,20 @@ TEST(AlarmRows, UneditedRowsAreWrittenBackWithTheirBytesAndEditedOnesByTheirCell
     test::TempDir dir;
     test::writeAll(alarmFilePath(dir.path()), odd + plain + std::string(100, 'x'));
 
-    std::vector<AlarmRow> rows = loadAlarmRows(dir.path());
+    std::vector<AlarmRow> rows = loadAlarmList(dir.path()).rows;
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].cells[0], std::string(35, '5'));
     EXPECT_EQ(rows[0].cells[1], "Подъём");
     EXPECT_EQ(rows[0].cells[4], "+");
     EXPECT_EQ(rows[1].cells, (AlarmCells{"09:00:00  56", "Чай", "/bin/true", "ring.wav", "+"}));
 
-    saveAlarmRows(dir.path(), rows);
+    saveRows(dir.path(), rows);
     EXPECT_EQ(test::readAll(alarmFilePath(dir.path())), odd + plain) << "only the trailing piece is dropped";
 
     // An edited row follows the record rules: its cells, zeros after each text.
     rows[1] = {AlarmCells{"10:00:00  0", "Обед", "", "", "-"}, std::nullopt};
     rows.push_back({AlarmCells{"11:00:00  6", "", "", "", "+"}, std::nullopt});
-    saveAlarmRows(dir.path(), rows);
+    saveRows(dir.path(), rows);
     EXPECT_EQ(test::readAll(alarmFilePath(dir.path())),
               odd + rawRecord({"10:00:00  0", "Обед", "", "", false}) + rawRecord({"11:00:00  6", "", "", "", true}));
 }
@@ -81,17 +88,17 @@ TEST(AlarmRows, AnEditedRowThatCannotBeStoredLeavesTheFileAsItWas)
     test::TempDir dir;
     const std::string before = rawRecord({"07:30:00  0", "a", "", "", false});
     test::writeAll(alarmFilePath(dir.path()), before);
-    std::vector<AlarmRow> rows = loadAlarmRows(dir.path());
+    std::vector<AlarmRow> rows = loadAlarmList(dir.path()).rows;
     rows.push_back({AlarmCells{"08:00:00  0", std::string(100, 'm'), "", "", "-"}, std::nullopt});
-    EXPECT_THAT(errorOf([&] { saveAlarmRows(dir.path(), rows); }), HasSubstr("«Сообщение» длиннее 99"));
+    EXPECT_THAT(errorOf([&] { saveRows(dir.path(), rows); }), HasSubstr("«Сообщение» длиннее 99"));
     EXPECT_EQ(test::readAll(alarmFilePath(dir.path())), before);
 }
 
 TEST(AlarmRows, NoFileGivesNoRowsAndNoRowsAnEmptyFile)
 {
     test::TempDir dir;
-    EXPECT_TRUE(loadAlarmRows(dir.path()).empty());
-    saveAlarmRows(dir.path(), {});
+    EXPECT_TRUE(loadAlarmList(dir.path()).rows.empty());
+    saveRows(dir.path(), {});
     EXPECT_TRUE(std::filesystem::exists(alarmFilePath(dir.path())));
     EXPECT_EQ(std::filesystem::file_size(alarmFilePath(dir.path())), 0u);
 }
