@@ -337,7 +337,18 @@ class Desktop:
 
     def tray_icon(self):
         """The program's icon window docked inside trayer's panel."""
-        text = self.run(["xwininfo", "-tree", "-id", hex(self.panel.id)])
+        # The panel's windows change while the icon docks (the program shows
+        # its icon anew when the notification area comes): a query that met a
+        # window going away is asked again.
+        for attempt in range(5):
+            done = subprocess.run(["xwininfo", "-tree", "-id", hex(self.panel.id)], env=self.env,
+                                  capture_output=True, timeout=5)
+            if done.returncode == 0:
+                break
+            time.sleep(0.1)
+        else:
+            raise Failure(f"xwininfo -tree -id {hex(self.panel.id)} failed: {done.stderr.decode(errors='replace')}")
+        text = done.stdout.decode(errors="replace")
         for m in map(WINDOW_LINE.match, text.splitlines()):
             if m and "zoryanka" in Window(m).classes:
                 w = Window(m)
