@@ -68,12 +68,13 @@ TfmMain::TfmMain(const Services& services, EventScanHooks hooks, QWidget* parent
     useEventCalendarWhereNoHook();
     ui->setupUi(this);
     alarms_ = std::make_unique<alarms::AlarmRunner>(
-        *this, *ui->Panel1, services_.alarms,
+        *this, *ui->Panel1, services_.alarms, services_.store,
         alarms::AlarmRunner::Refresh{[this] {
                                           actReadEventsExecute();
                                           remindOfToday();
                                       },
-                                      [this] { actWeekDayExecute(); }});
+                                      [this] { actWeekDayExecute(); }},
+        [] { return !fmPref || fmPref->appSettings().ShowMissed; });
     setWindowIcon(appIcon());
     // 408 × 454 is the client area below the menu bar; the menu bar comes on top of it.
     resize(408, 454 + ui->MainMenu1->heightForWidth(408));
@@ -500,6 +501,8 @@ void TfmMain::endProgram(bool mayAsk)
     ended_ = true;
     endingMayAsk_ = mayAsk;
     Q_EMIT ending();
+    // The next run lists what is due from the last second checked on.
+    alarms_->atEnd();
     // What could be written is written. A window that would refuse a close
     // (a note it cannot save, a list that failed to write) must not keep the
     // program running without its icon: every window is hidden without being

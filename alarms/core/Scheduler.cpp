@@ -22,10 +22,28 @@ bool isDue(std::string_view timeDays, std::string_view timeOfDay, int weekdayInd
     return parts.time == timeOfDay && isSetForDay(parts.days, weekdayIndex);
 }
 
+std::optional<ClockReading> Scheduler::checkedUpTo() const
+{
+    if (!latestLocal_)
+        return std::nullopt;
+    return ClockReading{latestAt_, *latestLocal_};
+}
+
 void Scheduler::tick(const ClockReading& now, const Clock& zone, const std::filesystem::path& appDir)
 {
     using std::chrono::sys_seconds;
     const std::optional<ClockReading> previous = lastChecked_;
+    // The local times after this one and before now's went by unchecked.
+    std::optional<LocalTime> missedAfter;
+    if (resumed_) {
+        const ClockReading resumed = *resumed_;
+        resumed_.reset();
+        if (!previous && now.utc >= resumed.utc - MaxCatchUp) {
+            latestLocal_ = resumed.local;
+            latestAt_ = resumed.utc;
+            missedAfter = resumed.local;
+        }
+    }
 
     // The seconds to check: those after the last one checked, up to now; after
     // a big gap, or the clock set back by more than a correction, the current
@@ -41,6 +59,8 @@ void Scheduler::tick(const ClockReading& now, const Clock& zone, const std::file
             first = previous->utc + 1s;
         else if (step < 0s)
             latestLocal_.reset(); // the clock was set back: its times are checked again
+        else
+            missedAfter = latestLocal_; // a gap: only the current second is checked
     }
 
     // Claim the seconds before anything fires: a tick nested in a message box
@@ -65,6 +85,16 @@ void Scheduler::tick(const ClockReading& now, const Clock& zone, const std::file
     for (std::size_t i = 0; i < timeDays.size(); ++i)
         timeDays[i] = fieldText(record(i), AlarmField::TimeDays);
 
+    // A gap jumps over the local times up to now's: their alarms are told, not run.
+    std::vector<MissedAlarm> missed;
+    if (missedAfter && *missedAfter < now.local) {
+        std::vector<AlarmRecord> alarms;
+        alarms.reserve(timeDays.size());
+        for (std::size_t i = 0; i < timeDays.size(); ++i)
+            alarms.push_back(decodeAlarm(record(i)));
+        missed = missedAlarms(alarms, *missedAfter, now.local, zone);
+    }
+
     // What this tick does, in order: the alarms to fire and the day change
     // (nullopt). All of it is found, and copied out of the file buffer that
     // nested ticks reuse, before the first action runs.
@@ -78,6 +108,7 @@ void Scheduler::tick(const ClockReading& now, const Clock& zone, const std::file
         // ends) has been checked.
         if (!latestLocal_ || s > *latestLocal_) {
             latestLocal_ = s;
+            latestAt_ = u;
             const std::string timeOfDay = TimeOfDayText(s);
             const int weekday = WeekdayIndex(s);
             for (std::size_t i = 0; i < timeDays.size(); ++i)
@@ -90,6 +121,8 @@ void Scheduler::tick(const ClockReading& now, const Clock& zone, const std::file
         lastDate = date;
     }
 
+    if (!missed.empty())
+        actions_.missed(missed);
     for (const std::optional<AlarmRecord>& step : steps) {
         if (!step) {
             actions_.dayChanged();

@@ -9,17 +9,24 @@
 // as daylight saving time ends, or a zone further west. A step back of the
 // clock by up to 60 seconds (a correction) checks nothing until the clock is
 // past the last second checked; a bigger one is the clock being set, and
-// checking starts afresh at the current second. All alarms due in a tick are
+// checking starts afresh at the current second. The alarms of the local
+// times that a gap of more than 60 seconds jumps over are not run but told as
+// missed (AlarmActions::missed); so are those between the last local time a
+// run before this one checked and the first tick (resumeAfter), where no
+// catch-up runs at all: an alarm long gone must not shut the computer down or
+// ring at start-up. All alarms due in a tick are
 // found before the first fires, so an alarm behind another's message box
 // fires when that box closes; ticks that arrive while a box is open check the
 // later seconds (nested).
 
+#include "alarms/core/MissedAlarms.h"
 #include "platform/core/Clock.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zor::alarms {
 
@@ -35,6 +42,9 @@ public:
     virtual void showMessage(const std::string& msg) = 0;
     // The local date changed between two checked seconds: re-read the panes and the weekday.
     virtual void dayChanged() = 0;
+    // Alarms that were due at local times no tick checked; none of them has
+    // run or will. Oldest first, never empty. Told before the tick's own alarms run.
+    virtual void missed(const std::vector<MissedAlarm>& alarms) = 0;
 };
 
 // The due test for one second: characters 1-8 of TimeDays equal its
@@ -52,10 +62,22 @@ public:
     // One tick at the clock's current second.
     void tick(const Clock& clock, const std::filesystem::path& appDir) { tick(clock.read(), clock, appDir); }
 
+    // Before the first tick: a run before this one checked the local times up
+    // to checked.local, at the instant checked.utc. The first tick then tells
+    // the alarms due after that local time and before its own second as
+    // missed. A first tick more than 60 seconds before checked.utc finds the
+    // clock set back and tells nothing.
+    void resumeAfter(const ClockReading& checked) { resumed_ = checked; }
+    // The latest local time checked and the instant it was checked at, for a
+    // later run's resumeAfter; nothing before a tick has checked one.
+    std::optional<ClockReading> checkedUpTo() const;
+
 private:
     AlarmActions& actions_;
     std::optional<ClockReading> lastChecked_; // the latest second checked
     std::optional<LocalTime> latestLocal_;    // the latest local time checked
+    std::chrono::sys_seconds latestAt_{};     // when it was checked
+    std::optional<ClockReading> resumed_;     // until the first tick
     std::string fileBuffer_; // Bud.dat's bytes, its storage kept from tick to tick
 };
 

@@ -89,4 +89,20 @@ std::string TimeOfDayText()
     return TimeOfDayText(clock().now());
 }
 
+std::optional<std::chrono::seconds> secondsOfDay(std::string_view time)
+{
+    if (time.size() != 8 || time[2] != ':' || time[5] != ':')
+        return std::nullopt;
+    int parts[3];
+    for (int i = 0; i < 3; ++i) {
+        const char a = time[static_cast<std::size_t>(i * 3)], b = time[static_cast<std::size_t>(i * 3 + 1)];
+        if (a < '0' || a > '9' || b < '0' || b > '9')
+            return std::nullopt;
+        parts[i] = (a - '0') * 10 + (b - '0');
+    }
+    if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59)
+        return std::nullopt;
+    return std::chrono::hours{parts[0]} + std::chrono::minutes{parts[1]} + std::chrono::seconds{parts[2]};
+}
+
 } // namespace zor::alarms

@@ -6,6 +6,7 @@
 #include "platform/core/Clock.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,5 +50,9 @@ int WeekdayIndex(LocalTime moment);
 std::string TimeOfDayText(LocalTime moment);
 // The text of the current local time (the installed clock).
 std::string TimeOfDayText();
+
+// Seconds since midnight of an "HH:MM:SS" text of two-digit parts within the
+// day; nothing for any other text, which no time-of-day text ever equals.
+std::optional<std::chrono::seconds> secondsOfDay(std::string_view time);
 
 } // namespace zor::alarms

@@ -1,6 +1,7 @@
 #pragma once
-// The five-column grid that both alarm windows show. Its horizontal header is
-// the grid's title row; the table's row i is the grid's row i + 1.
+// The five-column grid that the alarm windows show, in the missed alarms'
+// window after a column of its own for the date. Its horizontal header is the
+// grid's title row; the table's row i is the grid's row i + 1.
 
 #include "alarms/core/AlarmCells.h"
 
@@ -8,13 +9,18 @@ class QTableWidget;
 
 namespace zor::alarms {
 
-// The five column titles, whole-row selection, resizable columns, no editing in place.
-void setUpAlarmGrid(QTableWidget& grid);
+enum class GridColumns {
+    Alarms,     // the five: "Дата, Время", "Сообщение", "Открыть", "Проиграть", "Выключить компьютер"
+    DatedTimes, // "Дата" first, and the alarm's time under "Время"
+};
 
-// The cells (UTF-8) into a table row.
+// The column titles, whole-row selection, resizable columns, no editing in place.
+void setUpAlarmGrid(QTableWidget& grid, GridColumns columns = GridColumns::Alarms);
+
+// The cells (UTF-8) into a table row's last five columns.
 void setGridRow(QTableWidget& grid, int tableRow, const AlarmCells& cells);
 
-// The cells of a table row; empty cells for a row without items.
+// The cells of a table row's last five columns; empty cells for a row without items.
 AlarmCells gridRow(const QTableWidget& grid, int tableRow);
 
 } // namespace zor::alarms

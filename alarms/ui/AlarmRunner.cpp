@@ -1,12 +1,14 @@
 #include "alarms/ui/AlarmRunner.h"
 
 #include "alarms/core/Shutdown.h"
+#include "alarms/ui/MissedU.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Cp1251.h"
 #include "platform/core/Process.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Handler.h"
 #include "platform/qt/Text.h"
+#include "platform/qt/WindowOnDemand.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -32,9 +34,13 @@ QString clockCaption(LocalTime t)
 
 } // namespace
 
-AlarmRunner::AlarmRunner(QWidget& window, QLabel& clockStrip, const AlarmServices& services, Refresh refresh)
-    : window_(window), clockStrip_(clockStrip), services_(services), refresh_(std::move(refresh))
+AlarmRunner::AlarmRunner(QWidget& window, QLabel& clockStrip, const AlarmServices& services, SettingsStore& store,
+                         Refresh refresh, std::function<bool()> listMissed)
+    : window_(window), clockStrip_(clockStrip), services_(services), refresh_(std::move(refresh)),
+      listMissed_(std::move(listMissed)), memory_(store)
 {
+    if (const std::optional<ClockReading> checked = memory_.recall(clock()))
+        scheduler_.resumeAfter(*checked);
 }
 
 void AlarmRunner::tick(const std::filesystem::path& appDir)
@@ -44,6 +50,13 @@ void AlarmRunner::tick(const std::filesystem::path& appDir)
     clockStrip_.setText(clockCaption(now.local));
     setCurrentDirectory(appDir);
     scheduler_.tick(now, c, appDir);
+    if (const std::optional<ClockReading> checked = scheduler_.checkedUpTo())
+        memory_.note(*checked, now.utc);
+}
+
+void AlarmRunner::atEnd()
+{
+    memory_.flush();
 }
 
 void AlarmRunner::shutDown()
@@ -66,6 +79,13 @@ void AlarmRunner::openProgram(const std::string& run)
 void AlarmRunner::showMessage(const std::string& msg)
 {
     boxes().message(&window_, QGuiApplication::applicationDisplayName(), fromCp1251(msg));
+}
+
+void AlarmRunner::missed(const std::vector<MissedAlarm>& alarms)
+{
+    if (listMissed_ && !listMissed_())
+        return;
+    windowOnDemand(fmMissed, &window_).showMissed(alarms);
 }
 
 void AlarmRunner::dayChanged()

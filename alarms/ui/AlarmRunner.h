@@ -2,8 +2,11 @@
 // The alarms' side of the main window's one-second tick: the clock strip, the
 // scheduler over Bud.dat, and what a firing alarm does (the shutdown, the
 // sound, the program, the message), with the midnight refresh that the
-// window hands in.
+// window hands in; the alarms missed while nothing checked them, listed in
+// «Пропущенные будильники» when the preference asks for it; and the last
+// check kept in the settings store for the next run.
 
+#include "alarms/core/CheckMemory.h"
 #include "alarms/core/Scheduler.h"
 #include "platform/core/Services.h"
 
@@ -25,9 +28,12 @@ public:
         std::function<void()> weekDay;
     };
 
-    // The window is the parent of the boxes; the clock strip shows the time
-    // of every tick.
-    AlarmRunner(QWidget& window, QLabel& clockStrip, const AlarmServices& services, Refresh refresh);
+    // The window is the parent of the boxes and of the missed alarms' window;
+    // the clock strip shows the time of every tick. The store holds the last
+    // check of the run before, read here: the first tick lists what was due
+    // since then. listMissed tells whether missed alarms are listed at all.
+    AlarmRunner(QWidget& window, QLabel& clockStrip, const AlarmServices& services, SettingsStore& store,
+                Refresh refresh, std::function<bool()> listMissed);
 
     // One tick: the clock strip, then the alarms due since the last tick, with
     // Bud.dat and the relative paths of its alarms taken from appDir.
@@ -36,16 +42,22 @@ public:
     // The system shutdown; each failed step is told in a message box.
     void shutDown() override;
 
+    // The program ends: the last check goes to the store.
+    void atEnd();
+
 private:
     void playSound(const std::string& wav) override;
     void openProgram(const std::string& run) override;
     void showMessage(const std::string& msg) override;
     void dayChanged() override;
+    void missed(const std::vector<MissedAlarm>& alarms) override;
 
     QWidget& window_;
     QLabel& clockStrip_;
     AlarmServices services_;
     Refresh refresh_;
+    std::function<bool()> listMissed_;
+    CheckMemory memory_;
     Scheduler scheduler_{*this};
 };
 

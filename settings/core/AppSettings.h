@@ -31,6 +31,7 @@ struct AppSettings {
     bool NoClose = true;
     bool NoImen = false;
     bool Notify = true; // remind of today's events on the desktop
+    bool ShowMissed = true; // list the alarms due while the program was not running or the computer slept
     std::int32_t days = 20;
     bool AutoRun = false;
 };

@@ -65,6 +65,8 @@ void readStoredValues(AppSettings& settings, PrefControls& controls, SettingsSto
     controls.setNoImen(in.flag("NoImen", false));
     settings.Notify = in.flag("Notify", true);
     controls.setNotify(settings.Notify);
+    settings.ShowMissed = in.flag("ShowMissed", true);
+    controls.setShowMissed(settings.ShowMissed);
     settings.days = in.number("days", 20);
     controls.setDays(settings.days);
 }
@@ -122,11 +124,13 @@ void saveSettings(AppSettings& settings, PrefControls& controls, MainWindowLink&
         .setText(AppKey, "NoClose", writeFlag(controls.noClose()))
         .setText(AppKey, "NoImen", writeFlag(controls.noImen()))
         .setText(AppKey, "days", writeWholeNumber(controls.typedDays().value_or(0)))
-        .setText(AppKey, "Notify", writeFlag(controls.notify()));
+        .setText(AppKey, "Notify", writeFlag(controls.notify()))
+        .setText(AppKey, "ShowMissed", writeFlag(controls.showMissed()));
     if (const BatchResult written = services.store.apply(batch); !written.ok())
         throw AppError("Failed to set data for '" + batch.edits()[*written.failedAt].name + "'");
     controls.days();
     settings.Notify = controls.notify();
+    settings.ShowMissed = controls.showMissed();
 
     if (controls.autoRun()) {
         if (!services.autostart.prepare())

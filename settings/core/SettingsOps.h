@@ -22,6 +22,8 @@ public:
     virtual bool noImen() const = 0;
     virtual void setNotify(bool on) = 0;
     virtual bool notify() const = 0;
+    virtual void setShowMissed(bool on) = 0;
+    virtual bool showMissed() const = 0;
     virtual void setDays(std::int32_t days) = 0;
     // The spin field's text read as a whole number; text that is not one
     // reads as 0 and the field's text becomes "0".

@@ -28,7 +28,7 @@ TfmPref::TfmPref(settings::MainWindowLink& main, const Services& services, QWidg
       activation_(*this, [this] { FormActivate(); }), instance_(fmPref, this)
 {
     ui->setupUi(this);
-    setFixedDialogFrame(*this, QSize(303, 220));
+    setFixedDialogFrame(*this, QSize(303, 244));
     centreOnDesktop(*this);
 
     writeToRegistry_ = makeRegistryAction(QStringLiteral("WriteToRegistry"), QStringLiteral("Применить"),
@@ -202,6 +202,16 @@ void TfmPref::setNotify(bool on)
 bool TfmPref::notify() const
 {
     return ui->cbxNotify->isChecked();
+}
+
+void TfmPref::setShowMissed(bool on)
+{
+    ui->cbxShowMissed->setChecked(on);
+}
+
+bool TfmPref::showMissed() const
+{
+    return ui->cbxShowMissed->isChecked();
 }
 
 void TfmPref::setDays(std::int32_t days)

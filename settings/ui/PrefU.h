@@ -55,6 +55,8 @@ public:
     bool noImen() const override;
     void setNotify(bool on) override;
     bool notify() const override;
+    void setShowMissed(bool on) override;
+    bool showMissed() const override;
     void setDays(std::int32_t days) override;
     std::int32_t days() override;
     std::optional<std::int32_t> typedDays() const override;

@@ -3,7 +3,8 @@
 // the first zero; a record that fits its fields saves and loads back the
 // same, one that does not is refused with the old file kept. Two ticks of the
 // scheduler, at a time near the first alarm's, fire exactly what a model of
-// the due test and the catch-up says, each action in order.
+// the due test and the catch-up says, each action in order, and tell as
+// missed what a longer step jumps over.
 
 #include "FuzzSupport.h"
 
@@ -31,6 +32,11 @@ struct Recorder final : AlarmActions {
     void openProgram(const std::string& run) override { done.push_back("run " + run); }
     void showMessage(const std::string& msg) override { done.push_back("msg " + msg); }
     void dayChanged() override { done.push_back("day"); }
+    void missed(const std::vector<MissedAlarm>& alarms) override
+    {
+        for (const MissedAlarm& m : alarms)
+            done.push_back("missed " + m.alarm.TimeDays);
+    }
 };
 
 std::string modelField(std::string_view raw, std::size_t offset, std::size_t fieldSize)
@@ -141,6 +147,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             next.push_back(start + seconds{k});
     else
         next.push_back(start + seconds{step});
+    // A longer step tells the alarms of the seconds it jumps over as missed,
+    // oldest first, before the current second's run.
+    if (step > 60)
+        for (int k = 1; k < step; ++k) {
+            const LocalTime s = start + seconds{k};
+            const std::chrono::weekday wd{std::chrono::floor<std::chrono::days>(s)};
+            const char digit = static_cast<char>('0' + (wd.iso_encoding() - 1));
+            for (const std::string_view raw : raws) {
+                const std::string td = modelField(raw, 0, 35);
+                if (td.size() >= 8 && td.compare(0, 8, hhmmss(s)) == 0 && td.find(digit, 9) != std::string::npos)
+                    want.push_back("missed " + td);
+            }
+        }
     expectSeconds(raws, next, start, want);
     ZOR_CHECK(actions.done == want);
 

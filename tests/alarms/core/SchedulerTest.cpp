@@ -34,6 +34,11 @@ public:
             onMessage(msg);
     }
     void dayChanged() override { log.push_back("day"); }
+    void missed(const std::vector<MissedAlarm>& alarms) override
+    {
+        for (const MissedAlarm& m : alarms)
+            log.push_back("missed " + TimeOfDayText(m.when) + " " + m.alarm.Msg);
+    }
 
     Log log;
     std::function<void(const std::string&)> onMessage; // what happens while the box is open
@@ -118,7 +123,7 @@ TEST_F(SchedulerTest, CatchesUpSkippedSecondsUpToAMinute)
 {
     struct Case {
         std::chrono::seconds gap; // from the last tick to the next
-        bool fires;
+        bool fires;               // else it is told as missed
     };
     const Case cases[] = {{2s, true}, {30s, true}, {60s, true}, {61s, false}, {3h, false}};
     for (const Case& c : cases) {
@@ -129,7 +134,7 @@ TEST_F(SchedulerTest, CatchesUpSkippedSecondsUpToAMinute)
         Scheduler s{recorder};
         tickOnce(s, last, dir.path());
         tickOnce(s, last + c.gap, dir.path());
-        EXPECT_EQ(recorder.log, c.fires ? Log{"message late"} : Log{}) << c.gap.count() << " s";
+        EXPECT_EQ(recorder.log, c.fires ? Log{"message late"} : Log{"missed 08:00:01 late"}) << c.gap.count() << " s";
     }
 }
 
@@ -158,7 +163,7 @@ TEST_F(SchedulerTest, AfterAGapOrAClockSetBackOnlyTheCurrentSecondIsChecked)
           messageAt("09:00:01  0", "next")});
     tickAt(FakeClock::at(2024, 6, 3, 8, 0, 0));
     tickAt(FakeClock::at(2024, 6, 3, 10, 0, 0)); // woke up two hours later
-    EXPECT_EQ(actions.log, Log{"message now"});
+    EXPECT_EQ(actions.log, (Log{"missed 09:00:00 old", "missed 09:00:01 next", "missed 09:59:59 before", "message now"}));
 
     actions.log.clear();
     tickAt(FakeClock::at(2024, 6, 3, 9, 0, 0)); // clock set back an hour
@@ -185,7 +190,7 @@ TEST_F(SchedulerTest, DateChangeRefreshesAfterTheAlarmsOfThatSecond)
     const Case cases[] = {
         {"tick on midnight", {midnight - 1s, midnight, midnight + 1s}, {"message midnight", "day", "message after"}},
         {"midnight skipped", {midnight - 1s, midnight + 1s}, {"message midnight", "day", "message after"}},
-        {"big gap over midnight", {midnight - 2h, midnight + 1s}, {"message after", "day"}},
+        {"big gap over midnight", {midnight - 2h, midnight + 1s}, {"missed 00:00:00 midnight", "message after", "day"}},
         {"first tick at midnight", {midnight}, {"message midnight"}},
         {"same day", {midnight + 1s, midnight + 5s}, {"message after"}},
         {"clock set back a day", {midnight + 1s, midnight + 1s - 24h}, {"message after", "day"}},

@@ -25,6 +25,7 @@ public:
     void openProgram(const std::string&) override { ++fired; }
     void showMessage(const std::string&) override { ++fired; }
     void dayChanged() override {}
+    void missed(const std::vector<MissedAlarm>&) override {}
     long fired = 0;
 };
 

@@ -24,6 +24,8 @@ public:
     bool noImen() const override { return noImenBox; }
     void setNotify(bool on) override { notifyBox = on; }
     bool notify() const override { return notifyBox; }
+    void setShowMissed(bool on) override { showMissedBox = on; }
+    bool showMissed() const override { return showMissedBox; }
     void setDays(std::int32_t days) override
     {
         daysText = writeWholeNumber(days);
@@ -52,6 +54,7 @@ public:
     bool noCloseBox = true;
     bool noImenBox = false;
     bool notifyBox = true;
+    bool showMissedBox = true;
     std::string daysText = "20";
     WorkingFont fontPreset;
     std::int32_t colorPreset = 0;

@@ -104,7 +104,7 @@ TEST_F(StartUp, WithNoFileNothingIsMadeUntilTheFirstSave)
 
     saveSettings(settings, controls, window, services);
     EXPECT_EQ(store.valueNames(AppKey), (Names{"Color", "FontColor", "FontName", "FontSize", "FontBold",
-                                               "FontItalik", "NoClose", "NoImen", "days", "Notify"}));
+                                               "FontItalik", "NoClose", "NoImen", "days", "Notify", "ShowMissed"}));
     EXPECT_EQ(RegFileStore(file).value(AppKey, "days")->data, "20");
 }
 

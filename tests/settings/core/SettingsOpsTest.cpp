@@ -70,7 +70,7 @@ struct Harness {
 struct LoadSave : ::testing::Test, Harness {};
 
 const Names AllValueNames = {"Color", "FontColor", "FontName", "FontSize", "FontBold",
-                             "FontItalik", "NoClose", "NoImen", "days", "Notify"};
+                             "FontItalik", "NoClose", "NoImen", "days", "Notify", "ShowMissed"};
 
 TEST_F(LoadSave, LoadOfAnEmptyStoreGivesTheDefaultsAndCreatesOnlyTheVendorKey)
 {
@@ -106,9 +106,13 @@ TEST_F(LoadSave, LoadOfAnEmptyStoreGivesTheDefaultsAndCreatesOnlyTheVendorKey)
     // A box left clear by the user is set again by a load that finds no value.
     controls.notifyBox = false;
     settings.Notify = false;
+    controls.showMissedBox = false;
+    settings.ShowMissed = false;
     load();
     EXPECT_TRUE(settings.Notify);
     EXPECT_TRUE(controls.notifyBox);
+    EXPECT_TRUE(settings.ShowMissed);
+    EXPECT_TRUE(controls.showMissedBox);
 }
 
 TEST_F(LoadSave, LoadReportsTheAutostartEntry)
@@ -124,7 +128,7 @@ TEST_F(LoadSave, LoadTakesTheStoredValuesAndAppliesWhatChanged)
     for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
              {"Color", "clWhite"}, {"FontName", "Liberation Serif"}, {"FontColor", "$00FF8040"},
              {"FontSize", "14"}, {"FontBold", "1"}, {"FontItalik", "2"},
-             {"NoClose", "0"}, {"NoImen", "1"}, {"days", "-5"}, {"Notify", "0"}})
+             {"NoClose", "0"}, {"NoImen", "1"}, {"days", "-5"}, {"Notify", "0"}, {"ShowMissed", "0"}})
         store.putText(AppKey, name, text);
     // Styles the store does not keep survive the load.
     settings.font = WorkingFont{.underline = true, .strikeOut = true};
@@ -137,6 +141,8 @@ TEST_F(LoadSave, LoadTakesTheStoredValuesAndAppliesWhatChanged)
     EXPECT_TRUE(settings.NoImen);
     EXPECT_FALSE(settings.Notify);
     EXPECT_FALSE(controls.notifyBox);
+    EXPECT_FALSE(settings.ShowMissed);
+    EXPECT_FALSE(controls.showMissedBox);
     EXPECT_EQ(settings.days, -5);
     EXPECT_EQ(window.lookAhead, -5);
     EXPECT_EQ(calls, (Names{"setNoClose 0", "setNoImen 1", "setDays -5", "setAutoRun 0",
@@ -240,7 +246,7 @@ TEST_F(LoadSave, SaveOfTheDefaultsWritesEveryValueInOrderThenReloadsAndReReads)
     // One batch of all the values, in their order.
     Names expectedLog{"open \\Software\\Brisvale create", "open \\Software\\Brisvale\\Quillon create",
                       "batch " + std::to_string(AllValueNames.size())};
-    const Names texts = {"clBtnHighlight", "0", "MS Sans Serif", "8", "0", "0", "1", "0", "20", "1"};
+    const Names texts = {"clBtnHighlight", "0", "MS Sans Serif", "8", "0", "0", "1", "0", "20", "1", "1"};
     for (std::size_t i = 0; i < AllValueNames.size(); ++i)
         expectedLog.push_back("set \\Software\\Brisvale\\Quillon " + AllValueNames[i] + "=" + texts[i]);
     EXPECT_EQ(store.log, expectedLog);
@@ -260,12 +266,14 @@ TEST_F(LoadSave, SaveWritesTheControlsAsTheyStand)
     controls.daysText = "abc";
     controls.autoRunBox = true;
     controls.notifyBox = false;
+    controls.showMissedBox = false;
     settings.font = WorkingFont{"Arial", 11, 0x00123456, true, false};
 
     save();
 
     EXPECT_EQ(stored(), (Names{"Color=clBtnHighlight", "FontColor=1193046", "FontName=Arial", "FontSize=11",
-                               "FontBold=1", "FontItalik=0", "NoClose=0", "NoImen=1", "days=0", "Notify=0"}));
+                               "FontBold=1", "FontItalik=0", "NoClose=0", "NoImen=1", "days=0", "Notify=0",
+                               "ShowMissed=0"}));
     EXPECT_EQ(controls.daysText, "0"); // the field shows what was stored
     EXPECT_EQ(autostart.entry, services.executable);
     EXPECT_EQ(autostart.disableCalls, 0);

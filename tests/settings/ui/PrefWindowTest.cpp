@@ -140,6 +140,7 @@ TEST_F(PrefWindow, ControlsCaptionsAndFrame)
         {"cbxNoClose", "Скрывать в tray при закрытии"},
         {"cbxNoImen", "Не показывать именины"},
         {"cbxNotify", "Напоминать о событиях на сегодня"},
+        {"cbxShowMissed", "Показывать пропущенные будильники"},
         {"Label1", "Напоминать за"},
         {"Label2", "дней"},
         {"btnFont", "Шрифт"},
@@ -160,8 +161,8 @@ TEST_F(PrefWindow, ControlsCaptionsAndFrame)
     }
     EXPECT_NE(spin(), nullptr);
     EXPECT_EQ(pref->windowTitle(), QStringLiteral("Настройки"));
-    EXPECT_EQ(pref->minimumSize(), QSize(303, 220));
-    EXPECT_EQ(pref->maximumSize(), QSize(303, 220));
+    EXPECT_EQ(pref->minimumSize(), QSize(303, 244));
+    EXPECT_EQ(pref->maximumSize(), QSize(303, 244));
     EXPECT_FALSE(pref->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(pref->font().family(), QStringLiteral("MS Sans Serif"));
     EXPECT_EQ(pref->font().pointSize(), 8);
@@ -180,7 +181,7 @@ TEST_F(PrefWindow, TabGoesThroughTheControlsInTheirOrder)
 {
     ASSERT_TRUE(showPref());
     const char* order[] = {"btnFont", "btnColor", "btnOk", "btnCancel", "btnApply",
-                           "cbxNotify", "cbxNoImen", "cbxNoClose", "cbxAutoRun", "SpinEdit1", "btnFont"};
+                           "cbxShowMissed", "cbxNotify", "cbxNoImen", "cbxNoClose", "cbxAutoRun", "SpinEdit1", "btnFont"};
     child<QWidget>(order[0])->setFocus(Qt::OtherFocusReason);
     for (const char* name : order) {
         SCOPED_TRACE(name);
@@ -226,19 +227,32 @@ TEST_F(PrefWindow, RegistryActionsAndTheirShortcuts)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(PrefWindow, TheReminderBoxIsOnByDefaultAndItsStateIsStoredAndLoaded)
+TEST_F(PrefWindow, BoxesOnByDefaultAreStoredAndLoaded)
 {
+    struct Case {
+        const char* box;
+        const char* value;
+        bool settings::AppSettings::*field;
+    };
+    const Case cases[] = {
+        {"cbxNotify", "Notify", &settings::AppSettings::Notify},
+        {"cbxShowMissed", "ShowMissed", &settings::AppSettings::ShowMissed},
+    };
     ASSERT_TRUE(showPref());
-    ASSERT_TRUE(check("cbxNotify")->isChecked());
-    check("cbxNotify")->setChecked(false);
-    click("btnApply");
-    EXPECT_EQ(stored("Notify"), "0");
-    EXPECT_FALSE(pref->appSettings().Notify);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        ASSERT_TRUE(check(c.box)->isChecked());
+        ASSERT_TRUE(pref->appSettings().*c.field);
+        check(c.box)->setChecked(false);
+        click("btnApply");
+        EXPECT_EQ(stored(c.value), "0");
+        EXPECT_FALSE(pref->appSettings().*c.field);
 
-    store.putText(settings::AppKey, "Notify", "1");
-    QTest::keyClick(pref.get(), Qt::Key_S, Qt::AltModifier);
-    EXPECT_TRUE(check("cbxNotify")->isChecked());
-    EXPECT_TRUE(pref->appSettings().Notify);
+        store.putText(settings::AppKey, c.value, "1");
+        QTest::keyClick(pref.get(), Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(check(c.box)->isChecked());
+        EXPECT_TRUE(pref->appSettings().*c.field);
+    }
 }
 
 TEST_F(PrefWindow, CancelKeepsEditsUntilTheNextShowingReloads)
