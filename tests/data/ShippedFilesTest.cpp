@@ -78,11 +78,11 @@ TEST(ShippedFiles, CollectionsFillSeveralScreens)
     }
 }
 
-TEST(HelpText, TwentyThreeLinesThatWindows1251Holds)
+TEST(HelpText, TwentySevenLinesThatWindows1251Holds)
 {
     const QString text = zor::text::helpText();
     const QStringList lines = text.split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 23);
+    ASSERT_EQ(lines.size(), 27);
     for (const QString& line : lines) {
         SCOPED_TRACE(line.toStdString());
         EXPECT_FALSE(line.trimmed().isEmpty());
@@ -94,7 +94,8 @@ TEST(HelpText, TwentyThreeLinesThatWindows1251Holds)
     // The file names the user looks for and their folder, the menu that edits them, and the
     // project's own page in place of any address.
     for (const char* needle :
-         {"«Dates.txt»", "«Birthdays.txt»", "~/.local/share/zoryanka", "«Разное»", "Зорянка", "репозитории"})
+         {"«Dates.txt»", "«Birthdays.txt»", "~/.local/share/zoryanka", "«Разное»", "Зорянка", "репозитории",
+          "«Пропущенные будильники»", "«Настройках»"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(needle))) << needle;
     EXPECT_FALSE(text.contains(QLatin1String("http")));
     EXPECT_FALSE(text.contains(QLatin1Char('@')));
