@@ -49,7 +49,7 @@ TEST(NoteEncoding, KeepsTheNotesEncodingWhileItHoldsTheText)
         {"Windows-1251 text that looks like the mark", TextEncoding::Cp1251, "п»ї", bom + "п»ї",
          TextEncoding::Utf8WithBom},
         // Without a mark of its own, a leading U+FEFF would be taken for one.
-        {"UTF-8 text that begins with U+FEFF", TextEncoding::Utf8, "\xEF\xBB\xBF" "a", bom + bom + "a",
+        {"UTF-8 text that begins with U+FEFF", TextEncoding::Utf8, bom + "a", bom + bom + "a",
          TextEncoding::Utf8WithBom},
     };
     for (const Case& c : cases) {
