@@ -650,17 +650,18 @@ TEST_P(EndingWithAnUnsavableNote, EndsWithOneBoxThatNamesTheFileKeptBeside)
     w.action("actZametki")->trigger();
     ASSERT_NE(fmZam, nullptr);
     fmZam->Memo1()->setPlainText(QStringLiteral("готово ✓"));
+    std::ofstream(appDir / "Zam", std::ios::binary) << "other's"; // changed by another program meanwhile
     recorded.shown.clear();
 
     EXPECT_EQ(runLoopUntilTheEnd([&] { GetParam().start(w, *ends); }), 0);
 
     ASSERT_EQ(recorded.shown.size(), 1u) << recorded.texts().join(u'|').toStdString();
     EXPECT_TRUE(recorded.shown[0].text.contains(QStringLiteral("«Zam.1»"))) << recorded.shown[0].text.toStdString();
-    EXPECT_TRUE(recorded.shown[0].text.contains(QStringLiteral("UTF-8")));
+    EXPECT_TRUE(recorded.shown[0].text.contains(QStringLiteral("другой программой")));
     std::ifstream beside(appDir / "Zam.1", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(beside), {}), "готово ✓");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(beside), {}), "\xEF\xBB\xBFготово ✓");
     std::ifstream zam(appDir / "Zam", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(zam), {}), "old");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(zam), {}), "other's");
     for (const QWidget* top : QApplication::topLevelWidgets())
         EXPECT_FALSE(top->isVisible()) << top->metaObject()->className();
     ASSERT_NE(fakes::FakeTrayIcon::last, nullptr);
@@ -684,14 +685,16 @@ TEST_F(MainWindowTest, SessionEndWithoutLeaveToAskKeepsTheNoteBesideSilentlyAndE
     TfmMain& w = make();
     w.action("actZametki")->trigger();
     fmZam->Memo1()->setPlainText(QStringLiteral("сеанс ✓"));
+    std::ofstream(appDir / "Zam", std::ios::binary) << "other's"; // made by another program meanwhile
     recorded.shown.clear();
 
     EXPECT_EQ(runLoopUntilTheEnd([&] { w.endProgram(false); }), 0);
 
     EXPECT_TRUE(recorded.shown.empty()) << recorded.texts().join(u'|').toStdString();
     std::ifstream beside(appDir / "Zam.1", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(beside), {}), "сеанс ✓");
-    EXPECT_FALSE(std::filesystem::exists(appDir / "Zam"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(beside), {}), "\xEF\xBB\xBFсеанс ✓");
+    std::ifstream zam(appDir / "Zam", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(zam), {}), "other's");
     EXPECT_FALSE(fmZam->isVisible());
     EXPECT_FALSE(fakes::FakeTrayIcon::last->visible);
 }

@@ -55,8 +55,14 @@ NoteLoad loadNote(const std::filesystem::path& dir)
         return note;
     }
     note.state = NoteLoad::State::Loaded;
-    note.cutAtZero = bytes.find('\0') != std::string::npos;
-    note.text = textWithCrLf(bytes);
+    std::string_view shown = bytes;
+    if (const auto nul = shown.find('\0'); nul != std::string_view::npos) {
+        note.cutAtZero = true;
+        shown = shown.substr(0, nul);
+    }
+    // Told by what the window shows: bytes past a zero byte have no say.
+    note.encoding = detectTextEncoding(shown);
+    note.text = textWithCrLf(shown.substr(textStart(note.encoding)));
     return note;
 }
 

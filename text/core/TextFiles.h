@@ -3,6 +3,7 @@
 // whole and shown with their line breaks as CR LF; the note written back byte
 // for byte.
 
+#include "platform/core/TextEncoding.h"
 #include "platform/core/TextFile.h"
 
 #include <filesystem>
@@ -23,7 +24,12 @@ std::string loadShownText(const std::filesystem::path& dir, const std::string& n
 
 struct NoteLoad {
     enum class State { Missing, Loaded, Unreadable } state = State::Missing;
-    std::string text; // as textWithCrLf gives it, when loaded
+    // What stands before a zero byte, after the byte-order mark, as
+    // textWithCrLf gives it, when loaded.
+    std::string text;
+    // The encoding of those bytes; a missing or unreadable note counts as
+    // Windows-1251, the encoding a new note starts in.
+    TextEncoding encoding = TextEncoding::Cp1251;
     // The file had a zero byte, so text holds only what stood before it.
     bool cutAtZero = false;
     // The version of the file that was read; absent unless loaded.

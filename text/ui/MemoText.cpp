@@ -1,10 +1,10 @@
 #include "text/ui/MemoText.h"
 
-#include "platform/core/Cp1251.h"
 #include "platform/qt/Text.h"
 
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QStringDecoder>
 #include <QTextDocument>
 
 namespace zor::text {
@@ -18,11 +18,27 @@ void applyMemoLook(QPlainTextEdit& memo, const MemoLook& look)
     memo.setPalette(palette);
 }
 
-void setMemoBytes(QPlainTextEdit& memo, const std::string& bytes)
+namespace {
+
+void setMemoCrLfText(QPlainTextEdit& memo, QString text)
 {
-    QString text = fromCp1251(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     memo.setPlainText(text);
+}
+
+} // namespace
+
+void setMemoBytes(QPlainTextEdit& memo, const std::string& bytes)
+{
+    setMemoCrLfText(memo, fromCp1251(bytes));
+}
+
+void setMemoUtf8(QPlainTextEdit& memo, const std::string& utf8)
+{
+    // The usual conversion drops a leading U+FEFF as a byte-order mark; the
+    // note's own mark is gone already, so one here belongs to the text.
+    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    setMemoCrLfText(memo, decode(QByteArrayView(utf8.data(), qsizetype(utf8.size()))));
 }
 
 QString memoText(const QPlainTextEdit& memo)
@@ -45,33 +61,6 @@ QString memoText(const QPlainTextEdit& memo)
         }
     }
     return out;
-}
-
-QStringList charactersOutsideCp1251(const QString& text)
-{
-    QStringList out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        QString ch(text.at(i));
-        char32_t code = text.at(i).unicode();
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            ch += text.at(++i);
-        }
-        // A lone half of a pair has no byte either.
-        if (!cp1251::toByte(code) && !out.contains(ch))
-            out << ch;
-    }
-    return out;
-}
-
-QString refusedCharactersMessage(const QStringList& characters)
-{
-    QStringList quoted;
-    for (const QString& c : characters)
-        quoted << QStringLiteral("«%1»").arg(c);
-    return characters.size() == 1
-               ? cannotEncodeMessage(characters.first())
-               : QStringLiteral("Символы %1 нельзя сохранить в кодировке Windows-1251").arg(quoted.join(QStringLiteral(", ")));
 }
 
 } // namespace zor::text

@@ -1,11 +1,10 @@
 #pragma once
 // What the text windows share: the look a text box gets from the settings,
-// and the text box's text as the files hold it (Windows-1251, CR LF).
+// and the text box's text with its line breaks as the files hold them (CR LF).
 
 #include <QColor>
 #include <QFont>
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,14 +27,11 @@ void applyMemoLook(QPlainTextEdit& memo, const MemoLook& look);
 // Puts Windows-1251 text with CR LF line breaks into the box.
 void setMemoBytes(QPlainTextEdit& memo, const std::string& bytes);
 
+// Puts UTF-8 text with CR LF line breaks into the box; a U+FEFF it begins
+// with is text like any other.
+void setMemoUtf8(QPlainTextEdit& memo, const std::string& utf8);
+
 // The box's text exactly as shown, every line break as CR LF.
 QString memoText(const QPlainTextEdit& memo);
-
-// The characters of the text that Windows-1251 has no byte for, each once, in
-// the order they first stand.
-QStringList charactersOutsideCp1251(const QString& text);
-
-// The message that refuses a text for those characters.
-QString refusedCharactersMessage(const QStringList& characters);
 
 } // namespace zor::text

@@ -1,12 +1,12 @@
 #include "text/ui/ZamU.h"
 
 #include "platform/core/AppError.h"
-#include "platform/core/Cp1251.h"
 #include "platform/core/Process.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Handler.h"
 #include "platform/qt/SaveWayOut.h"
 #include "platform/qt/Text.h"
+#include "text/core/NoteEncoding.h"
 #include "text/core/TextFiles.h"
 #include "ui_ZamU.h"
 
@@ -63,17 +63,18 @@ void TfmZam::load()
     unread_ = note.state == text::NoteLoad::State::Unreadable;
     if (unread_)
         throw AppError(std::string("Cannot open file ") + text::NoteFileName);
+    const std::string read = text::noteTextAsUtf8(note.text, note.encoding);
     if (note.state == text::NoteLoad::State::Loaded)
-        text::setMemoBytes(*ui->Memo1, note.text);
+        text::setMemoUtf8(*ui->Memo1, read);
     else
         ui->Memo1->clear();
     savedText_ = text::memoText(*ui->Memo1);
     savedVersion_ = note.identity;
+    encoding_ = text::keptEncoding(note.encoding);
     reloadAtShow_ = false;
-    // What the window would write back must be the file's bytes, or the file
-    // is not replaced unasked.
-    const std::optional<std::string> held = toCp1251(savedText_);
-    part_ = note.cutAtZero || !held || *held != note.text;
+    // The window must hold the file's text as it was read, or the file is not
+    // replaced unasked.
+    part_ = note.cutAtZero || toUtf8(savedText_) != read;
     // Told once for each version of the file.
     if (part_ && note.identity != toldPart_) {
         toldPart_ = note.identity;
@@ -159,13 +160,8 @@ bool TfmZam::FormClose()
     if (!changedByUser())
         return true;
     const QString shown = text::memoText(*ui->Memo1);
-    const std::optional<std::string> bytes = toCp1251(shown);
-    if (!bytes) {
-        boxes().message(this, title(),
-                        text::refusedCharactersMessage(text::charactersOutsideCp1251(shown))
-                            + QStringLiteral(". Заметка не сохранена: уберите или замените эти символы."));
-        return false;
-    }
+    const text::EncodedNote note = text::encodeNote(toUtf8(shown), encoding_);
+    const std::string& bytes = note.bytes;
     const QString beside = QString::fromStdString(text::freeNoteNameBeside(appDir_));
     QString question;
     QString writtenBeside = QStringLiteral("Заметка записана в файл «%1».").arg(beside);
@@ -192,15 +188,16 @@ bool TfmZam::FormClose()
         if (answer == Answer::Cancel)
             return false;
         if (answer == Answer::No)
-            return saveBeside(beside.toStdString(), *bytes, writtenBeside);
+            return saveBeside(beside.toStdString(), bytes, writtenBeside);
     }
     const SaveOutcome outcome = saveWithWayOut(
-        this, {[&] { savedVersion_ = text::saveNote(appDir_, *bytes); },
-               [&](const std::filesystem::path& path) { text::saveNoteCopy(path, *bytes); },
+        this, {[&] { savedVersion_ = text::saveNote(appDir_, bytes); },
+               [&](const std::filesystem::path& path) { text::saveNoteCopy(path, bytes); },
                QStringLiteral("Изменения в заметке будут потеряны.")});
     switch (outcome) {
     case SaveOutcome::Saved:
         savedText_ = shown;
+        encoding_ = note.encoding;
         unread_ = false;
         part_ = false;
         reloadAtShow_ = false;
@@ -253,23 +250,17 @@ void TfmZam::writeAtEnd(bool tell)
         return; // Zam holds the text, or another program's version of it
     setCurrentDirectory(appDir_);
     const QString shown = text::memoText(*ui->Memo1);
-    const std::optional<std::string> bytes = toCp1251(shown);
+    const text::EncodedNote note = text::encodeNote(toUtf8(shown), encoding_);
     QString why;
-    if (!bytes) {
-        QStringList quoted;
-        for (const QString& c : text::charactersOutsideCp1251(shown))
-            quoted << QStringLiteral("«%1»").arg(c);
-        why = QStringLiteral("В заметке есть знаки, которых нет в кодировке Windows-1251 (%1), поэтому в файл Zam "
-                             "она не записана")
-                  .arg(quoted.join(QStringLiteral(", ")));
-    } else if (const Overwrite overwrite = overwriteOfZam(); overwrite == Overwrite::NotReadWhole) {
+    if (const Overwrite overwrite = overwriteOfZam(); overwrite == Overwrite::NotReadWhole) {
         why = QStringLiteral("Файл Zam не был прочитан целиком, поэтому он не изменён");
     } else if (overwrite == Overwrite::ChangedElsewhere) {
         why = QStringLiteral("Заметка Zam изменена другой программой, поэтому она оставлена как есть");
     } else {
         try {
-            savedVersion_ = text::saveNote(appDir_, *bytes);
+            savedVersion_ = text::saveNote(appDir_, note.bytes);
             savedText_ = shown;
+            encoding_ = note.encoding;
             unread_ = false;
             part_ = false;
             return;
@@ -277,9 +268,8 @@ void TfmZam::writeAtEnd(bool tell)
             why = QStringLiteral("Заметку не удалось записать в Zam (%1)").arg(fromUtf8(e.what()));
         }
     }
-    // Text that Windows-1251 cannot hold is kept in UTF-8, so nothing is changed.
     const std::string beside = text::freeNoteNameBeside(appDir_);
-    const std::string content = bytes ? *bytes : toUtf8(shown);
+    const std::string& content = note.bytes;
     const auto save = [&] { text::saveNoteAs(appDir_, beside, content); };
     if (!tell) {
         try {
@@ -295,9 +285,8 @@ void TfmZam::writeAtEnd(bool tell)
                QStringLiteral("Текст окна будет потерян.")});
     if (outcome == SaveOutcome::Saved)
         boxes().message(this, title(),
-                        why + QStringLiteral(". Текст окна записан в файл «%1» рядом с Zam%2.")
-                                  .arg(QString::fromStdString(beside),
-                                       bytes ? QString() : QStringLiteral(" в кодировке UTF-8")));
+                        why + QStringLiteral(". Текст окна записан в файл «%1» рядом с Zam.")
+                                  .arg(QString::fromStdString(beside)));
 }
 
 } // namespace zor

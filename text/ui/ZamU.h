@@ -1,6 +1,7 @@
 #pragma once
 // The notes window: one free text kept in the file Zam in the program's folder.
 
+#include "platform/core/TextEncoding.h"
 #include "platform/core/TextFile.h"
 #include "platform/qt/GlobalInstance.h"
 #include "text/ui/MemoText.h"
@@ -37,14 +38,15 @@ public:
 
     void FormCreate();
     void FormShow();
-    // Writes the note when the user changed it; false when the window has to
-    // stay open (the text was refused, or the user went back to the window).
+    // Writes the note when the user changed it, in the encoding it was read in
+    // or, when Windows-1251 cannot hold the text, in UTF-8 with the mark;
+    // false when the window has to stay open (the user went back to it).
     bool FormClose();
 
     // The program is ending while the window may be open: a changed note is
-    // written without asking. What Zam cannot take as a close would (text
-    // Windows-1251 cannot hold, a Zam not read whole or changed by another
-    // program, a failed write) goes to a new file beside Zam instead, so that
+    // written without asking. What Zam cannot take as a close would (a Zam
+    // not read whole or changed by another program, a failed write) goes to
+    // a new file beside Zam instead, so that
     // nothing typed is lost; with tell set one box names that file. Nothing
     // here keeps the program from ending, and a later close of the window
     // closes it without a word.
@@ -79,6 +81,8 @@ private:
     // The text as Zam held it at the last load or own save, and that version of Zam.
     QString savedText_;
     FileIdentity savedVersion_;
+    // The encoding the note is written in: as it was read or last written.
+    TextEncoding encoding_ = TextEncoding::Cp1251;
     // The last close left the text out of Zam (written elsewhere or given up):
     // the next opening shows Zam again.
     bool reloadAtShow_ = false;

@@ -4,6 +4,7 @@
 #include "text/ui/ZamU.h"
 
 #include "platform/core/Cp1251.h"
+#include "platform/core/TextEncoding.h"
 #include "platform/fakes/FakeDialogs.h"
 #include "settings/ui/PrefU.h"
 #include "tests/support/MainWindowFixture.h"
@@ -425,18 +426,109 @@ TEST_F(Notes, UnreadableNoteReadableAtTheNextOpeningIsShown)
     EXPECT_EQ(read("Zam.1"), "x");
 }
 
-TEST_F(Notes, CharactersOutsideWindows1251AreRefusedByNameAndTheWindowStays)
+// Each encoding a note may come in: what the window shows, and what a close
+// writes after "!" is typed at the start (line breaks as CR LF, as always).
+struct NoteRead {
+    const char* what;
+    std::string file;
+    QString shown;
+    std::string afterEdit;
+};
+
+std::vector<NoteRead> noteReads()
 {
-    write("Zam", "old");
+    const std::string bom(utf8Bom);
+    return {
+        {"Windows-1251", cp("один\nдва"), u"один\nдва"_s, cp("!один\r\nдва")},
+        {"UTF-8", "один\nдва ✓", u"один\nдва ✓"_s, "!один\r\nдва ✓"},
+        {"UTF-8 with the mark", bom + "один\nдва", u"один\nдва"_s, bom + "!один\r\nдва"},
+        {"ASCII", "one\ntwo", u"one\ntwo"_s, "!one\r\ntwo"},
+        // The mark is not written again: it would make the note UTF-8 to other programs.
+        {"the mark, then Windows-1251", bom + cp("один\nдва"), u"один\nдва"_s, cp("!один\r\nдва")},
+        // A second mark is text, and stays where it was.
+        {"two marks", bom + bom + "a\nb", u"\uFEFFa\nb"_s, bom + "!" + bom + "a\r\nb"},
+    };
+}
+
+TEST_F(Notes, EachEncodingIsShownAndWrittenBackInKind)
+{
+    for (const NoteRead& c : noteReads()) {
+        SCOPED_TRACE(c.what);
+        zam.reset();
+        write("Zam", c.file);
+        TfmZam& w = open();
+        EXPECT_EQ(w.Memo1()->toPlainText(), c.shown);
+        EXPECT_FALSE(w.partNote());
+
+        // Unchanged, it is not written: its mark and line breaks stay.
+        EXPECT_TRUE(w.close());
+        EXPECT_EQ(read("Zam"), c.file);
+
+        open();
+        type(u"!"_s);
+        EXPECT_TRUE(w.close());
+        EXPECT_EQ(read("Zam"), c.afterEdit);
+        EXPECT_TRUE(recorded.shown.empty());
+
+        // Another run reads the same text back.
+        zam.reset();
+        EXPECT_EQ(open().Memo1()->toPlainText(), u"!"_s + c.shown);
+        EXPECT_TRUE(recorded.shown.empty());
+    }
+}
+
+TEST_F(Notes, TextWindows1251CannotHoldTurnsTheNoteIntoUtf8WithTheMarkWithoutAWord)
+{
+    const std::string bom(utf8Bom);
+    for (const std::string& before : {cp("старое"), bom + cp("старое")}) { // plain, after a stray mark
+        SCOPED_TRACE(before.size());
+        zam.reset();
+        write("Zam", before);
+        TfmZam& w = open();
+        EXPECT_EQ(w.Memo1()->toPlainText(), u"старое"_s);
+        // An emoji arrives from the keyboard as one key with a surrogate pair.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, u"😀"_s);
+        QApplication::sendEvent(w.Memo1(), &press);
+        type(u" Ω "_s);
+        EXPECT_TRUE(w.close());
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(read("Zam"), bom + "😀 Ω старое");
+        EXPECT_FALSE(fs::exists(appDir / "Zam.1"));
+
+        // Once UTF-8, it stays so without the emoji, in this run and the next.
+        open();
+        w.Memo1()->setPlainText(u"ещё старое"_s);
+        EXPECT_TRUE(w.close());
+        EXPECT_EQ(read("Zam"), bom + "ещё старое");
+        zam.reset();
+        TfmZam& again = open();
+        EXPECT_EQ(again.Memo1()->toPlainText(), u"ещё старое"_s);
+        again.Memo1()->setPlainText(u"снова"_s);
+        EXPECT_TRUE(again.close());
+        EXPECT_EQ(read("Zam"), bom + "снова");
+        EXPECT_TRUE(recorded.shown.empty());
+        fs::remove(appDir / "Zam");
+    }
+}
+
+TEST_F(Notes, Utf8NoteTheWindowCannotHoldExactlyIsToldAndNeverReplacedUnasked)
+{
+    // The text box turns a paragraph separator into a line break.
+    const std::string file = "один\xE2\x80\xA9два";
+    write("Zam", file);
     TfmZam& w = open();
-    w.Memo1()->setPlainText(u"Ω и 😀, снова Ω"_s);
-    EXPECT_FALSE(w.close());
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(read("Zam"), "old");
+    EXPECT_TRUE(w.partNote());
     ASSERT_EQ(recorded.shown.size(), 1u);
-    const QString& said = recorded.shown[0].text;
-    EXPECT_TRUE(said.contains(u"«Ω», «😀»"_s)) << said.toStdString();
-    EXPECT_EQ(said.count(u"Ω"_s), 1);
+    EXPECT_TRUE(recorded.shown[0].text.contains(u"в точности"_s)) << recorded.shown[0].text.toStdString();
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(read("Zam"), file);
+
+    open();
+    type(u"!"_s);
+    recorded.answers = {Answer::No};
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(read("Zam"), file);
+    EXPECT_EQ(read("Zam.1"), "!один\r\nдва"); // in the note's own encoding
 }
 
 // --- Ending the program with the notes open ------------------------------------
@@ -452,14 +544,37 @@ protected:
 
 TEST_F(NotesAtEnd, ExitWritesAnOpenNoteAsACloseWould)
 {
-    TfmMain& w = make();
-    w.action("actZametki")->trigger();
-    ASSERT_NE(fmZam, nullptr);
-    EXPECT_TRUE(fmZam->isVisible());
-    EXPECT_EQ(fmZam->parent(), &w);
-    typeText(fmZam->Memo1(), u"до выхода"_s);
-    w.action("actExit")->trigger();
-    EXPECT_EQ(read("Zam"), cp("до выхода"));
+    const std::string bom(utf8Bom);
+    struct Case {
+        const char* what;
+        std::optional<std::string> before; // Zam at the opening
+        QString typed;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"new note", std::nullopt, u"до выхода"_s, cp("до выхода")},
+        {"UTF-8 note", "да", u"до выхода "_s, "до выхода да"},
+        {"UTF-8 note with the mark", bom + "да", u"до выхода "_s, bom + "до выхода да"},
+        {"Windows-1251 note given Greek", cp("да"), u"Ω "_s, bom + "Ω да"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(appDir / "Zam");
+        if (c.before)
+            std::ofstream(appDir / "Zam", std::ios::binary) << *c.before;
+        TfmMain& w = make();
+        w.action("actZametki")->trigger();
+        ASSERT_NE(fmZam, nullptr);
+        EXPECT_TRUE(fmZam->isVisible());
+        EXPECT_EQ(fmZam->parent(), &w);
+        typeText(fmZam->Memo1(), c.typed);
+        recorded.shown.clear();
+        w.action("actExit")->trigger();
+        EXPECT_EQ(read("Zam"), c.after);
+        EXPECT_FALSE(fs::exists(appDir / "Zam.1"));
+        EXPECT_TRUE(recorded.shown.empty());
+        window.reset();
+    }
 }
 
 TEST_F(NotesAtEnd, HiddenNoteIsLeftAsTheLastCloseWroteIt)
@@ -482,7 +597,7 @@ TEST_F(NotesAtEnd, WhatACloseWouldKeepOpenGoesBesideAndIsNamed)
     recorded.shown.clear();
     w.action("actExit")->trigger();
     EXPECT_TRUE(fs::is_fifo(appDir / "Zam"));
-    EXPECT_EQ(read("Zam.1"), "текст Ω"); // kept whole, in UTF-8
+    EXPECT_EQ(read("Zam.1"), std::string(utf8Bom) + "текст Ω"); // as Zam would have held it
     ASSERT_EQ(recorded.shown.size(), 1u);
     EXPECT_TRUE(recorded.shown[0].text.contains(u"«Zam.1»"_s)) << recorded.shown[0].text.toStdString();
 }
