@@ -52,7 +52,7 @@ TOOLS = {
     "waybar": "waybar",
     "grim": "grim",
     "dbus-daemon": "dbus-daemon",
-    "dbus-send": "dbus",
+    "dbus-send": "dbus-bin",
 }
 QT_WAYLAND_PLUGIN = "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so"
 EXECUTABLE_PLACES = ["opt/zoryanka/zoryanka", "zoryanka", "bin/zoryanka"]
