@@ -14,18 +14,18 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <functional>
-#include <string>
-#include <thread>
-#include <vector>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace zor {
 namespace {
@@ -371,7 +371,7 @@ TEST_F(SingleInstanceTest, AShowCarriesTheTokenItsCallerGaveBeforeIt)
         {"a token after the show", {"show\ntoken abc\n"}, {""}},
         {"a token and no show", {"token abc\n"}, {}},
         {"the later of two tokens", {"token abc\ntoken def\nshow\n"}, {"def"}},
-        {"a token with a control character", {"token ab\x01" "c\nshow\n"}, {""}},
+        {"a token with a control character", {"token ab\001c\nshow\n"}, {""}},
         {"a token with a blank", {"token ab c\nshow\n"}, {""}},
         {"a token that is not ASCII", {"token \xd1\x82\xd0\xbe\nshow\n"}, {""}},
         {"an empty token", {"token \nshow\n"}, {""}},
