@@ -167,6 +167,7 @@ class Desktop:
         self.shots = 0
         self.env = None
         self.user = None  # (uid, gid) when run as root
+        self.reports = None  # (the user's folder, the one wanted) of sanitizer reports
         if os.getuid() == 0:
             entry = pwd.getpwnam(ORDINARY_USER)
             self.user = (entry.pw_uid, entry.pw_gid)
@@ -210,6 +211,10 @@ class Desktop:
     def close(self, keep_logs):
         for _, proc in reversed(self.processes):
             self.end(proc)
+        if self.reports:
+            made, wanted = self.reports
+            for report in glob.glob(os.path.join(made, "*")):
+                shutil.copy(report, wanted)
         if keep_logs:
             for name, _ in self.processes:
                 path = os.path.join(self.work, f"{name}.log")
@@ -269,7 +274,21 @@ class Desktop:
         for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
             if name in os.environ:
                 env[name] = os.environ[name]
+        if self.user and "ASAN_OPTIONS" in env:
+            env["ASAN_OPTIONS"] = self.reports_of_the_user(env["ASAN_OPTIONS"])
         return env
+
+    def reports_of_the_user(self, options):
+        """A sanitizer build's report files, which the desktop's user cannot
+        write where this test's user wants them: they go to a folder of that
+        user's and are copied over at the end."""
+        fields = options.split(":")
+        for i, field in enumerate(fields):
+            if field.startswith("log_path="):
+                wanted = field[len("log_path="):]
+                self.reports = (self.folder("sanitizer"), os.path.dirname(wanted))
+                fields[i] = "log_path=" + os.path.join(self.reports[0], os.path.basename(wanted))
+        return ":".join(fields)
 
     def write(self, name, text):
         path = os.path.join(self.work, name)
