@@ -250,6 +250,12 @@ class Desktop:
                         break
         else:
             raise Failure(f"no executable zoryanka in {prefix} (looked at {', '.join(EXECUTABLE_PLACES)})")
+        # The test's own tools beside it, where the desktop's user can run
+        # them whatever the build folder lets others read.
+        tools = os.path.join(self.work, "tools")
+        os.makedirs(tools, mode=0o755)
+        self.write_alarm = shutil.copy(self.args.write_alarm, tools)
+        self.cover_window = shutil.copy(self.args.cover_window, tools)
         entries = [os.path.basename(p) for p in glob.glob(os.path.join(prefix, "share/applications/*.desktop"))]
         if entries != [APP_ID + ".desktop"]:
             raise Failure(f"the menu entry installed is {entries}, not {APP_ID}.desktop that the app_id names")
@@ -470,7 +476,7 @@ focus_on_window_activation {policy}
         log("3. a second start shows the hidden window; with a token it comes forward")
         self.second_start()
         wait_for("the main window shown by the second start", self.main_window, 10)
-        cover = self.start("cover", [self.args.cover_window, COVER_ID], self.program_env())
+        cover = self.start("cover", [self.cover_window, COVER_ID], self.program_env())
 
         def cover_focused():
             return any(v.get("app_id") == COVER_ID and v["focused"] for v in self.views())
@@ -501,7 +507,7 @@ focus_on_window_activation {policy}
         main_id = self.main_window()["id"]
         due = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0) + datetime.timedelta(seconds=4)
         due_text = due.strftime("%H:%M:%S")
-        self.run([self.args.write_alarm, os.path.join(self.env["XDG_DATA_HOME"], "zoryanka"), due_text,
+        self.run([self.write_alarm, os.path.join(self.env["XDG_DATA_HOME"], "zoryanka"), due_text,
                   "Пора проверить будильник"])
         log(f"  alarm at {due_text} written to Bud.dat")
 
