@@ -280,8 +280,16 @@ class Desktop:
         for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
             if name in os.environ:
                 env[name] = os.environ[name]
-        if self.user and "ASAN_OPTIONS" in env:
-            env["ASAN_OPTIONS"] = self.reports_of_the_user(env["ASAN_OPTIONS"])
+        if "ASAN_OPTIONS" in env:
+            # Qt's Wayland platform leaves its protocol objects and a few more
+            # of its own allocations behind at the end of every process, in
+            # libraries that are no part of the program (some unloaded by then,
+            # so no suppression can name them): the leak check of the
+            # program's own code is the unit tests' and the X test's. Every
+            # other check of the address sanitizer stays.
+            env["ASAN_OPTIONS"] += ":detect_leaks=0"
+            if self.user:
+                env["ASAN_OPTIONS"] = self.reports_of_the_user(env["ASAN_OPTIONS"])
         return env
 
     def reports_of_the_user(self, options):
