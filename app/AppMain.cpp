@@ -57,7 +57,7 @@ int runMainWindow()
     events::listSamplesAtFirstStart(*store, settingsStoreIsNew(), services.appDir);
 
     TfmMain main(services);
-    QObject::connect(instance.get(), &SingleInstance::showRequested, &main, &TfmMain::bringToFront);
+    main.showOn(*instance);
     // A request to end from the system ends the program as «Выход» does.
     const std::unique_ptr<EndSignals> endSignals = makeEndSignals();
     main.endOn(*endSignals);
@@ -89,6 +89,10 @@ int runApplication(int argc, char** argv)
     // does not append it to every window's own caption.
     QApplication::setApplicationName(QStringLiteral("Зорянка"));
     QApplication::setApplicationVersion(QStringLiteral(ZOR_VERSION));
+    // The menu entry's name (data/zoryanka.desktop, installed under that
+    // name): the desktop matches the windows (the Wayland app_id) to the
+    // entry and its icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zoryanka"));
     QApplication::setWindowIcon(appIcon());
     // The program lives in the notification area: closing its last visible
     // window must not end it; the main window ends it explicitly.

@@ -19,10 +19,12 @@
 #include "platform/qt/EndSignals.h"
 #include "platform/qt/Handler.h"
 #include "platform/qt/KeyCodes.h"
+#include "platform/qt/SingleInstance.h"
 #include "platform/qt/Ticker.h"
 #include "platform/qt/TrayIcon.h"
-#include "platform/qt/WindowOnDemand.h"
+#include "platform/qt/WindowActivation.h"
 #include "platform/qt/WindowFrame.h"
+#include "platform/qt/WindowOnDemand.h"
 #include "settings/ui/PrefU.h"
 #include "text/ui/HlpU.h"
 #include "text/ui/PricU.h"
@@ -201,7 +203,7 @@ void TfmMain::setUpTrayIcon()
     updateShowCaption();
 
     reminder_ = new TodayReminder(services_.store, *trayIcon_, this);
-    connect(reminder_, &TodayReminder::clicked, this, &TfmMain::bringToFront);
+    connect(reminder_, &TodayReminder::clicked, this, [this] { bringToFront(); });
 }
 
 void TfmMain::FormCreate()
@@ -376,6 +378,12 @@ void TfmMain::actExitExecute()
     close();
 }
 
+void TfmMain::showOn(SingleInstance& instance)
+{
+    connect(&instance, &SingleInstance::showRequested, this,
+            [this](const QByteArray& token) { runHandler(this, [this, &token] { bringToFront(token); }); });
+}
+
 void TfmMain::endOn(EndSignals& signals)
 {
     connectHandler(&signals, &EndSignals::endRequested, this, &TfmMain::actExitExecute);
@@ -436,7 +444,7 @@ void TfmMain::TrayIcon1DblClick()
     }
 }
 
-void TfmMain::bringToFront()
+void TfmMain::bringToFront(const QByteArray& activationToken)
 {
     // Asked for: the window stays when a notification area comes.
     shownForWantOfTray_ = false;
@@ -444,8 +452,7 @@ void TfmMain::bringToFront()
         showNormal();
     else
         show();
-    raise();
-    activateWindow();
+    windowActivation().activate(*this, activationToken);
 }
 
 void TfmMain::updateShowCaption()

@@ -8,6 +8,7 @@
 #include "platform/qt/GlobalInstance.h"
 #include "settings/core/SettingsOps.h"
 
+#include <QByteArray>
 #include <QMainWindow>
 #include <QString>
 #include <chrono>
@@ -30,6 +31,7 @@ namespace zor {
 
 class Ticker;
 class EndSignals;
+class SingleInstance;
 class TrayIcon;
 class TfmPref;
 class TodayReminder;
@@ -119,9 +121,13 @@ public:
     // day, when the preference asks for it.
     void remindOfToday();
 
-    // Shows the window and brings it to the front (another copy of the program asked for it).
-    void bringToFront();
+    // Shows the window and brings it to the front (another copy of the program
+    // asked for it); activationToken: the desktop's leave to take the focus
+    // that came with the request, empty when none did.
+    void bringToFront(const QByteArray& activationToken = {});
 
+    // A second start shows the window, with the token it was started with.
+    void showOn(SingleInstance& instance);
     // A request to end from the system ends the program as «Выход» does.
     void endOn(EndSignals& signals);
     // The end of every way out (both menus' «Выход», the close box without

@@ -13,9 +13,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # The libraries the executable links come from dpkg-shlibdeps; the event-sound
-# library is loaded at run time, so it is named here.
+# library is loaded at run time, and so is Qt's Wayland platform, which runs
+# the program natively in a Wayland session: they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcanberra0")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcanberra0, qt6-wayland")
 # Qt's own texts in Russian, and the event sounds through the desktop's sound server.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, libcanberra-pulse")
 # One package of the program and its files, without the uninstall script

@@ -8,18 +8,22 @@
 # with its -dev package); its back end for the desktop's sound server is
 # whatever the desktop has installed (it depends on the server itself). The
 # power-off talks to logind on the system bus through sd-bus (libsystemd0
-# comes with its -dev package and is on every Debian system).
+# comes with its -dev package and is on every Debian system). Qt's Wayland
+# platform lets the program run natively in a Wayland session, where the
+# desktop knows its windows by their app_id and a second start may bring
+# the window forward.
 zor_program_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libcanberra-dev libsystemd-dev
-  qt6-translations-l10n
+  qt6-translations-l10n qt6-wayland
 )
 
 # What building and running the tests and benchmarks needs (scripts/test):
 # the tests start private buses, and a private sound server with a null sink
-# that they reach through the library's back end for it; the end-to-end test a
-# virtual X server with a notification area, X tools and screenshots.
+# that they reach through the library's back end for it; the end-to-end tests a
+# virtual X server with a notification area, X tools and screenshots, and a
+# headless Wayland compositor with a bar's tray and its screenshots.
 zor_test_packages=(
   "${zor_program_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -27,6 +31,7 @@ zor_test_packages=(
   pulseaudio libcanberra-pulse
   desktop-file-utils
   xvfb xauth trayer xdotool x11-utils imagemagick python3
+  sway waybar grim dbus-bin
 )
 
 # The fuzz targets' compiler and its libFuzzer (scripts/test-fuzz).

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -38,6 +39,19 @@ bool isShow(const QByteArray& line)
 {
     return line.trimmed() == "show";
 }
+
+// Takes the token of a "token T" line into token; a line with a token that
+// may not be passed on clears it, so that the show goes without one.
+void takeToken(const QByteArray& line, QByteArray& token)
+{
+    static constexpr QByteArrayView word = "token ";
+    if (!line.startsWith(word))
+        return;
+    const QByteArray given = line.sliced(word.size());
+    token = SingleInstance::isActivationToken(given) ? given : QByteArray();
+}
+static_assert(sizeof "token " - 1 + SingleInstance::MaxActivationToken <= SocketSingleInstance::MaxLine,
+              "the longest token's line is no longer than any other word");
 
 // The socket's address, or false when the path does not fit in one.
 bool addressOf(const QString& name, sockaddr_un& addr)
@@ -83,9 +97,10 @@ bool socketOf(const char* path, uid_t user)
     return ::lstat(path, &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == user;
 }
 
-// Asks a copy of user listening at addr to show its window; false when none
-// answers. A socket or a listener of anyone else is not spoken to.
-bool askToShow(const sockaddr_un& addr, uid_t user)
+// Asks a copy of user listening at addr to show its window, passing on token
+// when it may be; false when none answers. A socket or a listener of anyone
+// else is not spoken to.
+bool askToShow(const sockaddr_un& addr, uid_t user, const QByteArray& token)
 {
     if (!socketOf(addr.sun_path, user))
         return false;
@@ -100,10 +115,13 @@ bool askToShow(const sockaddr_un& addr, uid_t user)
     }
     connected = connected && peerIs(fd, user);
     if (connected) {
-        static const char word[] = "show\n";
+        QByteArray words;
+        if (SingleInstance::isActivationToken(token))
+            words = "token " + token + "\n";
+        words += "show\n";
         std::size_t sent = 0;
-        while (sent < sizeof word - 1) {
-            const ssize_t n = ::send(fd, word + sent, sizeof word - 1 - sent, MSG_NOSIGNAL);
+        while (sent < std::size_t(words.size())) {
+            const ssize_t n = ::send(fd, words.constData() + sent, std::size_t(words.size()) - sent, MSG_NOSIGNAL);
             if (n > 0)
                 sent += std::size_t(n);
             else if (n < 0 && errno == EINTR)
@@ -235,7 +253,7 @@ bool SocketSingleInstance::claim()
     // one that runs listens already. It is asked to show until it answers.
     const auto deadline = std::chrono::steady_clock::now() + LockWait;
     while (takeLock() == Lock::Busy) {
-        if (askToShow(addr, user_)) {
+        if (askToShow(addr, user_, token_)) {
             releaseLock();
             return false;
         }
@@ -248,7 +266,7 @@ bool SocketSingleInstance::claim()
         std::this_thread::sleep_for(RetryPause);
     }
     // A copy that runs without the lock (there is none to be had) answers too.
-    if (askToShow(addr, user_)) {
+    if (askToShow(addr, user_, token_)) {
         releaseLock();
         return false;
     }
@@ -301,10 +319,21 @@ void SocketSingleInstance::acceptAll()
 
 void SocketSingleInstance::readFrom(int fd)
 {
-    int shows = 0;
+    // The tokens of the shows asked for, one each.
+    std::vector<QByteArray> shows;
     const auto open = connections_.find(fd);
     if (open != connections_.end()) {
         QByteArray& line = open->second.line;
+        QByteArray& token = open->second.token;
+        const auto endOfLine = [&] {
+            if (isShow(line)) {
+                shows.push_back(token);
+                token.clear();
+            } else {
+                takeToken(line, token);
+            }
+            line.clear();
+        };
         char chunk[256];
         bool gone = false;
         for (int reads = 0; reads < ReadsPerWake && !gone;) {
@@ -317,16 +346,13 @@ void SocketSingleInstance::readFrom(int fd)
             if (n <= 0) {
                 // The other copy has gone (or the connection broke); these may
                 // be the last words of one that ended without a newline.
-                if (isShow(line))
-                    ++shows;
+                endOfLine();
                 gone = true;
                 break;
             }
             for (ssize_t i = 0; i < n && !gone; ++i) {
                 if (chunk[i] == '\n') {
-                    if (isShow(line))
-                        ++shows;
-                    line.clear();
+                    endOfLine();
                 } else if (line.size() == MaxLine) {
                     gone = true; // no copy of this program says that much
                 } else {
@@ -339,8 +365,8 @@ void SocketSingleInstance::readFrom(int fd)
     }
     // Last, when the connection's state is settled: a handler may run a loop
     // of its own, in which this runs again.
-    for (int i = 0; i < shows; ++i)
-        Q_EMIT showRequested();
+    for (const QByteArray& token : shows)
+        Q_EMIT showRequested(token);
 }
 
 void SocketSingleInstance::drop(int fd)

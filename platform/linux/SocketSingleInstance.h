@@ -4,7 +4,11 @@
 // its main window, and ends. A lock file beside the socket, held for the whole
 // run, makes copies started at the same moment take turns, so that exactly one
 // of them listens. Plain Unix sockets watched by the event loop: nothing of a
-// network library is needed for one word between two copies.
+// network library is needed for two words between two copies.
+//
+// The words, one a line: "show" asks for the window; "token T" before it
+// passes on the activation token T for that showing. A copy that knows only
+// "show" ignores the token's line and still shows.
 
 #include "platform/qt/SingleInstance.h"
 
@@ -40,6 +44,10 @@ public:
     explicit SocketSingleInstance(QString name = defaultName(), uid_t user = ::getuid(), QObject* parent = nullptr);
     ~SocketSingleInstance() override;
 
+    // The activation token a later copy passes on (empty: none); the one it
+    // was started with unless set otherwise.
+    void setActivationToken(QByteArray token) { token_ = std::move(token); }
+
     // Listens when no other copy answers; unguarded when the socket cannot be made.
     bool claim() override;
     void release() override;
@@ -57,6 +65,8 @@ public:
 private:
     struct Connection {
         QByteArray line;
+        // The token of this caller's next "show".
+        QByteArray token;
         QSocketNotifier* notifier = nullptr;
         QTimer* deadline = nullptr;
     };
@@ -70,6 +80,7 @@ private:
 
     QString name_;
     uid_t user_;
+    QByteArray token_ = activationTokenOfEnvironment();
     int lock_ = -1;
     int listener_ = -1;
     QSocketNotifier* listening_ = nullptr;

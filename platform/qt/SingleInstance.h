@@ -2,7 +2,11 @@
 // One running copy per user: the first copy claims the place, a later one
 // asks it to show its main window and ends. Each system has its own way of
 // finding the running copy (platform/linux: a local socket and a lock file).
+// The later copy passes on the activation token it was started with, so that
+// the window may take the focus where the desktop asks for one (Wayland).
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QObject>
 
 #include <memory>
@@ -21,9 +25,19 @@ public:
     // on runs: called as the program ends, before its windows go.
     virtual void release() = 0;
 
+    // The longest activation token passed on; longer ones are not.
+    static constexpr int MaxActivationToken = 58;
+    // A token another copy may pass on: 1 to MaxActivationToken printable
+    // ASCII characters, no blank.
+    static bool isActivationToken(QByteArrayView token);
+    // The token this process was started with (XDG_ACTIVATION_TOKEN, else
+    // DESKTOP_STARTUP_ID), or empty when it has none that may be passed on.
+    static QByteArray activationTokenOfEnvironment();
+
 Q_SIGNALS:
-    // Another copy asked this one to show its main window.
-    void showRequested();
+    // Another copy asked this one to show its main window; activationToken is
+    // the one it was started with, empty when it had none.
+    void showRequested(const QByteArray& activationToken);
 
 protected:
     using QObject::QObject;

@@ -2,8 +2,8 @@
 # Builds the Debian package from the build folder into a temporary folder
 # and checks it without installing it: the files and where they go, the
 # launcher's link, no uninstall script (dpkg removes the package), the
-# dependencies found by dpkg-shlibdeps with the sound library the program
-# loads at run time, and the menu entry valid.
+# dependencies found by dpkg-shlibdeps with the sound library and Qt's Wayland
+# platform the program loads at run time, and the menu entry valid.
 # Usage: package_test.sh <cpack> <build folder>
 set -uo pipefail
 
@@ -56,7 +56,7 @@ fi
   fail "the package's entry does not run zoryanka: $(grep '^Exec=' "$work/root/usr/share/applications/zoryanka.desktop")"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for pkg in libcanberra0 libqt6widgets6 libqt6svg6 libstdc++6; do
+for pkg in libcanberra0 qt6-wayland libqt6widgets6 libqt6svg6 libstdc++6; do
   [[ ", $depends," == *", $pkg"[\ ,]* ]] || fail "Depends lacks $pkg: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = zoryanka ] || fail "the package is not named zoryanka"

@@ -14,17 +14,18 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <functional>
-#include <string>
-#include <vector>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace zor {
 namespace {
@@ -344,6 +345,96 @@ TEST_F(SingleInstanceTest, OnlyTheWordShowAsksForTheWindow)
         EXPECT_EQ(shows.count(), c.shows);
     }
     EXPECT_EQ(watched(first), 1) << "connections left watched";
+}
+
+// What a caller may say before its «show»: a token that may be passed on
+// comes with that one showing alone; a token line that is malformed sends the
+// show without one; one longer than any word ends the connection, as every
+// line too long does.
+TEST_F(SingleInstanceTest, AShowCarriesTheTokenItsCallerGaveBeforeIt)
+{
+    ASSERT_TRUE(dir.isValid());
+    SocketSingleInstance first(name());
+    ASSERT_TRUE(first.claim());
+    QSignalSpy shows(&first, &SingleInstance::showRequested);
+    const std::string longest(SingleInstance::MaxActivationToken, 't');
+    static_assert(sizeof "token " - 1 + SingleInstance::MaxActivationToken == SocketSingleInstance::MaxLine);
+    struct Case {
+        const char* what;
+        std::vector<std::string> pieces;
+        std::vector<QByteArray> tokens; // one for each show
+    } const cases[] = {
+        {"a token, then the show", {"token 4f1e0c2a\nshow\n"}, {"4f1e0c2a"}},
+        {"the token and the show in pieces", {"tok", "en 4f1e", "0c2a\nsh", "ow"}, {"4f1e0c2a"}},
+        {"the longest token", {"token " + longest + "\nshow\n"}, {QByteArray::fromStdString(longest)}},
+        {"the token serves one show", {"token abc\nshow\nshow\n"}, {"abc", ""}},
+        {"a token after the show", {"show\ntoken abc\n"}, {""}},
+        {"a token and no show", {"token abc\n"}, {}},
+        {"the later of two tokens", {"token abc\ntoken def\nshow\n"}, {"def"}},
+        {"a token with a control character", {"token ab\001c\nshow\n"}, {""}},
+        {"a token with a blank", {"token ab c\nshow\n"}, {""}},
+        {"a token that is not ASCII", {"token \xd1\x82\xd0\xbe\nshow\n"}, {""}},
+        {"an empty token", {"token \nshow\n"}, {""}},
+        {"a malformed token clears a good one", {"token abc\ntoken a\x7f\nshow\n"}, {""}},
+        {"a token too long", {"token " + longest + "t\nshow\n"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shows.clear();
+        const int fd = connectTo(name());
+        ASSERT_GE(fd, 0);
+        for (const std::string& piece : c.pieces) {
+            ASSERT_GE(::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL), 0);
+            QTest::qWait(20);
+        }
+        ::close(fd);
+        QTest::qWait(100);
+        std::vector<QByteArray> got;
+        for (const QList<QVariant>& show : shows)
+            got.push_back(show.at(0).toByteArray());
+        EXPECT_EQ(got, c.tokens);
+    }
+    EXPECT_EQ(watched(first), 1) << "connections left watched";
+}
+
+// The second copy says its token before the word, so that a running copy
+// that knows only «show» still shows; one it may not pass on it keeps back.
+TEST_F(SingleInstanceTest, TheSecondCopySaysItsTokenBeforeTheWord)
+{
+    ASSERT_TRUE(dir.isValid());
+    const int fake = listenAt(name());
+    ASSERT_GE(fake, 0);
+    const QByteArray longest(SingleInstance::MaxActivationToken, 't');
+    struct Case {
+        const char* what;
+        QByteArray token;
+        std::string said;
+    } const cases[] = {
+        {"a token", "4f1e0c2a", "token 4f1e0c2a\nshow\n"},
+        {"the longest token", longest, "token " + longest.toStdString() + "\nshow\n"},
+        {"no token", "", "show\n"},
+        {"a token too long", longest + 't', "show\n"},
+        {"a token with a newline", "abc\nhello", "show\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SocketSingleInstance second(name());
+        second.setActivationToken(c.token);
+        std::string heard;
+        std::thread listener([&] {
+            pollfd p{fake, POLLIN, 0};
+            const int caller = ::poll(&p, 1, 3000) > 0 ? ::accept(fake, nullptr, nullptr) : -1;
+            char chunk[256];
+            ssize_t n;
+            while (caller >= 0 && (n = ::read(caller, chunk, sizeof chunk)) > 0)
+                heard.append(chunk, std::size_t(n));
+            ::close(caller);
+        });
+        EXPECT_FALSE(second.claim());
+        listener.join();
+        EXPECT_EQ(heard, c.said);
+    }
+    ::close(fake);
 }
 
 // A caller that floods the copy with bytes without a newline is cut off at
