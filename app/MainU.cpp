@@ -3,9 +3,12 @@
 #include "alarms/ui/BudU.h"
 #include "alarms/ui/TodayEventsU.h"
 #include "app/AppIcon.h"
+#include "app/LinePane.h"
+#include "app/PaneText.h"
 #include "app/PaneSplit.h"
 #include "app/PaneWriter.h"
 #include "app/StartUpFolder.h"
+#include "app/StepRunner.h"
 #include "app/TodayReminder.h"
 #include "app/WeekDays.h"
 #include "events/core/FileLists.h"
@@ -34,7 +37,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QSplitter>
-#include <QTextEdit>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #ifndef QT_NO_SESSIONMANAGER
@@ -61,12 +64,13 @@ constexpr ShortcutRow Shortcuts[] = {
 
 } // namespace
 
-TfmMain::TfmMain(const Services& services, EventScanHooks hooks, QWidget* parent)
+TfmMain::TfmMain(const Services& services, EventScanHooks hooks, StartUpRead startUpRead, QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TfmMain>()), services_(services), hooks_(std::move(hooks)),
-      instance_(fmMain, this)
+      startUpRead_(startUpRead), instance_(fmMain, this)
 {
     useEventCalendarWhereNoHook();
     ui->setupUi(this);
+    readSteps_ = new StepRunner(this);
     alarms_ = std::make_unique<alarms::AlarmRunner>(
         *this, *ui->Panel1, services_.alarms,
         alarms::AlarmRunner::Refresh{[this] {
@@ -106,10 +110,14 @@ TfmMain::TfmMain(const Services& services, EventScanHooks hooks, QWidget* parent
     events::ui::makeSearchWindowOnDemand(services_.appDir, this);
 }
 
-TfmMain::~TfmMain() = default;
+TfmMain::~TfmMain()
+{
+    // Entries of a half-done re-read leave the event list.
+    readSteps_->cancel();
+}
 
-QTextEdit* TfmMain::redDates() const { return ui->redDates; }
-QTextEdit* TfmMain::redBirth() const { return ui->redBirth; }
+LinePane* TfmMain::redDates() const { return ui->redDates; }
+LinePane* TfmMain::redBirth() const { return ui->redBirth; }
 QLabel* TfmMain::Panel1() const { return ui->Panel1; }
 QLabel* TfmMain::Label1() const { return ui->Label1; }
 QSplitter* TfmMain::Splitter1() const { return ui->Splitter1; }
@@ -129,21 +137,13 @@ void TfmMain::useEventCalendarWhereNoHook()
             events::ScanDates(day, ahead, path);
         };
     if (!hooks_.printDates)
-        hooks_.printDates = [fontColor](QTextEdit& pane) {
-            PaneWriter writer(pane);
-            events::PrintDates(writer, fontColor());
-            writer.finish();
-        };
+        hooks_.printDates = [fontColor](events::EventPane& pane) { events::PrintDates(pane, fontColor()); };
     if (!hooks_.scanBirth)
         hooks_.scanBirth = [this](std::chrono::year_month_day day, std::int32_t ahead, const std::string& path) {
             events::ScanBirth(day, ahead, path, AppDir.toStdString(), fmPref && fmPref->appSettings().NoImen);
         };
     if (!hooks_.printBirth)
-        hooks_.printBirth = [fontColor](QTextEdit& pane) {
-            PaneWriter writer(pane);
-            events::PrintBirth(writer, fontColor());
-            writer.finish();
-        };
+        hooks_.printBirth = [fontColor](events::EventPane& pane) { events::PrintBirth(pane, fontColor()); };
 }
 
 bool TfmMain::hasTray() const
@@ -220,18 +220,48 @@ void TfmMain::FormCreate()
     startUp_ = StartUp::Over;
     actWeekDayExecute();
     if (!readByLoad)
+        startUpReadEvents();
+    // Today's notice tells what the panes show: once they show it.
+    if (readSteps_->running())
+        remindAfterRead_ = true;
+    else
+        remindOfToday();
+}
+
+void TfmMain::startUpReadEvents()
+{
+    if (startUpRead_ == StartUpRead::InSteps)
+        readEventsInSteps();
+    else
         actReadEventsExecute();
-    remindOfToday();
 }
 
 void TfmMain::remindOfToday()
 {
     if (fmPref && fmPref->appSettings().Notify)
-        reminder_->remind(todayLines(*ui->redDates, *ui->redBirth), today());
+        reminder_->remind(todayLines(ui->redDates->lines(), ui->redBirth->lines()), today());
 }
+
+namespace {
+
+// Takes the entries out of the event list and drops them.
+class Discard final : public events::EventPane {
+public:
+    void appendLine(const std::string&, std::int32_t) override {}
+};
+
+void dropCollectedEntries()
+{
+    Discard discard;
+    events::PrintDates(discard, 0);
+}
+
+} // namespace
 
 void TfmMain::actReadEventsExecute()
 {
+    // This re-read stands for one running in steps.
+    readSteps_->cancel();
     ui->redBirth->clear();
     ui->redDates->clear();
 
@@ -242,13 +272,77 @@ void TfmMain::actReadEventsExecute()
             scan(today(), LookAheadDays, path);
     };
     events::ui::forgetTooLargeFiles();
-    scanList(events::FileList::Dates, hooks_.scanDates);
-    hooks_.printDates(*ui->redDates);
-    scanList(events::FileList::Birthdays, hooks_.scanBirth);
-    hooks_.printBirth(*ui->redBirth);
-    showFirstLine(*ui->redDates);
-    showFirstLine(*ui->redBirth);
-    reminder_->showCount(todayLines(*ui->redDates, *ui->redBirth).size());
+    {
+        PaneText dates;
+        PaneText birth;
+        // What was gathered reaches the panes, also when a list stops with an error.
+        const auto show = qScopeGuard([&] {
+            ui->redDates->append(dates);
+            ui->redBirth->append(birth);
+        });
+        scanList(events::FileList::Dates, hooks_.scanDates);
+        PaneWriter datesWriter(dates, ui->redDates->palette());
+        hooks_.printDates(datesWriter);
+        scanList(events::FileList::Birthdays, hooks_.scanBirth);
+        PaneWriter birthWriter(birth, ui->redBirth->palette());
+        hooks_.printBirth(birthWriter);
+    }
+    afterReRead();
+}
+
+void TfmMain::readEventsInSteps()
+{
+    readSteps_->cancel();
+    ui->redBirth->clear();
+    ui->redDates->clear();
+    events::ui::forgetTooLargeFiles();
+
+    // Both lists are read first, so that a list that stops with an error
+    // stops the re-read before any file is scanned.
+    const std::vector<std::string> datesFiles = events::readFileList(services_.store, events::FileList::Dates);
+    const std::vector<std::string> birthFiles = events::readFileList(services_.store, events::FileList::Birthdays);
+    const auto dates = std::make_shared<PaneText>();
+    const auto birth = std::make_shared<PaneText>();
+    std::vector<StepRunner::Step> steps;
+    for (const std::string& path : datesFiles)
+        steps.push_back([this, path] { hooks_.scanDates(today(), LookAheadDays, path); });
+    steps.push_back([this, dates] {
+        PaneWriter writer(*dates, ui->redDates->palette());
+        hooks_.printDates(writer);
+    });
+    for (const std::string& path : birthFiles)
+        steps.push_back([this, path] { hooks_.scanBirth(today(), LookAheadDays, path); });
+    steps.push_back([this, birth] {
+        PaneWriter writer(*birth, ui->redBirth->palette());
+        hooks_.printBirth(writer);
+    });
+    steps.push_back([this, dates, birth] {
+        ui->redDates->append(*dates);
+        ui->redBirth->append(*birth);
+        afterReRead();
+    });
+    readSteps_->start(std::move(steps), dropCollectedEntries);
+}
+
+bool TfmMain::readingInSteps() const
+{
+    return readSteps_->running();
+}
+
+std::chrono::steady_clock::duration TfmMain::longestReadStep() const
+{
+    return readSteps_->longestStep();
+}
+
+void TfmMain::afterReRead()
+{
+    ui->redDates->showFirstLine();
+    ui->redBirth->showFirstLine();
+    reminder_->showCount(todayLines(ui->redDates->lines(), ui->redBirth->lines()).size());
+    if (remindAfterRead_) {
+        remindAfterRead_ = false;
+        remindOfToday();
+    }
     events::ui::tellTooLargeFiles(this);
 }
 
@@ -261,7 +355,7 @@ void TfmMain::readEvents()
     // The one read at start-up.
     startUp_ = StartUp::ReadByLoad;
     enterFolderOfSecondRead(services_.store, services_.appDir);
-    actReadEventsExecute();
+    startUpReadEvents();
 }
 
 void TfmMain::actWeekDayExecute()
@@ -276,7 +370,7 @@ void TfmMain::readPropExecute()
     applyPaneLook(ui->redDates);
 }
 
-void TfmMain::applyPaneLook(QTextEdit* pane)
+void TfmMain::applyPaneLook(LinePane* pane)
 {
     pane->setFont(fmPref->workingFont());
     QPalette palette = pane->palette();
@@ -499,6 +593,7 @@ void TfmMain::endProgram(bool mayAsk)
         return;
     ended_ = true;
     endingMayAsk_ = mayAsk;
+    readSteps_->cancel();
     Q_EMIT ending();
     // What could be written is written. A window that would refuse a close
     // (a note it cannot save, a list that failed to write) must not keep the
