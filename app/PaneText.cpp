@@ -59,7 +59,8 @@ QString PaneText::toPlainText() const
 
 std::size_t PaneText::heapBytes() const
 {
-    return bytes_.capacity() + ends_.capacity() * sizeof(std::uint32_t) + runs_.capacity() * sizeof(Run);
+    const std::size_t inPlace = std::string().capacity(); // short strings hold their bytes in place
+    return (bytes_.capacity() > inPlace ? bytes_.capacity() : 0) + ends_.capacity() * sizeof(std::uint32_t) + runs_.capacity() * sizeof(Run);
 }
 
 } // namespace zor

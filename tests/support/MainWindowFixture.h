@@ -38,9 +38,9 @@ protected:
         fakes::FakeTrayIcon::available = true;
     }
 
-    TfmMain& make(EventScanHooks hooks = {})
+    TfmMain& make(EventScanHooks hooks = {}, StartUpRead startUpRead = StartUpRead::AtOnce)
     {
-        window = std::make_unique<TfmMain>(services, std::move(hooks));
+        window = std::make_unique<TfmMain>(services, std::move(hooks), startUpRead);
         return *window;
     }
 
