@@ -49,6 +49,14 @@ void LinePane::append(const PaneText& lines)
     contentChanged();
 }
 
+void LinePane::append(PaneText&& lines)
+{
+    if (text_.empty() && lines.empty())
+        return;
+    text_.append(std::move(lines));
+    contentChanged();
+}
+
 void LinePane::setPlainText(const QString& text)
 {
     text_.clear();

@@ -27,6 +27,7 @@ public:
     void clear();
     // Appends the lines after what the pane shows.
     void append(const PaneText& lines);
+    void append(PaneText&& lines);
     // Replaces the lines with these, in the pane's text colour.
     void setPlainText(const QString& text);
     QString toPlainText() const { return text_.toPlainText(); }

@@ -277,8 +277,8 @@ void TfmMain::actReadEventsExecute()
         PaneText birth;
         // What was gathered reaches the panes, also when a list stops with an error.
         const auto show = qScopeGuard([&] {
-            ui->redDates->append(dates);
-            ui->redBirth->append(birth);
+            ui->redDates->append(std::move(dates));
+            ui->redBirth->append(std::move(birth));
         });
         scanList(events::FileList::Dates, hooks_.scanDates);
         PaneWriter datesWriter(dates, ui->redDates->palette());
@@ -317,8 +317,8 @@ void TfmMain::readEventsInSteps()
         hooks_.printBirth(writer);
     });
     steps.push_back([this, dates, birth] {
-        ui->redDates->append(*dates);
-        ui->redBirth->append(*birth);
+        ui->redDates->append(std::move(*dates));
+        ui->redBirth->append(std::move(*birth));
         afterReRead();
     });
     readSteps_->start(std::move(steps), dropCollectedEntries);

@@ -28,6 +28,14 @@ void PaneText::append(const PaneText& other)
         append(other.lineBytes(i), other.lineColor(i));
 }
 
+void PaneText::append(PaneText&& other)
+{
+    if (empty())
+        *this = std::move(other);
+    else
+        append(other);
+}
+
 std::string_view PaneText::lineBytes(int line) const
 {
     const std::uint32_t begin = line == 0 ? 0 : ends_[static_cast<std::size_t>(line) - 1];

@@ -27,6 +27,7 @@ public:
     void append(std::string_view bytes, QRgb color);
     // Appends the other's lines after these.
     void append(const PaneText& other);
+    void append(PaneText&& other);
 
     std::string_view lineBytes(int line) const;
     QString lineText(int line) const;
