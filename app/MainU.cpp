@@ -36,6 +36,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QScopeGuard>
 #include <QThread>
@@ -62,6 +63,31 @@ constexpr ShortcutRow Shortcuts[] = {
     {"actExit", KeyAlt + 'X'},
 };
 
+// The menu bar's menus and their entries in order; "-" is a separator.
+struct MenuRow {
+    const char* name;
+    const char* title;
+    const char* entries[6];
+};
+constexpr MenuRow Menus[] = {
+    {"menuRaznoe", "Разное", {"actProp", "actBirth", "actDates", "-", "actExit"}},
+    {"menuZapis", "Записная книжка", {"actBud", "actZametki", "N15"}},
+    {"menuPrikoly", "Приколы", {"actBibl", "actProgAfor", "actProgAnek", "actStudAnek", "actLetchAnek"}},
+    {"menuHelp", "?", {"actAbout", "actHelp"}},
+};
+
+// The entries of the icon's menu after «Показать» and before «Выход».
+constexpr const char* PopupEntries[] = {"actProp", "actBirth", "actDates", "actBud", "actZametki", "actHelp", "actAbout"};
+
+bool inAMenu(const QString& actionName)
+{
+    for (const MenuRow& menu : Menus)
+        for (const char* entry : menu.entries)
+            if (entry && actionName == QLatin1String(entry))
+                return true;
+    return false;
+}
+
 } // namespace
 
 TfmMain::TfmMain(const Services& services, EventScanHooks hooks, StartUpRead startUpRead, QWidget* parent)
@@ -79,8 +105,8 @@ TfmMain::TfmMain(const Services& services, EventScanHooks hooks, StartUpRead sta
                                       },
                                       [this] { actWeekDayExecute(); }});
     setWindowIcon(appIcon());
-    // 408 × 454 is the client area below the menu bar; the menu bar comes on top of it.
-    resize(408, 454 + ui->MainMenu1->heightForWidth(408));
+    // The menu bar comes with the first showing; 408 × 454 is the client area below it.
+    resize(408, 454);
     centreOnDesktop(*this);
 
     setUpActions();
@@ -122,6 +148,40 @@ QLabel* TfmMain::Panel1() const { return ui->Panel1; }
 QLabel* TfmMain::Label1() const { return ui->Label1; }
 QSplitter* TfmMain::Splitter1() const { return ui->Splitter1; }
 
+QMenuBar* TfmMain::MainMenu1()
+{
+    if (mainMenu_)
+        return mainMenu_;
+    // Made at the first showing: the bar and its menus are widgets (and the
+    // bar loads the style's images) that a program in the tray never shows.
+    mainMenu_ = new QMenuBar(this);
+    mainMenu_->setObjectName(QStringLiteral("MainMenu1"));
+    for (const MenuRow& row : Menus) {
+        QMenu* menu = mainMenu_->addMenu(QString::fromUtf8(row.title));
+        menu->setObjectName(QLatin1String(row.name));
+        for (const char* entry : row.entries) {
+            if (!entry)
+                break;
+            if (entry == std::string_view("-"))
+                menu->addSeparator();
+            else
+                menu->addAction(action(entry));
+        }
+    }
+    setMenuBar(mainMenu_);
+    // 408 × 454 stays the client area below the bar.
+    resize(408, 454 + mainMenu_->heightForWidth(408));
+    centreOnDesktop(*this);
+    return mainMenu_;
+}
+
+void TfmMain::setVisible(bool visible)
+{
+    if (visible)
+        MainMenu1();
+    QMainWindow::setVisible(visible);
+}
+
 QAction* TfmMain::action(const char* objectName) const
 {
     return findChild<QAction*>(QString::fromLatin1(objectName));
@@ -157,7 +217,7 @@ void TfmMain::setUpActions()
         action(row.action)->setShortcut(keySequenceFromCode(row.keyCode));
     // Commands that are in no menu get their shortcuts only as actions of the window.
     for (QAction* a : findChildren<QAction*>())
-        if (a->associatedObjects().isEmpty() || !a->shortcut().isEmpty())
+        if (!inAMenu(a->objectName()) || !a->shortcut().isEmpty())
             addAction(a);
 
     connectHandler(ui->actProp, &QAction::triggered, this, &TfmMain::actPropExecute);
@@ -184,7 +244,7 @@ void TfmMain::setUpTrayIcon()
     popupMenu_ = new QMenu(this);
     popupMenu_->setObjectName(QStringLiteral("PopupMenu1"));
     popupMenu_->addAction(ui->N14);
-    for (const char* name : {"actProp", "actBirth", "actDates", "actBud", "actZametki", "actHelp", "actAbout"})
+    for (const char* name : PopupEntries)
         popupMenu_->addAction(action(name));
     popupMenu_->addSeparator();
     popupMenu_->addAction(ui->actExit);

@@ -23,6 +23,7 @@ class TfmMain;
 class QAction;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QSplitter;
 class QTimer;
 
@@ -76,6 +77,9 @@ public:
     QLabel* Label1() const;
     QSplitter* Splitter1() const;
     QMenu* PopupMenu1() const { return popupMenu_; }
+    // The menu bar, made at the first showing (or here).
+    QMenuBar* MainMenu1();
+    void setVisible(bool visible) override;
     TrayIcon* TrayIcon1() const { return trayIcon_; }
     QAction* action(const char* objectName) const;
 
@@ -184,6 +188,7 @@ private:
     EventScanHooks hooks_;
     TrayIcon* trayIcon_ = nullptr;
     QMenu* popupMenu_ = nullptr;
+    QMenuBar* mainMenu_ = nullptr;
     TodayReminder* reminder_ = nullptr;
     Ticker* timer1_ = nullptr;
     std::unique_ptr<alarms::AlarmRunner> alarms_;

@@ -506,6 +506,14 @@ TEST_F(MainWindowTest, ActionsHaveTheirCaptionsCategoriesAndShortcuts)
 TEST_F(MainWindowTest, MenusListTheirEntriesInOrder)
 {
     TfmMain& w = make();
+    // The bar is made at the first showing.
+    EXPECT_EQ(w.findChild<QMenuBar*>(), nullptr);
+    w.show();
+    ASSERT_EQ(w.findChildren<QMenuBar*>().size(), 1);
+    w.hide();
+    w.show();
+    ASSERT_EQ(w.findChildren<QMenuBar*>().size(), 1); // made once
+    w.hide();
     const QList<QAction*> bar = w.menuBar()->actions();
     ASSERT_EQ(bar.size(), 4);
     EXPECT_EQ(w.menuBar()->objectName(), QStringLiteral("MainMenu1"));
