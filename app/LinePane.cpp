@@ -107,6 +107,11 @@ int LinePane::lineHeight(int line) const
 
 void LinePane::updateScrollRange()
 {
+    // A hidden pane lays out nothing: the range is set when it is shown.
+    if (!isVisible()) {
+        verticalScrollBar()->setRange(0, 0);
+        return;
+    }
     // The last top line is the one from which the last line just fits.
     const int room = viewport()->height() - Margin;
     int top = lineCount();
@@ -342,6 +347,12 @@ void LinePane::mouseDoubleClickEvent(QMouseEvent* event)
 void LinePane::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+}
+
+void LinePane::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
     updateScrollRange();
 }
 

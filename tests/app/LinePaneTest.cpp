@@ -20,6 +20,15 @@ namespace {
 
 constexpr int Margin = 4; // the blank around the lines
 
+// The last line any row of the viewport shows.
+int lastShownLine(const LinePane& pane)
+{
+    int last = -1;
+    for (int y = 0; y < pane.viewport()->height(); ++y)
+        last = std::max(last, pane.lineAt(QPoint(Margin, y)));
+    return last;
+}
+
 PaneText linesOf(const std::vector<std::pair<const char*, QColor>>& lines)
 {
     PaneText text;
@@ -169,8 +178,7 @@ TEST_F(LinePaneTest, ALongLineWrapsAndTheScrollBarReachesTheLastLine)
     QScrollBar* bar = pane.verticalScrollBar();
     ASSERT_GT(bar->maximum(), 100);
     bar->setValue(bar->maximum());
-    const int last = pane.lineAt(QPoint(Margin, pane.viewport()->height() - 2));
-    EXPECT_TRUE(last == pane.lineCount() - 1 || last == -1) << last; // the last line, or blank below it
+    EXPECT_EQ(lastShownLine(pane), pane.lineCount() - 1);
     EXPECT_EQ(pane.lineAt(QPoint(Margin, 1)), bar->maximum());
     QTest::keyClick(&pane, Qt::Key_PageUp);
     EXPECT_LT(bar->value(), bar->maximum());
@@ -196,6 +204,28 @@ TEST_F(LinePaneTest, PlainTextRoundTripsAndClearLeavesNothing)
     EXPECT_TRUE(pane.lines().empty());
     EXPECT_EQ(pane.lines().heapBytes(), 0u);
     EXPECT_EQ(pane.lineAt(rowPoint(0)), -1);
+}
+
+} // namespace
+
+namespace {
+
+// The window stays hidden in the tray while the panes are filled; shown
+// later, the pane scrolls to its last line all the same.
+TEST(LinePaneHidden, LinesWrittenWhileHiddenScrollOnceShown)
+{
+    LinePane pane;
+    pane.resize(300, 200);
+    PaneText text;
+    for (int i = 0; i < 100; ++i)
+        text.append(cp1251::fromUtf8("Завтра  строка " + std::to_string(i)).bytes, QColor(Qt::black).rgb());
+    pane.append(text);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    QScrollBar* bar = pane.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 50);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(lastShownLine(pane), pane.lineCount() - 1);
 }
 
 } // namespace
