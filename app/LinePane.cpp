@@ -80,7 +80,7 @@ void LinePane::contentChanged()
     viewport()->update();
 }
 
-void LinePane::layOutLine(QTextLayout& layout, int line) const
+int LinePane::layOutLine(QTextLayout& layout, int line) const
 {
     layout.setText(text_.lineText(line));
     layout.setFont(font());
@@ -96,13 +96,14 @@ void LinePane::layOutLine(QTextLayout& layout, int line) const
         height += l.height();
     }
     layout.endLayout();
+    // An empty line has the height of a row too.
+    return static_cast<int>(std::ceil(height));
 }
 
 int LinePane::lineHeight(int line) const
 {
     QTextLayout layout;
-    layOutLine(layout, line);
-    return static_cast<int>(std::ceil(layout.boundingRect().height()));
+    return layOutLine(layout, line);
 }
 
 void LinePane::updateScrollRange()
@@ -150,7 +151,7 @@ void LinePane::paintEvent(QPaintEvent*)
     int y = top == 0 ? Margin : 0;
     for (int line = top; line < lineCount() && y < viewport()->height(); ++line) {
         QTextLayout layout;
-        layOutLine(layout, line);
+        const int height = layOutLine(layout, line);
         QList<QTextLayout::FormatRange> selections;
         if (hasSelection() && line >= from.line && line <= to.line) {
             selected.start = line == from.line ? from.column : 0;
@@ -161,7 +162,7 @@ void LinePane::paintEvent(QPaintEvent*)
         }
         painter.setPen(lineColor(line));
         layout.draw(&painter, QPointF(Margin, y), selections);
-        y += static_cast<int>(std::ceil(layout.boundingRect().height()));
+        y += height;
     }
 }
 
@@ -171,8 +172,7 @@ LinePane::Spot LinePane::spotAt(QPoint point) const
     int y = top == 0 ? Margin : 0;
     for (int line = top; line < lineCount(); ++line) {
         QTextLayout layout;
-        layOutLine(layout, line);
-        const int height = static_cast<int>(std::ceil(layout.boundingRect().height()));
+        const int height = layOutLine(layout, line);
         if (point.y() < y + height || line + 1 == lineCount()) {
             for (int i = 0; i < layout.lineCount(); ++i) {
                 const QTextLine l = layout.lineAt(i);

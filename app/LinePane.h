@@ -67,7 +67,8 @@ private:
         auto operator<=>(const Spot&) const = default;
     };
 
-    void layOutLine(QTextLayout& layout, int line) const;
+    // Lays the line out at the pane's width; returns its height.
+    int layOutLine(QTextLayout& layout, int line) const;
     int lineHeight(int line) const;
     Spot spotAt(QPoint point) const;
     bool hasSelection() const { return anchor_ != cursor_; }

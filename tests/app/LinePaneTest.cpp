@@ -198,7 +198,10 @@ TEST_F(LinePaneTest, PlainTextRoundTripsAndClearLeavesNothing)
         EXPECT_EQ(pane.toPlainText(), t);
         EXPECT_EQ(pane.lineCount(), t.isEmpty() ? 0 : static_cast<int>(t.count(QLatin1Char('\n'))) + 1);
     }
-    pane.setPlainText(QStringLiteral("что-то"));
+    // An empty line takes a row of its own.
+    pane.setPlainText(QStringLiteral("одна\nдве\n\nчетыре"));
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(pane.lineAt(rowPoint(row)), row);
     pane.clear();
     EXPECT_EQ(pane.lineCount(), 0);
     EXPECT_TRUE(pane.lines().empty());
