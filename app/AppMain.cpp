@@ -56,7 +56,8 @@ int runMainWindow()
     // A new user sees the samples' holidays and name days at once.
     events::listSamplesAtFirstStart(*store, settingsStoreIsNew(), services.appDir);
 
-    TfmMain main(services);
+    // Long event files must not hold up the start: they are read a file a step.
+    TfmMain main(services, {}, StartUpRead::InSteps);
     main.showOn(*instance);
     // A request to end from the system ends the program as «Выход» does.
     const std::unique_ptr<EndSignals> endSignals = makeEndSignals();

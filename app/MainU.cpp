@@ -3,9 +3,12 @@
 #include "alarms/ui/BudU.h"
 #include "alarms/ui/TodayEventsU.h"
 #include "app/AppIcon.h"
+#include "app/LinePane.h"
+#include "app/PaneText.h"
 #include "app/PaneSplit.h"
 #include "app/PaneWriter.h"
 #include "app/StartUpFolder.h"
+#include "app/StepRunner.h"
 #include "app/TodayReminder.h"
 #include "app/WeekDays.h"
 #include "events/core/FileLists.h"
@@ -35,8 +38,9 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSplitter>
-#include <QTextEdit>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #ifndef QT_NO_SESSIONMANAGER
@@ -61,14 +65,40 @@ constexpr ShortcutRow Shortcuts[] = {
     {"actExit", KeyAlt + 'X'},
 };
 
+// The menu bar's menus and their entries in order; "-" is a separator.
+struct MenuRow {
+    const char* name;
+    const char* title;
+    const char* entries[6];
+};
+constexpr MenuRow Menus[] = {
+    {"menuRaznoe", "Разное", {"actProp", "actBirth", "actDates", "-", "actExit"}},
+    {"menuZapis", "Записная книжка", {"actBud", "actZametki", "N15"}},
+    {"menuPrikoly", "Приколы", {"actBibl", "actProgAfor", "actProgAnek", "actStudAnek", "actLetchAnek"}},
+    {"menuHelp", "?", {"actAbout", "actHelp"}},
+};
+
+// The entries of the icon's menu after «Показать» and before «Выход».
+constexpr const char* PopupEntries[] = {"actProp", "actBirth", "actDates", "actBud", "actZametki", "actHelp", "actAbout"};
+
+bool inAMenu(const QString& actionName)
+{
+    for (const MenuRow& menu : Menus)
+        for (const char* entry : menu.entries)
+            if (entry && actionName == QLatin1String(entry))
+                return true;
+    return false;
+}
+
 } // namespace
 
-TfmMain::TfmMain(const Services& services, EventScanHooks hooks, QWidget* parent)
+TfmMain::TfmMain(const Services& services, EventScanHooks hooks, StartUpRead startUpRead, QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TfmMain>()), services_(services), hooks_(std::move(hooks)),
-      instance_(fmMain, this)
+      startUpRead_(startUpRead), instance_(fmMain, this)
 {
     useEventCalendarWhereNoHook();
     ui->setupUi(this);
+    readSteps_ = new StepRunner(this);
     alarms_ = std::make_unique<alarms::AlarmRunner>(
         *this, *ui->Panel1, services_.alarms, services_.store,
         alarms::AlarmRunner::Refresh{[this] {
@@ -78,8 +108,8 @@ TfmMain::TfmMain(const Services& services, EventScanHooks hooks, QWidget* parent
                                       [this] { actWeekDayExecute(); }},
         [] { return !fmPref || fmPref->appSettings().ShowMissed; });
     setWindowIcon(appIcon());
-    // 408 × 454 is the client area below the menu bar; the menu bar comes on top of it.
-    resize(408, 454 + ui->MainMenu1->heightForWidth(408));
+    // The menu bar comes with the first showing; 408 × 454 is the client area below it.
+    resize(408, 454);
     centreOnDesktop(*this);
 
     setUpActions();
@@ -109,13 +139,51 @@ TfmMain::TfmMain(const Services& services, EventScanHooks hooks, QWidget* parent
     events::ui::makeSearchWindowOnDemand(services_.appDir, this);
 }
 
-TfmMain::~TfmMain() = default;
+TfmMain::~TfmMain()
+{
+    // Entries of a half-done re-read leave the event list.
+    readSteps_->cancel();
+}
 
-QTextEdit* TfmMain::redDates() const { return ui->redDates; }
-QTextEdit* TfmMain::redBirth() const { return ui->redBirth; }
+LinePane* TfmMain::redDates() const { return ui->redDates; }
+LinePane* TfmMain::redBirth() const { return ui->redBirth; }
 QLabel* TfmMain::Panel1() const { return ui->Panel1; }
 QLabel* TfmMain::Label1() const { return ui->Label1; }
 QSplitter* TfmMain::Splitter1() const { return ui->Splitter1; }
+
+QMenuBar* TfmMain::MainMenu1()
+{
+    if (mainMenu_)
+        return mainMenu_;
+    // Made at the first showing: the bar and its menus are widgets (and the
+    // bar loads the style's images) that a program in the tray never shows.
+    mainMenu_ = new QMenuBar(this);
+    mainMenu_->setObjectName(QStringLiteral("MainMenu1"));
+    for (const MenuRow& row : Menus) {
+        QMenu* menu = mainMenu_->addMenu(QString::fromUtf8(row.title));
+        menu->setObjectName(QLatin1String(row.name));
+        for (const char* entry : row.entries) {
+            if (!entry)
+                break;
+            if (entry == std::string_view("-"))
+                menu->addSeparator();
+            else
+                menu->addAction(action(entry));
+        }
+    }
+    setMenuBar(mainMenu_);
+    // 408 × 454 stays the client area below the bar.
+    resize(408, 454 + mainMenu_->heightForWidth(408));
+    centreOnDesktop(*this);
+    return mainMenu_;
+}
+
+void TfmMain::setVisible(bool visible)
+{
+    if (visible)
+        MainMenu1();
+    QMainWindow::setVisible(visible);
+}
 
 QAction* TfmMain::action(const char* objectName) const
 {
@@ -132,21 +200,13 @@ void TfmMain::useEventCalendarWhereNoHook()
             events::ScanDates(day, ahead, path);
         };
     if (!hooks_.printDates)
-        hooks_.printDates = [fontColor](QTextEdit& pane) {
-            PaneWriter writer(pane);
-            events::PrintDates(writer, fontColor());
-            writer.finish();
-        };
+        hooks_.printDates = [fontColor](events::EventPane& pane) { events::PrintDates(pane, fontColor()); };
     if (!hooks_.scanBirth)
         hooks_.scanBirth = [this](std::chrono::year_month_day day, std::int32_t ahead, const std::string& path) {
             events::ScanBirth(day, ahead, path, AppDir.toStdString(), fmPref && fmPref->appSettings().NoImen);
         };
     if (!hooks_.printBirth)
-        hooks_.printBirth = [fontColor](QTextEdit& pane) {
-            PaneWriter writer(pane);
-            events::PrintBirth(writer, fontColor());
-            writer.finish();
-        };
+        hooks_.printBirth = [fontColor](events::EventPane& pane) { events::PrintBirth(pane, fontColor()); };
 }
 
 bool TfmMain::hasTray() const
@@ -160,7 +220,7 @@ void TfmMain::setUpActions()
         action(row.action)->setShortcut(keySequenceFromCode(row.keyCode));
     // Commands that are in no menu get their shortcuts only as actions of the window.
     for (QAction* a : findChildren<QAction*>())
-        if (a->associatedObjects().isEmpty() || !a->shortcut().isEmpty())
+        if (!inAMenu(a->objectName()) || !a->shortcut().isEmpty())
             addAction(a);
 
     connectHandler(ui->actProp, &QAction::triggered, this, &TfmMain::actPropExecute);
@@ -187,7 +247,7 @@ void TfmMain::setUpTrayIcon()
     popupMenu_ = new QMenu(this);
     popupMenu_->setObjectName(QStringLiteral("PopupMenu1"));
     popupMenu_->addAction(ui->N14);
-    for (const char* name : {"actProp", "actBirth", "actDates", "actBud", "actZametki", "actHelp", "actAbout"})
+    for (const char* name : PopupEntries)
         popupMenu_->addAction(action(name));
     popupMenu_->addSeparator();
     popupMenu_->addAction(ui->actExit);
@@ -223,18 +283,48 @@ void TfmMain::FormCreate()
     startUp_ = StartUp::Over;
     actWeekDayExecute();
     if (!readByLoad)
+        startUpReadEvents();
+    // Today's notice tells what the panes show: once they show it.
+    if (readSteps_->running())
+        remindAfterRead_ = true;
+    else
+        remindOfToday();
+}
+
+void TfmMain::startUpReadEvents()
+{
+    if (startUpRead_ == StartUpRead::InSteps)
+        readEventsInSteps();
+    else
         actReadEventsExecute();
-    remindOfToday();
 }
 
 void TfmMain::remindOfToday()
 {
     if (fmPref && fmPref->appSettings().Notify)
-        reminder_->remind(todayLines(*ui->redDates, *ui->redBirth), today());
+        reminder_->remind(todayLines(ui->redDates->lines(), ui->redBirth->lines()), today());
 }
+
+namespace {
+
+// Takes the entries out of the event list and drops them.
+class Discard final : public events::EventPane {
+public:
+    void appendLine(const std::string&, std::int32_t) override {}
+};
+
+void dropCollectedEntries()
+{
+    Discard discard;
+    events::PrintDates(discard, 0);
+}
+
+} // namespace
 
 void TfmMain::actReadEventsExecute()
 {
+    // This re-read stands for one running in steps.
+    readSteps_->cancel();
     ui->redBirth->clear();
     ui->redDates->clear();
 
@@ -245,13 +335,77 @@ void TfmMain::actReadEventsExecute()
             scan(today(), LookAheadDays, path);
     };
     events::ui::forgetTooLargeFiles();
-    scanList(events::FileList::Dates, hooks_.scanDates);
-    hooks_.printDates(*ui->redDates);
-    scanList(events::FileList::Birthdays, hooks_.scanBirth);
-    hooks_.printBirth(*ui->redBirth);
-    showFirstLine(*ui->redDates);
-    showFirstLine(*ui->redBirth);
-    reminder_->showCount(todayLines(*ui->redDates, *ui->redBirth).size());
+    {
+        PaneText dates;
+        PaneText birth;
+        // What was gathered reaches the panes, also when a list stops with an error.
+        const auto show = qScopeGuard([&] {
+            ui->redDates->append(std::move(dates));
+            ui->redBirth->append(std::move(birth));
+        });
+        scanList(events::FileList::Dates, hooks_.scanDates);
+        PaneWriter datesWriter(dates, ui->redDates->palette());
+        hooks_.printDates(datesWriter);
+        scanList(events::FileList::Birthdays, hooks_.scanBirth);
+        PaneWriter birthWriter(birth, ui->redBirth->palette());
+        hooks_.printBirth(birthWriter);
+    }
+    afterReRead();
+}
+
+void TfmMain::readEventsInSteps()
+{
+    readSteps_->cancel();
+    ui->redBirth->clear();
+    ui->redDates->clear();
+    events::ui::forgetTooLargeFiles();
+
+    // Both lists are read first, so that a list that stops with an error
+    // stops the re-read before any file is scanned.
+    const std::vector<std::string> datesFiles = events::readFileList(services_.store, events::FileList::Dates);
+    const std::vector<std::string> birthFiles = events::readFileList(services_.store, events::FileList::Birthdays);
+    const auto dates = std::make_shared<PaneText>();
+    const auto birth = std::make_shared<PaneText>();
+    std::vector<StepRunner::Step> steps;
+    for (const std::string& path : datesFiles)
+        steps.push_back([this, path] { hooks_.scanDates(today(), LookAheadDays, path); });
+    steps.push_back([this, dates] {
+        PaneWriter writer(*dates, ui->redDates->palette());
+        hooks_.printDates(writer);
+    });
+    for (const std::string& path : birthFiles)
+        steps.push_back([this, path] { hooks_.scanBirth(today(), LookAheadDays, path); });
+    steps.push_back([this, birth] {
+        PaneWriter writer(*birth, ui->redBirth->palette());
+        hooks_.printBirth(writer);
+    });
+    steps.push_back([this, dates, birth] {
+        ui->redDates->append(std::move(*dates));
+        ui->redBirth->append(std::move(*birth));
+        afterReRead();
+    });
+    readSteps_->start(std::move(steps), dropCollectedEntries);
+}
+
+bool TfmMain::readingInSteps() const
+{
+    return readSteps_->running();
+}
+
+std::chrono::steady_clock::duration TfmMain::longestReadStep() const
+{
+    return readSteps_->longestStep();
+}
+
+void TfmMain::afterReRead()
+{
+    ui->redDates->showFirstLine();
+    ui->redBirth->showFirstLine();
+    reminder_->showCount(todayLines(ui->redDates->lines(), ui->redBirth->lines()).size());
+    if (remindAfterRead_) {
+        remindAfterRead_ = false;
+        remindOfToday();
+    }
     events::ui::tellTooLargeFiles(this);
 }
 
@@ -264,7 +418,7 @@ void TfmMain::readEvents()
     // The one read at start-up.
     startUp_ = StartUp::ReadByLoad;
     enterFolderOfSecondRead(services_.store, services_.appDir);
-    actReadEventsExecute();
+    startUpReadEvents();
 }
 
 void TfmMain::actWeekDayExecute()
@@ -279,7 +433,7 @@ void TfmMain::readPropExecute()
     applyPaneLook(ui->redDates);
 }
 
-void TfmMain::applyPaneLook(QTextEdit* pane)
+void TfmMain::applyPaneLook(LinePane* pane)
 {
     pane->setFont(fmPref->workingFont());
     QPalette palette = pane->palette();
@@ -507,6 +661,7 @@ void TfmMain::endProgram(bool mayAsk)
         return;
     ended_ = true;
     endingMayAsk_ = mayAsk;
+    readSteps_->cancel();
     Q_EMIT ending();
     // The next run lists what is due from the last second checked on.
     alarms_->atEnd();

@@ -4,6 +4,7 @@
 // one-second timer.
 
 #include "alarms/ui/AlarmRunner.h"
+#include "events/core/structU.h"
 #include "platform/core/Services.h"
 #include "platform/qt/GlobalInstance.h"
 #include "settings/core/SettingsOps.h"
@@ -23,12 +24,15 @@ class TfmMain;
 class QAction;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QSplitter;
-class QTextEdit;
 class QTimer;
 
 namespace zor {
 
+class LinePane;
+class PaneText;
+class StepRunner;
 class Ticker;
 class EndSignals;
 class SingleInstance;
@@ -39,21 +43,27 @@ struct TextCollection;
 
 // What the re-read calls for every listed file and after each list. The scans
 // receive today's date, the look-ahead and the file's path (UTF-8, as listed);
-// the prints write the collected entries into their pane. A hook left empty
+// the prints write the collected entries into their pane's lines. A hook left empty
 // is the event calendar's own scan or print; tests may put others in.
 struct EventScanHooks {
     using Scan = std::function<void(std::chrono::year_month_day today, std::int32_t lookAheadDays, const std::string& path)>;
-    using Print = std::function<void(QTextEdit& pane)>;
+    using Print = std::function<void(events::EventPane& pane)>;
     Scan scanDates;
     Print printDates;
     Scan scanBirth;
     Print printBirth;
 };
 
+// How the start-up reads the event files: at once, before the constructor
+// returns, or a file per turn of the event loop, so that the program answers
+// (and its timer ticks) while long files are read.
+enum class StartUpRead { AtOnce, InSteps };
+
 class TfmMain : public QMainWindow, public settings::MainWindowLink {
     Q_OBJECT
 public:
-    explicit TfmMain(const Services& services, EventScanHooks hooks = {}, QWidget* parent = nullptr);
+    explicit TfmMain(const Services& services, EventScanHooks hooks = {}, StartUpRead startUpRead = StartUpRead::AtOnce,
+                     QWidget* parent = nullptr);
     ~TfmMain() override;
 
     // The program's directory, set by FormCreate.
@@ -63,12 +73,15 @@ public:
     // The window's outer height divided by the upper pane's height.
     float PaneRatio = 0.0f;
 
-    QTextEdit* redDates() const;
-    QTextEdit* redBirth() const;
+    LinePane* redDates() const;
+    LinePane* redBirth() const;
     QLabel* Panel1() const;
     QLabel* Label1() const;
     QSplitter* Splitter1() const;
     QMenu* PopupMenu1() const { return popupMenu_; }
+    // The menu bar, made at the first showing (or here).
+    QMenuBar* MainMenu1();
+    void setVisible(bool visible) override;
     TrayIcon* TrayIcon1() const { return trayIcon_; }
     QAction* action(const char* objectName) const;
 
@@ -96,6 +109,13 @@ public:
     // Handlers.
     void FormCreate();
     void actReadEventsExecute();
+    // The same re-read a file per turn of the event loop; the panes get all
+    // the lines at once when the last file is read. A re-read of either kind
+    // asked for meanwhile replaces it.
+    void readEventsInSteps();
+    bool readingInSteps() const;
+    // The longest step of the stepwise re-reads so far, for the benchmark.
+    std::chrono::steady_clock::duration longestReadStep() const;
     void actWeekDayExecute();
     void readPropExecute();
     void actPropExecute();
@@ -163,7 +183,10 @@ private:
     void setUpTrayIcon();
     void updateShowCaption();
     void lookForTray();
-    void applyPaneLook(QTextEdit* pane);
+    void applyPaneLook(LinePane* pane);
+    // What ends every re-read once both panes have their lines.
+    void afterReRead();
+    void startUpReadEvents();
     void openEventFiles(bool datesMode);
 
     std::unique_ptr<Ui::TfmMain> ui;
@@ -171,9 +194,14 @@ private:
     EventScanHooks hooks_;
     TrayIcon* trayIcon_ = nullptr;
     QMenu* popupMenu_ = nullptr;
+    QMenuBar* mainMenu_ = nullptr;
     TodayReminder* reminder_ = nullptr;
     Ticker* timer1_ = nullptr;
     std::unique_ptr<alarms::AlarmRunner> alarms_;
+    StartUpRead startUpRead_;
+    StepRunner* readSteps_ = nullptr;
+    // Today's notice waits for the start-up's re-read in steps.
+    bool remindAfterRead_ = false;
     bool trayNoClose_ = true;
     QTimer* trayPoll_ = nullptr;
     std::chrono::steady_clock::time_point trayDeadline_;

@@ -1,43 +1,30 @@
 #pragma once
-// A main-window pane as the event list writes into it: the lines are
-// gathered, each in its own colour, the text taken literally (never as
-// markup), and go into the pane at once when the writer finishes.
+// The event list's output for a main-window pane: each line goes into the
+// pane's lines (PaneText) with its colour value turned into a screen colour
+// against the pane's palette, the text taken literally (never as markup).
 
+#include "app/PaneText.h"
 #include "events/core/structU.h"
 
-#include <QString>
+#include <QPalette>
 #include <cstdint>
-#include <vector>
-
-class QTextEdit;
 
 namespace zor {
 
 class PaneWriter final : public events::EventPane {
 public:
-    explicit PaneWriter(QTextEdit& pane) : pane_(pane) {}
-    // Whatever was gathered reaches the pane, also when the print stopped early.
-    ~PaneWriter() override;
+    PaneWriter(PaneText& lines, const QPalette& palette) : lines_(lines), palette_(palette) {}
     PaneWriter(const PaneWriter&) = delete;
     PaneWriter& operator=(const PaneWriter&) = delete;
 
     void appendLine(const std::string& text, std::int32_t color) override;
-    // Appends the gathered lines to the pane after what it shows.
-    void finish();
 
 private:
-    // Lines of one colour in a row, from start in text_ up to the next run's start.
-    struct Run {
-        qsizetype start;
-        std::int32_t color;
-    };
-
-    QTextEdit& pane_;
-    QString text_; // the lines, "\n" between them
-    std::vector<Run> runs_;
+    PaneText& lines_;
+    QPalette palette_;
+    // The last colour value and its screen colour: runs of one colour are the rule.
+    std::int32_t lastColor_ = 0;
+    QRgb lastRgb_ = PaneText::PaneColor;
 };
-
-// Leaves the pane at its first line.
-void showFirstLine(QTextEdit& pane);
 
 } // namespace zor

@@ -1,27 +1,34 @@
 #include "app/TodayReminder.h"
 
 #include "app/AppIcon.h"
+#include "app/PaneText.h"
 
 #include "platform/core/AppError.h"
 #include "platform/core/StoreLayout.h"
 #include "platform/qt/DesktopNotifier.h"
 #include "platform/qt/TrayIcon.h"
 
-#include <QTextEdit>
 
 namespace zor {
 
 namespace {
 
 const QString TodayPhrase = QStringLiteral("Сегодня ");
+constexpr char TodayFirstByte = '\xD1'; // "С" in Windows-1251
 const QString AppName = QStringLiteral("Зорянка");
 const std::string LastNotifiedValue = "LastNotified";
 
-void addTodayLines(const QTextEdit& pane, QStringList& lines)
+void addTodayLines(const PaneText& pane, QStringList& lines)
 {
-    for (const QString& line : pane.toPlainText().split(QLatin1Char('\n')))
+    for (int i = 0; i < pane.lineCount(); ++i) {
+        // Only a line whose first byte is the phrase's is made into text.
+        const std::string_view bytes = pane.lineBytes(i);
+        if (bytes.empty() || bytes.front() != TodayFirstByte)
+            continue;
+        const QString line = pane.lineText(i);
         if (line.startsWith(TodayPhrase))
             lines.push_back(line.mid(TodayPhrase.size()).trimmed()); // the description's own leading blank too
+    }
 }
 
 std::string dayText(std::chrono::year_month_day day)
@@ -43,7 +50,7 @@ std::optional<std::string> lastNotified(SettingsStore& store)
 
 } // namespace
 
-QStringList todayLines(const QTextEdit& dates, const QTextEdit& birth)
+QStringList todayLines(const PaneText& dates, const PaneText& birth)
 {
     QStringList lines;
     addTodayLines(dates, lines);

@@ -9,10 +9,9 @@
 
 #include <chrono>
 
-class QTextEdit;
-
 namespace zor {
 
+class PaneText;
 class DesktopNotifier;
 class SettingsStore;
 class TrayIcon;
@@ -21,7 +20,7 @@ inline constexpr qsizetype NoticeLines = 5; // lines a notice lists before «и 
 
 // The lines of the panes that stand for today, upper pane first, as they read
 // there without their «Сегодня » and the blanks around the rest.
-QStringList todayLines(const QTextEdit& dates, const QTextEdit& birth);
+QStringList todayLines(const PaneText& dates, const PaneText& birth);
 // The notice's text: the first NoticeLines lines, then «и ещё N» for the rest.
 QString todayNoticeBody(const QStringList& lines);
 // «Зорянка — сегодня N событие/события/событий»; «Зорянка» for none.

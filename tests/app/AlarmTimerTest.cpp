@@ -29,7 +29,7 @@ protected:
     {
         EventScanHooks quiet; // the panes are not under test here
         quiet.scanDates = quiet.scanBirth = [](auto, auto, const std::string&) {};
-        quiet.printDates = quiet.printBirth = [](QTextEdit&) {};
+        quiet.printDates = quiet.printBirth = [](events::EventPane&) {};
         return MainWindowFixture::make(quiet);
     }
     void tickAt(int h, int mi, int s, unsigned day = 20)

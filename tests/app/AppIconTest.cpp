@@ -7,7 +7,7 @@ using namespace zor;
 
 namespace {
 
-// The icon is drawn from the built-in SVG at every size the tray and the
+// The icon is rendered from its SVG at every size the tray and the
 // title bars ask for: the rounded corners stay clear, the sky fills the
 // middle, and the star at the top is the brightest thing in it.
 TEST(AppIcon, DrawnFromItsSvgAtEverySize)
@@ -27,10 +27,18 @@ TEST(AppIcon, DrawnFromItsSvgAtEverySize)
     }
 }
 
+// Sizes rendered at build and sizes between or beyond them: the size asked
+// for, clear corners, the drawing in the middle.
 TEST(AppIcon, PixmapHasTheSizeAskedFor)
 {
-    EXPECT_EQ(appIconPixmap(48).size(), QSize(48, 48));
-    EXPECT_FALSE(appIconPixmap(48).toImage().allGray());
+    for (int size : {48, 40, 20, 256}) {
+        SCOPED_TRACE(size);
+        const QImage image = appIconPixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(size, size));
+        EXPECT_FALSE(image.allGray());
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(image.pixel(size / 2, size * 3 / 4)), 255);
+    }
 }
 
 } // namespace

@@ -10,8 +10,6 @@
 #include <QAction>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextEdit>
 
 #include <fstream>
 
@@ -32,14 +30,11 @@ std::ostream& operator<<(std::ostream& os, const PaneLine& l)
     return os << l.text.toStdString() << " in " << l.color.name().toStdString();
 }
 
-std::vector<PaneLine> lines(const QTextEdit* pane)
+std::vector<PaneLine> lines(const LinePane* pane)
 {
     std::vector<PaneLine> out;
-    for (QTextBlock b = pane->document()->begin(); b.isValid(); b = b.next()) {
-        if (b.text().isEmpty() && !b.next().isValid() && out.empty())
-            break; // an empty pane
-        out.push_back({b.text(), b.begin().fragment().charFormat().foreground().color()});
-    }
+    for (int i = 0; i < pane->lineCount(); ++i)
+        out.push_back({pane->lineText(i), pane->lineColor(i)});
     return out;
 }
 
@@ -165,20 +160,19 @@ TEST_F(EventPanesTest, ReReadLeavesBothPanesAtTheirFirstLine)
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "from start-up" : "after Ctrl+R, scrolled down before");
         if (round == 1) {
-            for (QTextEdit* pane : {w.redDates(), w.redBirth()}) {
-                pane->moveCursor(QTextCursor::End);
+            for (LinePane* pane : {w.redDates(), w.redBirth()}) {
                 pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum() / 2);
                 ASSERT_GT(pane->verticalScrollBar()->value(), pane->verticalScrollBar()->minimum());
             }
             QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
         }
-        for (QTextEdit* pane : {w.redDates(), w.redBirth()}) {
+        for (LinePane* pane : {w.redDates(), w.redBirth()}) {
             const QScrollBar* bar = pane->verticalScrollBar();
-            ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->maximum() > bar->minimum() + 1000; }));
+            ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->maximum() > bar->minimum() + 100; }));
             QCoreApplication::processEvents();
             EXPECT_EQ(bar->value(), bar->minimum());
-            EXPECT_EQ(pane->cursorForPosition(QPoint(2, 2)).blockNumber(), 0);
-            EXPECT_TRUE(pane->document()->firstBlock().text().startsWith(QStringLiteral("Сегодня")));
+            EXPECT_EQ(pane->lineAt(QPoint(2, 2)), 0);
+            EXPECT_TRUE(pane->lineText(0).startsWith(QStringLiteral("Сегодня")));
         }
     }
 }

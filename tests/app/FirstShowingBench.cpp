@@ -1,9 +1,12 @@
 // The first showing of the windows made on demand, in a fresh process with
-// the main window made (hidden, as at start): the birthday search over a
-// 1,000-line Birthdays.txt and today's alarms over ten alarms. Each is timed
-// from the command to the first turn of the window's own modal loop, once,
-// since only the very first showing makes the window.
+// the main window made (hidden, as at start, its lower pane holding the
+// upcoming lines of a 1,000-line Birthdays.txt): the main window itself, from
+// the double-click on the icon until it is exposed; the birthday search over
+// that file and today's alarms over ten alarms, from the command to the first
+// turn of the window's own modal loop. Each once, since only the very first
+// showing makes what the window needs.
 
+#include "app/LinePane.h"
 #include "app/MainU.h"
 #include "alarms/core/AlarmFile.h"
 #include "alarms/ui/TodayEventsU.h"
@@ -19,6 +22,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -51,6 +55,22 @@ void timeModalShowing(benchmark::State& state, const std::function<void()>& show
     if (!made())
         state.SkipWithError("the window was not made");
 }
+
+void BM_FirstMainShowing(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
+        mainWindow->TrayIcon1DblClick();
+        while (!mainWindow->windowHandle() || !mainWindow->windowHandle()->isExposed())
+            QCoreApplication::processEvents();
+        const std::chrono::duration<double> shown = std::chrono::steady_clock::now() - started;
+        state.SetIterationTime(shown.count());
+        mainWindow->TrayIcon1DblClick();
+    }
+    if (mainWindow->redBirth()->lineCount() == 0)
+        state.SkipWithError("the pane was empty");
+}
+BENCHMARK(BM_FirstMainShowing)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FirstSearchShowing(benchmark::State& state)
 {
@@ -85,6 +105,8 @@ int main(int argc, char** argv)
         zor::alarms::SaveAlarms(appDir, alarms);
     }
     zor::fakes::MemoryStore store;
+    store.putText("\\Software\\Brisvale\\Quillon", "days", "365");
+    store.putText("\\Software\\Brisvale\\Quillon\\Birthdays", "item1", (appDir / "Birthdays.txt").string());
     zor::fakes::FakeAutostart autostart;
     zor::fakes::FakeAlarmServices alarmServices;
     zor::Services services{store, autostart, alarmServices, appDir / "zoryanka", appDir, appDir};

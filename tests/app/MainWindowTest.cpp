@@ -17,7 +17,6 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
-#include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -55,11 +54,11 @@ protected:
             log.push_back("dates " + path + " " + std::to_string(ahead) + " " +
                           std::to_string(static_cast<unsigned>(day.day())));
         };
-        hooks.printDates = [this](QTextEdit&) { log.push_back("printDates"); };
+        hooks.printDates = [this](events::EventPane&) { log.push_back("printDates"); };
         hooks.scanBirth = [this](std::chrono::year_month_day, std::int32_t ahead, const std::string& path) {
             log.push_back("birth " + path + " " + std::to_string(ahead));
         };
-        hooks.printBirth = [this](QTextEdit&) { log.push_back("printBirth"); };
+        hooks.printBirth = [this](events::EventPane&) { log.push_back("printBirth"); };
         return MainWindowFixture::make(hooks);
     }
 
@@ -187,8 +186,8 @@ TEST_F(MainWindowTest, FilesTheScansPassedOverAreNamedInOneBoxAfterEachReRead)
     hooks.scanDates = scan;
     hooks.scanBirth = scan;
     // Each print logs how many boxes were shown by then.
-    hooks.printDates = [this](QTextEdit&) { log.push_back("printDates " + std::to_string(recorded.shown.size())); };
-    hooks.printBirth = [this](QTextEdit&) { log.push_back("printBirth " + std::to_string(recorded.shown.size())); };
+    hooks.printDates = [this](events::EventPane&) { log.push_back("printDates " + std::to_string(recorded.shown.size())); };
+    hooks.printBirth = [this](events::EventPane&) { log.push_back("printBirth " + std::to_string(recorded.shown.size())); };
     TfmMain& w = MainWindowFixture::make(hooks);
     const QString expected = QStringLiteral("Файл «/big.txt» слишком велик (больше 64 МБ или 500 000 строк): он "
                                             "пропущен\nФайл «/Дни рождения.txt» слишком велик (больше 64 МБ или "
@@ -507,6 +506,14 @@ TEST_F(MainWindowTest, ActionsHaveTheirCaptionsCategoriesAndShortcuts)
 TEST_F(MainWindowTest, MenusListTheirEntriesInOrder)
 {
     TfmMain& w = make();
+    // The bar is made at the first showing.
+    EXPECT_EQ(w.findChild<QMenuBar*>(), nullptr);
+    w.show();
+    ASSERT_EQ(w.findChildren<QMenuBar*>().size(), 1);
+    w.hide();
+    w.show();
+    ASSERT_EQ(w.findChildren<QMenuBar*>().size(), 1); // made once
+    w.hide();
     const QList<QAction*> bar = w.menuBar()->actions();
     ASSERT_EQ(bar.size(), 4);
     EXPECT_EQ(w.menuBar()->objectName(), QStringLiteral("MainMenu1"));
@@ -576,7 +583,7 @@ TEST_F(MainWindowTest, PanesTakeTheSettingsFontAndBackground)
     store.putText(AppKey, "FontSize", "14");
     store.putText(AppKey, "Color", "clWhite");
     TfmMain& w = make();
-    for (const QTextEdit* pane : {w.redDates(), w.redBirth()}) {
+    for (const LinePane* pane : {w.redDates(), w.redBirth()}) {
         EXPECT_TRUE(pane->font().bold());
         EXPECT_TRUE(pane->font().italic());
         EXPECT_EQ(pane->font().pointSize(), 14);

@@ -1,17 +1,16 @@
 // Both event panes written as the re-read writes them, for 1,000 and 50,000
 // listed lines in all (half in each pane, one in twenty today's), with the
 // window hidden (start-up) and shown (Ctrl+R). The counters give the heap
-// that the filled panes hold: as built, and once laid out to their last line.
+// that the filled panes hold: as built, and once painted at their last line.
 
+#include "app/LinePane.h"
 #include "app/PaneWriter.h"
 #include "events/core/structU.h"
 #include "platform/core/Cp1251.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QScrollBar>
 #include <QSplitter>
-#include <QTextBlock>
-#include <QTextEdit>
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -46,10 +45,8 @@ class Panes {
 public:
     explicit Panes(bool shown)
     {
-        for (QTextEdit* pane : {dates, birth}) {
-            pane->setReadOnly(true);
+        for (zor::LinePane* pane : {dates, birth})
             pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        }
         splitter.resize(408, 454);
         if (shown)
             splitter.show();
@@ -67,17 +64,19 @@ public:
 
     void layOut()
     {
-        for (QTextEdit* pane : {dates, birth})
-            pane->document()->documentLayout()->blockBoundingRect(pane->document()->lastBlock());
+        for (zor::LinePane* pane : {dates, birth}) {
+            pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
+            pane->viewport()->grab();
+        }
     }
 
     QSplitter splitter{Qt::Vertical};
-    QTextEdit* dates = new QTextEdit(&splitter);
-    QTextEdit* birth = new QTextEdit(&splitter);
+    zor::LinePane* dates = new zor::LinePane(&splitter);
+    zor::LinePane* birth = new zor::LinePane(&splitter);
 
 private:
     using Print = void (*)(zor::events::EventPane&, std::int32_t);
-    static void writePane(QTextEdit& pane, Print print, const std::vector<std::pair<std::string, std::int32_t>>& lines,
+    static void writePane(zor::LinePane& pane, Print print, const std::vector<std::pair<std::string, std::int32_t>>& lines,
                           benchmark::State* state)
     {
         if (state)
@@ -89,9 +88,10 @@ private:
         pane.clear();
         if (!print)
             return;
-        zor::PaneWriter writer(pane);
+        zor::PaneText written;
+        zor::PaneWriter writer(written, pane.palette());
         print(writer, 0);
-        writer.finish();
+        pane.append(written);
     }
 };
 
@@ -109,7 +109,7 @@ void BM_WriteBothPanes(benchmark::State& state)
         const long built = heapInUse();
         panes.layOut();
         const long laidOut = heapInUse();
-        if (panes.dates->document()->blockCount() + panes.birth->document()->blockCount() != total)
+        if (panes.dates->lineCount() + panes.birth->lineCount() != total)
             state.SkipWithError("not every line was written");
         state.counters["heap_kB"] = static_cast<double>(built - before) / 1024.0;
         state.counters["laid_out_kB"] = static_cast<double>(laidOut - before) / 1024.0;
@@ -117,7 +117,7 @@ void BM_WriteBothPanes(benchmark::State& state)
     Panes panes(shown);
     for (auto _ : state) {
         panes.write(datesLines, birthLines, &state);
-        benchmark::DoNotOptimize(panes.dates->document());
+        benchmark::DoNotOptimize(panes.dates->lines());
     }
 }
 BENCHMARK(BM_WriteBothPanes)

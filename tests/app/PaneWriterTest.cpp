@@ -1,11 +1,10 @@
-// The pane writer: lines in runs of colours, into an empty pane and after
-// what a pane shows, each line one block in its own colour.
+// The pane writer: each line the event list prints goes into the pane's
+// lines in the screen colour of its colour value, after what they hold.
 
 #include "app/PaneWriter.h"
 #include "platform/core/Cp1251.h"
 
-#include <QTextBlock>
-#include <QTextEdit>
+#include <QPalette>
 #include <gtest/gtest.h>
 
 using namespace zor;
@@ -14,89 +13,68 @@ namespace {
 
 struct Line {
     QString text;
-    std::int32_t color; // 00BBGGRR
+    std::int32_t color; // a stored colour value
+    QColor shown;
 };
 
-QColor qcolor(std::int32_t c)
+TEST(PaneWriterTest, EachLineKeepsItsTextAndColourWhateverTheRuns)
 {
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-void expectLines(const QTextEdit& pane, const std::vector<Line>& expected)
-{
-    ASSERT_EQ(pane.document()->blockCount(), static_cast<int>(expected.size()));
-    QTextBlock b = pane.document()->begin();
-    for (const Line& l : expected) {
-        EXPECT_EQ(b.text(), l.text);
-        for (auto it = b.begin(); !it.atEnd(); ++it) // every fragment of the line
-            EXPECT_EQ(it.fragment().charFormat().foreground().color(), qcolor(l.color)) << l.text.toStdString();
-        b = b.next();
-    }
-}
-
-TEST(PaneWriterTest, EachLineIsABlockInItsColourWhateverTheRuns)
-{
+    QPalette palette;
+    palette.setColor(QPalette::Text, QColor(10, 20, 30));
+    palette.setColor(QPalette::Highlight, QColor(40, 50, 60));
     const std::int32_t red = 255, green = 0x8000, blue = 0xFF0000;
+    const std::int32_t windowText = static_cast<std::int32_t>(0x80000008u); // clWindowText
+    const std::int32_t highlight = static_cast<std::int32_t>(0x8000000Du);  // clHighlight
     const std::vector<std::vector<Line>> cases = {
-        {{QStringLiteral("Сегодня  одно"), red}},
-        {{QStringLiteral("Сегодня  а"), red},
-         {QStringLiteral("Завтра  б"), green},
-         {QStringLiteral("Через 3 дня  в"), green}},
-        {{QStringLiteral("Завтра  а"), green},
-         {QStringLiteral("Сегодня  б"), red},
-         {QStringLiteral("Через 2 дня  в"), green},
-         {QStringLiteral("Через 2 дня  г"), green},
-         {QStringLiteral("С  д"), blue},
-         {QStringLiteral("Сегодня  е"), red}},
-        {{QStringLiteral("Сегодня  а"), red},
-         {QStringLiteral("Сегодня  б"), red},
-         {QStringLiteral("Завтра  в"), green}},
+        {{QStringLiteral("Сегодня  одно"), red, QColor(255, 0, 0)}},
+        {{QStringLiteral("Сегодня  а"), red, QColor(255, 0, 0)},
+         {QStringLiteral("Завтра  б"), green, QColor(0, 128, 0)},
+         {QStringLiteral("Через 3 дня  в"), green, QColor(0, 128, 0)}},
+        {{QStringLiteral("Завтра  а"), green, QColor(0, 128, 0)},
+         {QStringLiteral("Сегодня  б"), red, QColor(255, 0, 0)},
+         {QStringLiteral("Через 2 дня  в"), windowText, QColor(10, 20, 30)},
+         {QStringLiteral("Через 2 дня  г"), highlight, QColor(40, 50, 60)},
+         {QStringLiteral("С  д"), blue, QColor(0, 0, 255)},
+         {QStringLiteral(""), blue, QColor(0, 0, 255)},
+         {QStringLiteral("Сегодня  е"), red, QColor(255, 0, 0)}},
     };
     for (const bool before : {false, true}) {
         for (const auto& lines : cases) {
             SCOPED_TRACE(lines.size());
-            QTextEdit pane;
-            std::vector<Line> expected;
+            PaneText pane;
+            std::vector<std::pair<QString, QRgb>> expected;
             if (before) {
-                // What a pane already shows stays, the lines come after it.
-                QTextCharFormat f;
-                f.setForeground(qcolor(blue));
-                QTextCursor(pane.document()).insertText(QStringLiteral("было"), f);
-                expected.push_back({QStringLiteral("было"), blue});
+                // What the lines hold already stays, the new ones come after.
+                pane.append(cp1251::fromUtf8("было").bytes, QColor(1, 2, 3).rgb());
+                expected.emplace_back(QStringLiteral("было"), QColor(1, 2, 3).rgb());
             }
-            {
-                PaneWriter writer(pane);
-                for (const Line& l : lines)
-                    writer.appendLine(cp1251::fromUtf8(l.text.toStdString()).bytes, l.color);
-                writer.finish();
+            PaneWriter writer(pane, palette);
+            for (const Line& l : lines) {
+                writer.appendLine(cp1251::fromUtf8(l.text.toStdString()).bytes, l.color);
+                expected.emplace_back(l.text, l.shown.rgb());
             }
-            expected.insert(expected.end(), lines.begin(), lines.end());
-            expectLines(pane, expected);
+            ASSERT_EQ(pane.lineCount(), static_cast<int>(expected.size()));
+            for (int i = 0; i < pane.lineCount(); ++i) {
+                EXPECT_EQ(pane.lineText(i), expected[static_cast<std::size_t>(i)].first) << i;
+                EXPECT_EQ(QColor(pane.lineColor(i)), QColor(expected[static_cast<std::size_t>(i)].second)) << i;
+            }
+            QStringList all;
+            for (const auto& e : expected)
+                all << e.first;
+            EXPECT_EQ(pane.toPlainText(), all.join(QLatin1Char('\n')));
         }
     }
 }
 
-TEST(PaneWriterTest, NoLinesLeaveThePaneAsItWas)
+TEST(PaneWriterTest, BytesThatAreMarkupOrBreaksElsewhereStayLiteral)
 {
-    QTextEdit pane;
-    pane.setPlainText(QStringLiteral("прежнее"));
-    {
-        PaneWriter writer(pane);
-        writer.finish();
-    }
-    EXPECT_EQ(pane.toPlainText(), QStringLiteral("прежнее"));
-}
-
-TEST(PaneWriterTest, LinesGatheredReachThePaneWhenThePrintStopsEarly)
-{
-    QTextEdit pane;
-    try {
-        PaneWriter writer(pane);
-        writer.appendLine(cp1251::fromUtf8("Завтра  а").bytes, 0);
-        throw std::runtime_error("stopped");
-    } catch (const std::runtime_error&) {
-    }
-    EXPECT_EQ(pane.toPlainText(), QStringLiteral("Завтра  а"));
+    PaneText pane;
+    PaneWriter writer(pane, QPalette());
+    const std::string line = cp1251::fromUtf8("Через 3 дня  <b>&amp;</b>\t№").bytes;
+    writer.appendLine(line, 0);
+    ASSERT_EQ(pane.lineCount(), 1);
+    EXPECT_EQ(pane.lineBytes(0), line);
+    EXPECT_EQ(pane.lineText(0), QStringLiteral("Через 3 дня  <b>&amp;</b>\t№"));
 }
 
 } // namespace

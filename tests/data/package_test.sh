@@ -56,9 +56,11 @@ fi
   fail "the package's entry does not run zoryanka: $(grep '^Exec=' "$work/root/usr/share/applications/zoryanka.desktop")"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for pkg in libcanberra0 qt6-wayland libqt6widgets6 libqt6svg6 libstdc++6; do
+for pkg in libcanberra0 qt6-wayland libqt6widgets6 libstdc++6; do
   [[ ", $depends," == *", $pkg"[\ ,]* ]] || fail "Depends lacks $pkg: $depends"
 done
+# The icon is rendered when the program is built: the SVG library is not needed.
+[[ ", $depends," != *", libqt6svg6"[\ ,]* ]] || fail "Depends names libqt6svg6: $depends"
 [ "$(dpkg-deb -f "$deb" Package)" = zoryanka ] || fail "the package is not named zoryanka"
 
 finish "package checks passed: $(basename "$deb")"

@@ -3,6 +3,7 @@
 // for the store, autostart, the alarms' services, boxes, tray icon, desktop
 // notifier and clock (a Sunday at 10:00), and the window itself, made on demand.
 
+#include "app/LinePane.h"
 #include "app/MainU.h"
 
 #include "platform/fakes/FakeAlarmServices.h"
@@ -37,9 +38,9 @@ protected:
         fakes::FakeTrayIcon::available = true;
     }
 
-    TfmMain& make(EventScanHooks hooks = {})
+    TfmMain& make(EventScanHooks hooks = {}, StartUpRead startUpRead = StartUpRead::AtOnce)
     {
-        window = std::make_unique<TfmMain>(services, std::move(hooks));
+        window = std::make_unique<TfmMain>(services, std::move(hooks), startUpRead);
         return *window;
     }
 

@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTextEdit>
 #include <QToolButton>
 
 namespace zor::eventsui {

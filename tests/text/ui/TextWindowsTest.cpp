@@ -796,6 +796,7 @@ TEST_F(Help, F1TwiceGivesTheSameWindowWithTheFixedTextAndOkHidesIt)
 TEST_F(Help, BothMenusOpenItAndTheNotes)
 {
     TfmMain& w = make();
+    w.MainMenu1(); // made at the first showing
     for (const char* name : {"actHelp", "actZametki"}) {
         QAction* a = w.action(name);
         EXPECT_TRUE(w.PopupMenu1()->actions().contains(a)) << name;

@@ -1,0 +1,84 @@
+#include "app/StepRunner.h"
+
+#include "platform/qt/Handler.h"
+
+#include <QTimer>
+#include <QWidget>
+
+namespace zor {
+
+StepRunner::StepRunner(QWidget* window) : QObject(window), window_(window), timer_(new QTimer(this))
+{
+    timer_->setSingleShot(true);
+    timer_->setInterval(0);
+    connect(timer_, &QTimer::timeout, this, &StepRunner::runNext);
+}
+
+StepRunner::~StepRunner()
+{
+    try {
+        cancel();
+    } catch (...) {
+        // Ending anyway: what the cleanup could not do is left.
+    }
+}
+
+void StepRunner::start(std::vector<Step> steps, Step cleanup)
+{
+    cancel();
+    steps_ = std::move(steps);
+    cleanup_ = std::move(cleanup);
+    next_ = 0;
+    if (running())
+        timer_->start();
+}
+
+void StepRunner::cancel()
+{
+    if (!running())
+        return;
+    const Step cleanup = std::move(cleanup_);
+    reset();
+    if (cleanup)
+        cleanup();
+}
+
+void StepRunner::reset()
+{
+    timer_->stop();
+    steps_.clear();
+    cleanup_ = nullptr;
+    next_ = 0;
+}
+
+void StepRunner::runNext()
+{
+    if (!running())
+        return;
+    const Step step = steps_[next_++];
+    const bool last = !running();
+    if (last) {
+        // The last step may show a box, in whose loop new work may start.
+        steps_.clear();
+        next_ = 0;
+    }
+    const Step cleanup = cleanup_;
+    const auto started = std::chrono::steady_clock::now();
+    const bool ok = runHandler(window_, [&] {
+        try {
+            step();
+        } catch (...) {
+            if (!last && running()) {
+                reset();
+                if (cleanup)
+                    cleanup();
+            }
+            throw;
+        }
+    });
+    longest_ = std::max(longest_, std::chrono::steady_clock::now() - started);
+    if (ok && running() && !timer_->isActive())
+        timer_->start();
+}
+
+} // namespace zor
