@@ -9,22 +9,36 @@
 
 namespace zor {
 
-SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent)
-{
-    lineEdit()->setText(QStringLiteral("0"));
-}
+SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent), aside_(QStringLiteral("0")) {}
 
 void SpinEdit::setText(const QString& text)
 {
-    lineEdit()->setText(text);
+    if (aside_)
+        aside_ = text;
+    else
+        lineEdit()->setText(text);
+}
+
+QString SpinEdit::text() const
+{
+    return aside_ ? *aside_ : lineEdit()->text();
+}
+
+void SpinEdit::showEvent(QShowEvent* event)
+{
+    if (aside_) {
+        lineEdit()->setText(*aside_);
+        aside_.reset();
+    }
+    QAbstractSpinBox::showEvent(event);
 }
 
 void SpinEdit::stepBy(int steps)
 {
-    const std::int64_t value = settings::parseWholeNumber(lineEdit()->text().toStdString()).value_or(0);
+    const std::int64_t value = settings::parseWholeNumber(text().toStdString()).value_or(0);
     const std::int64_t next = std::clamp<std::int64_t>(value + steps, std::numeric_limits<std::int32_t>::min(),
                                                        std::numeric_limits<std::int32_t>::max());
-    lineEdit()->setText(QString::number(next));
+    setText(QString::number(next));
     selectAll();
 }
 

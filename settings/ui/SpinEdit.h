@@ -5,6 +5,7 @@
 
 #include <QAbstractSpinBox>
 #include <QString>
+#include <optional>
 
 namespace zor {
 
@@ -13,12 +14,21 @@ class SpinEdit : public QAbstractSpinBox {
 public:
     explicit SpinEdit(QWidget* parent = nullptr);
 
+    // The field's text. Until the field is first shown the text is kept
+    // aside: a line edit lays its text out at once, which loads the fonts,
+    // and the settings window holding this field is made at start-up but
+    // seldom shown.
     void setText(const QString& text);
+    QString text() const;
 
     void stepBy(int steps) override;
 
 protected:
     StepEnabled stepEnabled() const override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::optional<QString> aside_;
 };
 
 } // namespace zor

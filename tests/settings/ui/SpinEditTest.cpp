@@ -13,6 +13,7 @@ TEST(SpinEdit, StartsAtZeroAndTakesAnyText)
 {
     SpinEdit spin;
     EXPECT_EQ(spin.text(), QStringLiteral("0"));
+    spin.show();
     auto* edit = spin.findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr);
     edit->clear();
@@ -47,9 +48,26 @@ TEST(SpinEdit, ArrowKeysStepTheNumberWithin32Bits)
         SCOPED_TRACE(c.text);
         SpinEdit spin;
         spin.setText(QString::fromUtf8(c.text));
+        spin.show();
         QTest::keyClick(&spin, c.key);
         EXPECT_EQ(spin.text(), QString::fromUtf8(c.expected));
     }
+}
+
+// A field never shown keeps its text aside; shown, the line edit holds it.
+TEST(SpinEdit, TextSetWhileHiddenReachesTheLineWhenShown)
+{
+    SpinEdit spin;
+    auto* edit = spin.findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    spin.setText(QStringLiteral("42"));
+    EXPECT_EQ(spin.text(), QStringLiteral("42"));
+    EXPECT_TRUE(edit->text().isEmpty()) << "nothing laid out before the field is shown";
+    spin.show();
+    EXPECT_EQ(edit->text(), QStringLiteral("42"));
+    QTest::keyClick(&spin, Qt::Key_Up);
+    EXPECT_EQ(spin.text(), QStringLiteral("43"));
+    EXPECT_EQ(edit->text(), QStringLiteral("43"));
 }
 
 } // namespace
