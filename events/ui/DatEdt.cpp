@@ -131,7 +131,7 @@ std::optional<std::string> TfmDatEdt::lineFromFields(QString& refusal) const
             break;
         }
     }
-    const std::optional<std::string> text = descriptionBytes(*ui->memEvent, refusal);
+    const std::optional<std::string> text = descriptionBytes(*ui->memEvent, refusal, fileTakesAnyCharacter());
     if (!text)
         return std::nullopt;
     if (fixed)

@@ -46,10 +46,10 @@ QString rawText(const QPlainTextEdit& text)
 
 } // namespace
 
-std::optional<std::string> descriptionBytes(const QPlainTextEdit& text, QString& refusal)
+std::optional<std::string> descriptionBytes(const QPlainTextEdit& text, QString& refusal, bool carryForeign)
 {
     const QString raw = rawText(text);
-    if (std::optional<std::string> bytes = toCp1251(raw)) {
+    if (std::optional<std::string> bytes = toCp1251(raw, nullptr, carryForeign)) {
         if (!events::isBlankText(*bytes))
             return bytes;
         refusal = QStringLiteral("Введите текст события!");
@@ -60,7 +60,7 @@ std::optional<std::string> descriptionBytes(const QPlainTextEdit& text, QString&
     for (qsizetype i = 0; i < raw.size();) {
         const qsizetype len = raw.at(i).isHighSurrogate() && i + 1 < raw.size() ? 2 : 1;
         const QString ch = raw.mid(i, len);
-        if (!toCp1251(ch) && !bad.contains(ch))
+        if (!toCp1251(ch, nullptr, carryForeign) && !bad.contains(ch))
             bad << ch;
         i += len;
     }

@@ -8,11 +8,15 @@
 
 namespace zor {
 
+// The text of Windows-1251 bytes, characters carried for a UTF-8 file
+// (platform/core/Utf8Form.h) included.
 QString fromCp1251(const std::string& bytes);
 
 // The Windows-1251 bytes of the text; nothing when a character has no byte
-// there, with that character in *bad when bad is given.
-std::optional<std::string> toCp1251(const QString& text, QString* bad = nullptr);
+// there, with that character in *bad when bad is given. With carryForeign
+// (for a UTF-8 file) such a character is carried instead, as
+// platform/core/Utf8Form.h describes; only a lone surrogate is refused.
+std::optional<std::string> toCp1251(const QString& text, QString* bad = nullptr, bool carryForeign = false);
 
 // The message shown when a text cannot be kept in Windows-1251.
 QString cannotEncodeMessage(const QString& badCharacter);
