@@ -53,7 +53,7 @@ std::string tooLargeText(const std::filesystem::path& path, const char* outcome)
 
 } // namespace
 
-std::vector<std::string> loadEventFileLines(const std::filesystem::path& path)
+std::vector<std::string> loadEventFileLines(const std::filesystem::path& path, TextEncoding* encoding)
 {
     std::string bytes;
     bool cut = false;
@@ -63,7 +63,10 @@ std::vector<std::string> loadEventFileLines(const std::filesystem::path& path)
     case ReadOutcome::Failed: throw AppError("Cannot open file " + path.string());
     case ReadOutcome::TooLarge: throw EventFileTooLarge(tooLargeText(path, "он не открыт"));
     }
-    return linesOf(bytes, detectTextEncoding(bytes));
+    const TextEncoding read = detectTextEncoding(bytes);
+    if (encoding)
+        *encoding = read;
+    return linesOf(bytes, read);
 }
 
 std::filesystem::path EditedEventFile::resolved(const std::filesystem::path& path)

@@ -107,7 +107,8 @@ public:
 // The lines of an event file as the whole-file load cuts them (up to a NUL
 // byte), for reading only; a UTF-8 file's in their Windows-1251 form. Throws AppError "Cannot open file <path>" when it
 // cannot be read, and EventFileTooLarge when it is over the limits.
-std::vector<std::string> loadEventFileLines(const std::filesystem::path& path);
+// encoding, when given, gets how the file read.
+std::vector<std::string> loadEventFileLines(const std::filesystem::path& path, TextEncoding* encoding = nullptr);
 
 
 } // namespace zor::events

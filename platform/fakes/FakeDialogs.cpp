@@ -26,7 +26,12 @@ std::optional<QString> FakeDialogs::openFile(QWidget*, const FileDialogOptions& 
 std::optional<QString> FakeDialogs::saveFile(QWidget*, const FileDialogOptions& options)
 {
     saveCalls.push_back(options);
-    return next(saveAnswers);
+    std::optional<QString> answer = next(saveAnswers);
+    if (answer && options.checkBoxState && !options.checkBoxText.isEmpty() && !saveCheckBoxAnswers.empty()) {
+        *options.checkBoxState = saveCheckBoxAnswers.front();
+        saveCheckBoxAnswers.pop_front();
+    }
+    return answer;
 }
 
 std::optional<Dialogs::FontChoice> FakeDialogs::chooseFont(QWidget*, const QFont& initial, const QColor& color)

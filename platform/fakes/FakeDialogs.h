@@ -17,6 +17,9 @@ public:
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
 
     std::deque<std::optional<QString>> openAnswers, saveAnswers;
+    // How the user leaves a save dialog's check box, one per accepted dialog
+    // that shows one; when none is queued it stays as it opened.
+    std::deque<bool> saveCheckBoxAnswers;
     std::deque<std::optional<Dialogs::FontChoice>> fontAnswers;
     std::deque<std::optional<QColor>> colorAnswers;
 
