@@ -114,10 +114,14 @@ TEST_F(ScanDatesTest, SelectsAndWordsEachKindOfLine)
         {"400-byte line ends the content", Mar10, 20, long399 + "L\r\n  12.03 b\r\n",
          {{"Завтра  " + std::string(391, 'x'), 1}}},
     };
+    // Each file also as its UTF-8 twins: the same text gives the same entries.
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScanDates(c.today, c.lookAhead, writeText("dates.txt", c.file));
-        EXPECT_EQ(takeEntries(), c.expected);
+        for (const StoredForm& form : storedForms(c.file)) {
+            SCOPED_TRACE(form.name);
+            ScanDates(c.today, c.lookAhead, writeBytes("dates.txt", form.bytes));
+            EXPECT_EQ(takeEntries(), c.expected);
+        }
     }
 }
 
