@@ -1,0 +1,91 @@
+#include "platform/core/Utf8Form.h"
+
+#include "platform/core/Cp1251.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zor {
+namespace {
+
+const std::string Emoji = "\xF0\x9F\x98\x80";   // U+1F600, four bytes
+const std::string Greek = "\xCE\xB1";           // U+03B1, two bytes
+const std::string Replacement = "\xEF\xBF\xBD"; // U+FFFD written out
+
+// Every character Windows-1251 has becomes its one byte, the others are
+// carried after byte 0A, and the way back gives the UTF-8 text again.
+TEST(Utf8Form, CarriesWhatWindows1251LacksAndComesBackWhole)
+{
+    const struct {
+        const char* name;
+        std::string utf8;
+        std::string form;
+    } cases[] = {
+        {"ASCII", "  08.03 a", "  08.03 a"},
+        {"Cyrillic and ё", "Вс08.08 ёЁ", cp1251::fromUtf8("Вс08.08 ёЁ").bytes},
+        {"every upper-half character", cp1251::toUtf8("\x80\x98\xA0\xB9\xFF"), "\x80\x98\xA0\xB9\xFF"},
+        {"four-byte character", "a" + Emoji + "b", "a\n" + Emoji + "b"},
+        {"two-byte character", Greek, "\n" + Greek},
+        {"U+FFFD", Replacement, "\n" + Replacement},
+        {"two in a row", Emoji + Emoji, "\n" + Emoji + "\n" + Emoji},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(utf8form::fromUtf8(c.utf8), c.form);
+        EXPECT_EQ(utf8form::toUtf8(c.form), c.utf8);
+        EXPECT_EQ(utf8form::carriesForeign(c.form), c.form.find('\n') != std::string::npos);
+    }
+}
+
+// A byte 0A that carries nothing is byte 0A, and bytes that are no UTF-8
+// stay the bytes they are, so any bytes give some form.
+TEST(Utf8Form, WhatCarriesNothingStaysAsItIs)
+{
+    const struct {
+        const char* name;
+        std::string form;
+        std::string utf8;
+    } cases[] = {
+        {"lone 0A", "a\nb", "a\nb"},
+        {"0A before a character Windows-1251 has", "\n\xD1\x91", "\n" + cp1251::toUtf8("\xD1\x91")},
+        {"0A at the end", "a\n", "a\n"},
+        {"0A before a cut sequence", "\n\xF0\x9F", "\n" + cp1251::toUtf8("\xF0\x9F")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(utf8form::toUtf8(c.form), c.utf8);
+        EXPECT_FALSE(utf8form::carriesForeign(c.form));
+        EXPECT_EQ(utf8form::charLength(c.form, 0), 1u);
+    }
+    EXPECT_EQ(utf8form::fromUtf8("a\xFF\xC0\x80z"), "a\xFF\xC0\x80z");
+    EXPECT_EQ(utf8form::fromUtf8("\xED\xA0\x80"), "\xED\xA0\x80"); // a surrogate is no character
+}
+
+TEST(Utf8Form, CarriedCharactersSortAfterEveryByteAndAreNeverCut)
+{
+    const std::string carried = utf8form::fromUtf8(Emoji);
+    for (int b = 0; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        const std::string byte(1, static_cast<char>(b));
+        EXPECT_LT(utf8form::compare("x" + byte + "z", "x" + carried), 0);
+        EXPECT_GT(utf8form::compare("x" + carried, "x" + byte), 0);
+    }
+    EXPECT_LT(utf8form::compare(utf8form::fromUtf8(Greek), carried), 0); // by code point
+    EXPECT_EQ(utf8form::compare(carried, carried), 0);
+    EXPECT_LT(utf8form::compare("ab", "ab" + carried), 0);
+
+    const std::string form = "ab" + carried + "c";
+    EXPECT_EQ(utf8form::charLength(form, 2), 5u);
+    const struct {
+        std::size_t at;
+        std::size_t cut;
+    } cuts[] = {{0, 0}, {2, 2}, {3, 2}, {6, 2}, {7, 7}, {8, 8}, {99, 8}};
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(c.at);
+        EXPECT_EQ(utf8form::cutBefore(form, c.at), c.cut);
+    }
+}
+
+} // namespace
+} // namespace zor
