@@ -2,6 +2,7 @@
 
 #include "platform/core/AppError.h"
 #include "platform/core/Cp1251.h"
+#include "platform/core/Utf8Form.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,99 @@ TEST_F(EditedEventFileTest, DiscardedChangesGoBackToTheLinesLastLoadedOrSaved)
     // A line put back as it was is no change.
     edited.put(1, cp("02.02 Пети"));
     EXPECT_FALSE(edited.changed());
+}
+
+} // namespace
+} // namespace zor::events
+
+namespace zor::events {
+namespace {
+
+// A UTF-8 file is written back in UTF-8: its mark, its line end and every
+// untouched line's bytes as they were; the changed line in UTF-8 too.
+TEST_F(EditedEventFileTest, AUtf8FileIsWrittenBackInUtf8ByteForByte)
+{
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    const std::string bom(utf8Bom);
+    struct Case {
+        const char* name;
+        std::string mark;
+        std::string end;
+        TextEncoding encoding;
+    };
+    const Case cases[] = {
+        {"CR LF", "", "\r\n", TextEncoding::Utf8},
+        {"LF", "", "\n", TextEncoding::Utf8},
+        {"CR", "", "\r", TextEncoding::Utf8},
+        {"mark, CR LF", bom, "\r\n", TextEncoding::Utf8WithBom},
+        {"mark, LF", bom, "\n", TextEncoding::Utf8WithBom},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string e = c.end;
+        write(c.mark + "02.02 Пети " + emoji + e + "01.01 Оли ё" + e + "03.03 Вани" + e);
+        edited.load(file, SortMode::Birthdays);
+        EXPECT_EQ(edited.encoding(), c.encoding);
+        ASSERT_EQ(edited.lines().size(), 3u);
+        EXPECT_EQ(edited.lines()[0], cp("01.01 Оли ё"));
+        EXPECT_EQ(edited.lines()[1], cp("02.02 Пети ") + "\n" + emoji);
+
+        // Unchanged: only sorted.
+        EXPECT_EQ(edited.save(), EditedEventFile::Saved::Written);
+        EXPECT_EQ(test::readAll(file), c.mark + "01.01 Оли ё" + e + "02.02 Пети " + emoji + e + "03.03 Вани" + e);
+
+        edited.put(2, cp("03.03 Вани и ") + utf8form::fromUtf8(emoji));
+        edited.put(-1, cp("04.04 Нины"));
+        EXPECT_EQ(edited.save(), EditedEventFile::Saved::Written);
+        EXPECT_EQ(test::readAll(file), c.mark + "01.01 Оли ё" + e + "02.02 Пети " + emoji + e + "03.03 Вани и "
+                                           + emoji + e + "04.04 Нины" + e);
+    }
+}
+
+// A file with the mark whose rest is no UTF-8 reads as Windows-1251 after
+// the mark, is never written for a mere sort, and keeps the mark when the
+// user's change is written.
+TEST_F(EditedEventFileTest, AMarkBeforeWindows1251IsNeverRewrittenUnasked)
+{
+    const std::string bytes = std::string(utf8Bom) + cp("02.02 Пети\n01.01 Оли\n");
+    write(bytes);
+    edited.load(file, SortMode::Birthdays);
+    EXPECT_EQ(edited.encoding(), TextEncoding::Cp1251AfterBom);
+    EXPECT_EQ(edited.lines(), (Lines{cp("01.01 Оли"), cp("02.02 Пети")}));
+    EXPECT_EQ(edited.save(), EditedEventFile::Saved::Untouched);
+    EXPECT_EQ(test::readAll(file), bytes);
+
+    edited.put(-1, utf8form::fromUtf8("03.03 \xF0\x9F\x98\x80"));
+    EXPECT_THROW(edited.save(), AppError); // no place for it in Windows-1251
+    EXPECT_EQ(test::readAll(file), bytes);
+    edited.discardChanges();
+
+    edited.put(-1, cp("03.03 Вани"));
+    EXPECT_EQ(edited.save(), EditedEventFile::Saved::Written);
+    EXPECT_EQ(test::readAll(file), std::string(utf8Bom) + cp("01.01 Оли\n02.02 Пети\n03.03 Вани\n"));
+}
+
+// The read-only load and the search see a UTF-8 file's lines in their
+// Windows-1251 form, with the encoding.
+TEST_F(EditedEventFileTest, TheReadOnlyLoadTellsTheEncoding)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        TextEncoding encoding;
+    } cases[] = {
+        {"UTF-8", "01.01 Оли\n", TextEncoding::Utf8},
+        {"mark", std::string(utf8Bom) + "01.01 Оли\n", TextEncoding::Utf8WithBom},
+        {"Windows-1251", cp("01.01 Оли\n"), TextEncoding::Cp1251},
+        {"mark, Windows-1251", std::string(utf8Bom) + cp("01.01 Оли\n"), TextEncoding::Cp1251AfterBom},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.bytes);
+        TextEncoding encoding{};
+        EXPECT_EQ(loadEventFileLines(file, &encoding), Lines{cp("01.01 Оли")});
+        EXPECT_EQ(encoding, c.encoding);
+    }
 }
 
 } // namespace
