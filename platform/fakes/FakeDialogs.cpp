@@ -26,6 +26,8 @@ std::optional<QString> FakeDialogs::openFile(QWidget*, const FileDialogOptions& 
 std::optional<QString> FakeDialogs::saveFile(QWidget*, const FileDialogOptions& options)
 {
     saveCalls.push_back(options);
+    if (options.checkBoxState && !options.checkBoxText.isEmpty())
+        saveCheckBoxShown.emplace_back(options.checkBoxText, *options.checkBoxState);
     std::optional<QString> answer = next(saveAnswers);
     if (answer && options.checkBoxState && !options.checkBoxText.isEmpty() && !saveCheckBoxAnswers.empty()) {
         *options.checkBoxState = saveCheckBoxAnswers.front();
