@@ -43,8 +43,22 @@ EventFileReader::EventFileReader(const std::filesystem::path& path) : file_(path
         have += static_cast<std::size_t>(n);
     }
     content_.resize(have);
-    encoding_ = detectTextEncoding(content_);
-    pos_ = textStart(encoding_);
+    // One pass tells UTF-8 and makes its Windows-1251 form, which then
+    // stands in for the bytes; the file's own LF bytes are noted on the way,
+    // since byte 0A in the form may carry a character.
+    const bool mark = content_.starts_with(utf8Bom);
+    const std::string_view text = std::string_view(content_).substr(mark ? utf8Bom.size() : 0);
+    std::string form;
+    bool high = false;
+    if (utf8form::fromValidUtf8(text, form, lineFeeds_, high) && (mark || high)) {
+        encoding_ = mark ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
+        content_ = std::move(form);
+    } else {
+        encoding_ = mark ? TextEncoding::Cp1251AfterBom : TextEncoding::Cp1251;
+        pos_ = mark ? utf8Bom.size() : 0;
+        lineFeeds_.clear();
+        lineFeeds_.shrink_to_fit();
+    }
 }
 
 bool EventFileReader::next(std::string& line)
@@ -68,8 +82,17 @@ bool EventFileReader::takeFileLine()
     // The line ends at LF (a CR just before it goes with it) or at byte 1A
     // or the end of the file, after which nothing follows.
     std::size_t end = 0;
-    while (end < left && begin[end] != LF && begin[end] != EndOfContent)
-        ++end;
+    if (isUtf8(encoding_)) {
+        // The file's own LF bytes are noted; byte 1A is never part of a character.
+        while (nextLineFeed_ < lineFeeds_.size() && lineFeeds_[nextLineFeed_] < pos_)
+            ++nextLineFeed_;
+        const std::size_t lf = nextLineFeed_ < lineFeeds_.size() ? lineFeeds_[nextLineFeed_] - pos_ : left;
+        const void* sub = std::memchr(begin, EndOfContent, lf);
+        end = sub ? static_cast<std::size_t>(static_cast<const char*>(sub) - begin) : lf;
+    } else {
+        while (end < left && begin[end] != LF && begin[end] != EndOfContent)
+            ++end;
+    }
     std::size_t textEnd = end;
     if (end < left && begin[end] == LF) {
         if (end > 0 && begin[end - 1] == CR)
@@ -79,14 +102,7 @@ bool EventFileReader::takeFileLine()
         lastFileLine_ = true;
         pos_ = content_.size() + 1;
     }
-    const std::string_view raw(begin, textEnd);
-    if (isUtf8(encoding_)) {
-        converted_.clear();
-        utf8form::appendFromUtf8(converted_, raw);
-        fileLine_ = converted_;
-    } else {
-        fileLine_ = raw;
-    }
+    fileLine_ = std::string_view(begin, textEnd);
     fileLinePos_ = 0;
     inFileLine_ = true;
     return true;

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zor::events {
 
@@ -55,9 +56,10 @@ private:
     bool ended_ = false;
     bool tooLarge_ = false;
     std::size_t lines_ = 0;
-    std::string content_;
+    std::string content_;         // the bytes, or a UTF-8 file's Windows-1251 form
     std::size_t pos_ = 0;         // where the next file line begins in content_
-    std::string converted_;       // the Windows-1251 form of a UTF-8 file's line
+    std::vector<std::size_t> lineFeeds_; // of a UTF-8 file: where its own LF bytes stand in the form
+    std::size_t nextLineFeed_ = 0;
     std::string_view fileLine_;   // the file line being given out, in Windows-1251 form
     std::size_t fileLinePos_ = 0; // how much of it is given out
     bool inFileLine_ = false;

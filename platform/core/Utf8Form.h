@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zor::utf8form {
 
@@ -20,6 +21,13 @@ inline constexpr char Mark = '\x0A';
 std::string fromUtf8(std::string_view utf8);
 // Appends the form of the text to out.
 void appendFromUtf8(std::string& out, std::string_view utf8);
+
+// For a whole file read in one pass: the form of text that is valid UTF-8
+// throughout (by the rule of isValidUtf8 in TextEncoding.h) into form, and
+// the offsets in form of the text's own LF bytes (not those that carry a
+// character) into lineFeeds; false, with both unspecified, at the first byte
+// that is no UTF-8. highByte tells whether the text holds a byte above 7F.
+bool fromValidUtf8(std::string_view text, std::string& form, std::vector<std::size_t>& lineFeeds, bool& highByte);
 
 // The UTF-8 text of a form: the inverse of fromUtf8 for valid UTF-8. A mark
 // that carries no character Windows-1251 lacks stays byte 0A.

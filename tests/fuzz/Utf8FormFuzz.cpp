@@ -1,0 +1,100 @@
+// Any bytes as a UTF-8 candidate: the detector agrees with a model built on
+// the decoder; the Windows-1251 form of valid UTF-8 comes back to the same
+// bytes, one unit a character (a byte, or byte 0A and the bytes of a
+// character the code page lacks); the order of forms is a total order that
+// is byte order where nothing is carried; a cut never splits a carried
+// character.
+
+#include "FuzzSupport.h"
+#include "Models.h"
+
+#include "platform/core/Cp1251.h"
+#include "platform/core/TextEncoding.h"
+#include "platform/core/Utf8.h"
+#include "platform/core/Utf8Form.h"
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace zor;
+
+namespace {
+
+int sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
+
+void checkForm(std::string_view form)
+{
+    std::size_t i = 0;
+    while (i < form.size()) {
+        const std::size_t n = utf8form::charLength(form, i);
+        ZOR_CHECK(n >= 1 && i + n <= form.size());
+        if (n > 1) {
+            ZOR_CHECK(form[i] == utf8form::Mark);
+            ZOR_CHECK(!cp1251::toByte(utf8form::carriedChar(form, i)));
+        }
+        i += n;
+    }
+    for (std::size_t at : {std::size_t{0}, form.size() / 3, form.size() / 2, form.size(), form.size() + 5}) {
+        const std::size_t cut = utf8form::cutBefore(form, at);
+        ZOR_CHECK(cut <= at && cut <= form.size());
+        // The cut is a character boundary and the next character crosses at.
+        std::size_t k = 0;
+        while (k < cut)
+            k += utf8form::charLength(form, k);
+        ZOR_CHECK(k == cut);
+        ZOR_CHECK(cut == form.size() || cut + utf8form::charLength(form, cut) > at);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+    bool mark = false;
+    const bool utf8 = fuzz::modelIsUtf8(bytes, mark);
+    const TextEncoding e = detectTextEncoding(bytes);
+    ZOR_CHECK(isUtf8(e) == utf8);
+    ZOR_CHECK((e == TextEncoding::Utf8WithBom || e == TextEncoding::Cp1251AfterBom) == mark);
+    ZOR_CHECK(isValidUtf8(bytes) == utf8::valid(bytes));
+
+    const std::string form = utf8form::fromUtf8(bytes);
+    checkForm(form);
+    if (utf8::valid(bytes)) {
+        ZOR_CHECK(utf8form::toUtf8(form) == bytes);
+        // One unit a character, each the character's byte or its carried form.
+        std::size_t i = 0, f = 0;
+        while (i < bytes.size()) {
+            const std::size_t at = i;
+            const char32_t c = utf8::next(bytes, i);
+            ZOR_CHECK(f < form.size());
+            const std::size_t n = utf8form::charLength(form, f);
+            if (const auto b = cp1251::toByte(c)) {
+                ZOR_CHECK(n == 1 && static_cast<unsigned char>(form[f]) == *b);
+            } else {
+                ZOR_CHECK(n == 1 + (i - at) && form.substr(f + 1, n - 1) == bytes.substr(at, i - at));
+            }
+            f += n;
+        }
+        ZOR_CHECK(f == form.size());
+        // Text with nothing carried is its Windows-1251 bytes.
+        const cp1251::EncodeResult enc = cp1251::fromUtf8(bytes);
+        if (enc.ok())
+            ZOR_CHECK(enc.bytes == form);
+    }
+
+    // The order: a and b from the halves, in form and as bytes.
+    const std::string a = form.substr(0, form.size() / 2);
+    const std::string b = form.substr(form.size() / 2);
+    for (const auto& [x, y] : {std::pair{a, b}, std::pair{form, a}, std::pair{std::string(bytes), form}}) {
+        ZOR_CHECK(utf8form::compare(x, x) == 0);
+        ZOR_CHECK(utf8form::compare(x, y) == -utf8form::compare(y, x));
+        if (!utf8form::carriesForeign(x) && !utf8form::carriesForeign(y))
+            ZOR_CHECK(utf8form::compare(x, y) == sign(x.compare(y)));
+    }
+    return 0;
+}
