@@ -27,7 +27,7 @@ void PaneWriter::appendLine(const std::string& text, std::int32_t color)
         text_ += QLatin1Char('\n');
     if (runs_.empty() || runs_.back().color != color)
         runs_.push_back({text_.size(), color});
-    text_ += fromCp1251(text);
+    text_ += fromEventBytes(text);
 }
 
 void PaneWriter::finish()

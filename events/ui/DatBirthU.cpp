@@ -37,8 +37,8 @@ constexpr std::size_t MaxShownLineBytes = 2000;
 QString shownLine(const std::string& bytes)
 {
     if (bytes.size() <= MaxShownLineBytes)
-        return fromCp1251(bytes);
-    return fromCp1251(bytes.substr(0, utf8form::cutBefore(bytes, MaxShownLineBytes))) + QChar(0x2026);
+        return fromEventBytes(bytes);
+    return fromEventBytes(bytes.substr(0, utf8form::cutBefore(bytes, MaxShownLineBytes))) + QChar(0x2026);
 }
 
 } // namespace

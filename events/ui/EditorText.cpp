@@ -86,7 +86,7 @@ void reportReadError(events::EditorReadError error, const std::string& dateBytes
     case events::EditorReadError::TooShort:
         throw AppError("Строка слишком короткая: в ней нет даты");
     case events::EditorReadError::NotADate:
-        throw AppError(QStringLiteral("«%1» не является датой").arg(fromCp1251(dateBytes)).toStdString());
+        throw AppError(QStringLiteral("«%1» не является датой").arg(fromEventBytes(dateBytes)).toStdString());
     }
 }
 
@@ -105,7 +105,7 @@ void fillFixedDate(const FixedDateFields& fields, bool withYear, const std::stri
 {
     fields.withYear.setChecked(withYear);
     setDateForm(fields.picker, withYear);
-    fields.text.setPlainText(fromCp1251(text));
+    fields.text.setPlainText(fromEventBytes(text));
     if (date)
         fields.picker.setDate(toQDate(*date));
 }

@@ -53,7 +53,7 @@ void TfmSearch::FormShow()
     utf8File_ = isUtf8(encoding);
     ui->ListBox2->clear();
     for (const std::string& line : lines_)
-        ui->ListBox2->addItem(fromCp1251(line));
+        ui->ListBox2->addItem(fromEventBytes(line));
 }
 
 void TfmSearch::Button1Click()
@@ -68,7 +68,7 @@ void TfmSearch::Button1Click()
     if (!text)
         throw AppError(toUtf8(cannotEncodeMessage(bad)));
     for (const std::string& date : events::searchBirthLines(lines_, *text))
-        ui->ListBox1->addItem(fromCp1251(date));
+        ui->ListBox1->addItem(fromEventBytes(date));
 }
 
 void TfmSearch::Button2Click()

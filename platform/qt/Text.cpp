@@ -7,6 +7,11 @@ namespace zor {
 
 QString fromCp1251(const std::string& bytes)
 {
+    return QString::fromStdString(cp1251::toUtf8(bytes));
+}
+
+QString fromEventBytes(const std::string& bytes)
+{
     return QString::fromStdString(utf8form::toUtf8(bytes));
 }
 

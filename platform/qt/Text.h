@@ -8,9 +8,13 @@
 
 namespace zor {
 
-// The text of Windows-1251 bytes, characters carried for a UTF-8 file
-// (platform/core/Utf8Form.h) included.
 QString fromCp1251(const std::string& bytes);
+
+// The text of a line of an event file: Windows-1251 bytes, or the
+// Windows-1251 form of a UTF-8 file's line with the characters it carries
+// (platform/core/Utf8Form.h). No line read from a file holds byte 0A
+// otherwise, so a Windows-1251 line reads as fromCp1251 reads it.
+QString fromEventBytes(const std::string& bytes);
 
 // The Windows-1251 bytes of the text; nothing when a character has no byte
 // there, with that character in *bad when bad is given. With carryForeign
