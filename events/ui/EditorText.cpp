@@ -48,7 +48,12 @@ QString rawText(const QPlainTextEdit& text)
 
 std::optional<std::string> descriptionBytes(const QPlainTextEdit& text, QString& refusal, bool carryForeign)
 {
-    const QString raw = rawText(text);
+    // Each line break (CR LF, CR or LF) is one blank already here: byte 0A
+    // in the bytes is then only ever one that carries a character.
+    QString raw = rawText(text);
+    raw.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    raw.replace(u'\r', u' ');
+    raw.replace(u'\n', u' ');
     if (std::optional<std::string> bytes = toCp1251(raw, nullptr, carryForeign)) {
         if (!events::isBlankText(*bytes))
             return bytes;

@@ -31,7 +31,7 @@ events::EditorDate fromQDate(const QDate& d);
 void setDateForm(QDateEdit& picker, bool withYear);
 
 // The description's Windows-1251 bytes, every character as the box holds it
-// (a no-break space stays one; line breaks are "\n"). Nothing, with the
+// (a no-break space stays one), each line break one blank. Nothing, with the
 // message naming the characters in *refusal, when some have no byte there,
 // or when the description is empty or only blanks. With carryForeign (a
 // UTF-8 file) every character is kept, as platform/core/Utf8Form.h says.

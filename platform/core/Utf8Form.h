@@ -16,6 +16,10 @@ namespace zor::utf8form {
 
 inline constexpr char Mark = '\x0A';
 
+// Forms are made of lines: in text that holds byte 0A of its own, that byte
+// and what follows could read as a carried character, so whole files are
+// split at their own line ends first (fromValidUtf8 notes where they are).
+
 // The form of UTF-8 text. A byte that is no part of a valid sequence becomes
 // the Windows-1251 byte of the same value, so any bytes give some form.
 std::string fromUtf8(std::string_view utf8);

@@ -73,6 +73,31 @@ TEST_F(Utf8EventFiles, TheListAndItsEditorsWriteAUtf8FileBackInUtf8)
     }
 }
 
+// A line break in the description is one blank in either encoding, also
+// before letters whose bytes would read as a carried character ("Вё" is
+// C2 B8 in Windows-1251, which is U+00B8 in UTF-8).
+TEST_F(Utf8EventFiles, ALineBreakBeforeAnyLettersIsABlank)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string written;
+    } cases[] = {
+        {"Windows-1251", cp("05.11 Маши\r\n"), cp("05.11 Маши\r\n20.12.2026 а Вё и\r\n")},
+        {"UTF-8", "05.11 Маши\n", "05.11 Маши\n20.12.2026 а Вё и\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string f = writeBytes(std::string(c.name) + ".txt", c.bytes);
+        TfmDatBirth& list = openList(f, false);
+        list.btnAdd()->click();
+        memEvent().setPlainText("а\nВё\nи");
+        ok().click();
+        EXPECT_EQ(readBytes(f), c.written);
+        list.close();
+    }
+}
+
 // A Windows-1251 file is named so, and a character it cannot hold is still
 // refused by name.
 TEST_F(Utf8EventFiles, AWindows1251FileStaysWindows1251)
