@@ -100,62 +100,67 @@ void appendFromUtf8(std::string& out, std::string_view s)
 bool fromValidUtf8(std::string_view s, std::string& form, std::vector<std::size_t>& lineFeeds, bool& highByte)
 {
     const auto& two = twoByteTable();
-    form.clear();
-    form.reserve(s.size());
     lineFeeds.clear();
     highByte = false;
+    // Written through a pointer. Every character but a carried one takes no
+    // more bytes than its own, so the form has room for the rest of the text
+    // as long as each carried character makes room for its extra byte.
+    const std::size_t size = s.size();
+    form.resize(size);
+    char* out = form.data();
+    std::size_t o = 0;
     std::size_t i = 0;
-    while (i < s.size()) {
-        // A run of ASCII in one go, eight bytes at a time, its LF bytes noted.
-        std::size_t k = i;
-        constexpr std::uint64_t highBits = 0x8080808080808080ULL;
-        while (k + 8 <= s.size()) {
-            std::uint64_t word;
-            std::memcpy(&word, s.data() + k, sizeof word);
-            if (word & highBits)
-                break;
-            k += 8;
+    const auto room = [&] {
+        if (o + 1 + (size - i) > form.size()) {
+            form.resize(o + 1 + (size - i) + form.size() / 8);
+            out = form.data();
         }
-        while (k < s.size() && static_cast<unsigned char>(s[k]) < 0x80)
-            ++k;
-        if (k > i) {
-            const std::size_t base = form.size();
-            form.append(s.data() + i, k - i);
-            for (const char* p = static_cast<const char*>(std::memchr(s.data() + i, '\n', k - i)); p;
-                 p = static_cast<const char*>(std::memchr(p + 1, '\n', static_cast<std::size_t>(s.data() + k - p - 1))))
-                lineFeeds.push_back(base + static_cast<std::size_t>(p - (s.data() + i)));
-            i = k;
-            if (i == s.size())
-                break;
+    };
+    const auto* in = reinterpret_cast<const unsigned char*>(s.data());
+    while (i < size) {
+        unsigned char b0 = in[i];
+        if (b0 < 0x80) {
+            // ASCII as it stands, the LF bytes noted (short runs between words).
+            do {
+                if (b0 == '\n')
+                    lineFeeds.push_back(o);
+                out[o++] = static_cast<char>(b0);
+                ++i;
+            } while (i < size && (b0 = in[i]) < 0x80);
+            continue;
         }
         highByte = true;
-        const unsigned char b0 = static_cast<unsigned char>(s[i]);
         if (b0 >= 0xC2 && b0 <= 0xDF) {
-            if (i + 1 >= s.size() || (static_cast<unsigned char>(s[i + 1]) & 0xC0) != 0x80)
+            if (i + 1 >= size || (in[i + 1] & 0xC0) != 0x80)
                 return false;
-            const unsigned c = ((b0 & 0x1Fu) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu);
+            const unsigned c = ((b0 & 0x1Fu) << 6) | (in[i + 1] & 0x3Fu);
             if (const unsigned char b = two[c]) {
-                form.push_back(static_cast<char>(b));
+                out[o++] = static_cast<char>(b);
             } else {
-                form.push_back(Mark);
-                form.append(s.data() + i, 2);
+                room();
+                out[o++] = Mark;
+                out[o++] = static_cast<char>(in[i]);
+                out[o++] = static_cast<char>(in[i + 1]);
             }
             i += 2;
             continue;
         }
         const std::size_t n = sequenceAt(s, i);
         if (n < 3)
-            return false; // 2 is taken above: anything else here is no UTF-8
+            return false; // two-byte sequences are taken above: anything else here is no UTF-8
         std::size_t j = i;
         const char32_t c = utf8::next(s, j);
         if (const std::optional<unsigned char> b = cp1251::toByte(c)) {
-            form.push_back(static_cast<char>(*b));
+            out[o++] = static_cast<char>(*b);
         } else {
-            form.push_back(Mark);
-            form.append(s.data() + i, n);
+            room();
+            out[o++] = Mark;
+            std::memcpy(out + o, s.data() + i, n);
+            o += n;
         }
         i += n;
     }
+    form.resize(o);
     return true;
 }
 

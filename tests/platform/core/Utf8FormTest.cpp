@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace zor {
 namespace {
@@ -84,6 +85,41 @@ TEST(Utf8Form, CarriedCharactersSortAfterEveryByteAndAreNeverCut)
     for (const auto& c : cuts) {
         SCOPED_TRACE(c.at);
         EXPECT_EQ(utf8form::cutBefore(form, c.at), c.cut);
+    }
+}
+
+// A whole file in one pass: its form, where its own LF bytes stand in it,
+// whether it holds a byte above 7F, and no form at all when it is no UTF-8.
+TEST(Utf8Form, AWholeFileInOnePass)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        bool valid;
+        std::string form;
+        std::vector<std::size_t> lineFeeds;
+        bool high;
+    } cases[] = {
+        {"ASCII", "a\nb\r\n", true, "a\nb\r\n", {1, 4}, false},
+        {"empty", "", true, "", {}, false},
+        {"Cyrillic", "я\nЯ", true, "\xFF\n\xDF", {1}, true},
+        {"carried, then more", Greek + "\n" + Emoji + "\nz\n", true,
+         "\n" + Greek + "\n\n" + Emoji + "\nz\n", {3, 9, 11}, true},
+        {"every character carried", Emoji + Emoji + Emoji, true, "\n" + Emoji + "\n" + Emoji + "\n" + Emoji, {}, true},
+        {"Windows-1251", "\xFF\n", false, "", {}, true},
+        {"cut short", "ok\n\xD1", false, "", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string form = "stale";
+        std::vector<std::size_t> feeds{99};
+        bool high = !c.high;
+        EXPECT_EQ(utf8form::fromValidUtf8(c.text, form, feeds, high), c.valid);
+        EXPECT_EQ(high, c.high);
+        if (!c.valid)
+            continue;
+        EXPECT_EQ(form, c.form);
+        EXPECT_EQ(feeds, c.lineFeeds);
     }
 }
 
