@@ -120,7 +120,25 @@ bool fromValidUtf8(std::string_view s, std::string& form, std::vector<std::size_
     while (i < size) {
         unsigned char b0 = in[i];
         if (b0 < 0x80) {
-            // ASCII as it stands, the LF bytes noted (short runs between words).
+            // ASCII as it stands: eight bytes at a time while they hold no
+            // byte above 7F and no LF, then byte by byte, the LF bytes noted.
+            constexpr std::uint64_t ones = 0x0101010101010101ULL;
+            constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+            while (i + 8 <= size) {
+                std::uint64_t word;
+                std::memcpy(&word, in + i, sizeof word);
+                const std::uint64_t lf = word ^ (ones * '\n');
+                if ((word & highBits) || ((lf - ones) & ~lf & highBits))
+                    break;
+                std::memcpy(out + o, &word, sizeof word);
+                o += 8;
+                i += 8;
+            }
+            if (i == size)
+                break;
+            b0 = in[i];
+            if (b0 >= 0x80)
+                continue;
             do {
                 if (b0 == '\n')
                     lineFeeds.push_back(o);
