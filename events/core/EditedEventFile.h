@@ -15,7 +15,8 @@
 // before, every line followed by CR LF. A file with the mark whose rest is not
 // UTF-8 is read as Windows-1251 after the mark and never written unless the
 // user changed a line; then it is written in Windows-1251 after the mark
-// kept, with its own line end.
+// kept, with its own line end. A file cut at a NUL byte is told by the
+// bytes before it (it is never written).
 
 #include "events/core/EventSort.h"
 #include "platform/core/TextEncoding.h"

@@ -52,8 +52,6 @@ std::size_t carriedLength(std::string_view form, std::size_t i)
     return 1 + n;
 }
 
-} // namespace
-
 void appendFromUtf8(std::string& out, std::string_view s)
 {
     const auto& two = twoByteTable();
@@ -96,6 +94,8 @@ void appendFromUtf8(std::string& out, std::string_view s)
         i += n;
     }
 }
+
+} // namespace
 
 bool fromValidUtf8(std::string_view s, std::string& form, std::vector<std::size_t>& lineFeeds, bool& highByte)
 {
@@ -239,37 +239,6 @@ bool carriesForeign(std::string_view form)
         if (carriedLength(form, i))
             return true;
     return false;
-}
-
-int compare(std::string_view a, std::string_view b)
-{
-    // Without a mark in either, plain byte order.
-    if (a.find(Mark) == std::string_view::npos && b.find(Mark) == std::string_view::npos) {
-        const int r = a.compare(b);
-        return r < 0 ? -1 : r > 0 ? 1 : 0;
-    }
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < a.size() && j < b.size()) {
-        const std::size_t na = carriedLength(a, i);
-        const std::size_t nb = carriedLength(b, j);
-        // A byte's key is its value; a carried character's is past every byte.
-        std::uint32_t ka = static_cast<unsigned char>(a[i]);
-        std::uint32_t kb = static_cast<unsigned char>(b[j]);
-        if (na)
-            ka = 0x100 + carriedChar(a, i);
-        if (nb)
-            kb = 0x100 + carriedChar(b, j);
-        if (ka != kb)
-            return ka < kb ? -1 : 1;
-        i += na ? na : 1;
-        j += nb ? nb : 1;
-    }
-    if (i < a.size())
-        return 1;
-    if (j < b.size())
-        return -1;
-    return 0;
 }
 
 } // namespace zor::utf8form

@@ -3,7 +3,8 @@
 // UTF-8 files. Every character that Windows-1251 has becomes its byte, so
 // byte positions, the sort and the parsers work as for a Windows-1251 file of
 // the same text. A character that Windows-1251 lacks (an emoji) becomes the
-// byte 0A followed by its own UTF-8 bytes: no line read from a file can hold
+// byte 0A followed by its own UTF-8 bytes (the sort puts it after every
+// byte, events/core/EventSort.cpp). No line read from a file can hold
 // byte 0A (every reader ends its lines there), so no line of a Windows-1251
 // file can be mistaken for one that carries such a character.
 
@@ -23,8 +24,6 @@ inline constexpr char Mark = '\x0A';
 // The form of UTF-8 text. A byte that is no part of a valid sequence becomes
 // the Windows-1251 byte of the same value, so any bytes give some form.
 std::string fromUtf8(std::string_view utf8);
-// Appends the form of the text to out.
-void appendFromUtf8(std::string& out, std::string_view utf8);
 
 // For a whole file read in one pass: the form of text that is valid UTF-8
 // throughout (by the rule of isValidUtf8 in TextEncoding.h) into form, and
@@ -33,7 +32,7 @@ void appendFromUtf8(std::string& out, std::string_view utf8);
 // that is no UTF-8. highByte tells whether the text holds a byte above 7F.
 bool fromValidUtf8(std::string_view text, std::string& form, std::vector<std::size_t>& lineFeeds, bool& highByte);
 
-// The UTF-8 text of a form: the inverse of fromUtf8 for valid UTF-8. A mark
+// The UTF-8 text of a form: the inverse of fromUtf8 for a valid UTF-8 line. A mark
 // that carries no character Windows-1251 lacks stays byte 0A.
 std::string toUtf8(std::string_view form);
 
@@ -49,10 +48,5 @@ char32_t carriedChar(std::string_view form, std::size_t i);
 
 // Whether the form carries a character that Windows-1251 lacks.
 bool carriesForeign(std::string_view form);
-
-// Byte order, with a carried character after every byte (and carried
-// characters among themselves in the order of their code points). Less than,
-// equal to or greater than zero.
-int compare(std::string_view a, std::string_view b);
 
 } // namespace zor::utf8form

@@ -1,10 +1,9 @@
 // Any bytes as a UTF-8 candidate: the detector agrees with a model built on
 // the decoder; the Windows-1251 form of a valid UTF-8 line comes back to the
 // same bytes, one unit a character (a byte, or byte 0A and the bytes of a
-// character the code page lacks); the order of forms is a total order that
-// is byte order where nothing is carried; a cut never splits a carried
-// character; the one-pass form of the whole text is the lines' forms joined
-// at its own LF bytes, which it notes.
+// character the code page lacks); a cut never splits a carried character;
+// the one-pass form of the whole text is the lines' forms joined at its own
+// LF bytes, which it notes.
 
 #include "FuzzSupport.h"
 #include "Models.h"
@@ -21,11 +20,6 @@
 using namespace zor;
 
 namespace {
-
-int sign(int v)
-{
-    return (v > 0) - (v < 0);
-}
 
 void checkForm(std::string_view form)
 {
@@ -118,14 +112,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ZOR_CHECK(joined == whole);
     }
 
-    // The order: a and b from the halves, in form and as bytes.
-    const std::string a = form.substr(0, form.size() / 2);
-    const std::string b = form.substr(form.size() / 2);
-    for (const auto& [x, y] : {std::pair{a, b}, std::pair{form, a}, std::pair{std::string(bytes), form}}) {
-        ZOR_CHECK(utf8form::compare(x, x) == 0);
-        ZOR_CHECK(utf8form::compare(x, y) == -utf8form::compare(y, x));
-        if (!utf8form::carriesForeign(x) && !utf8form::carriesForeign(y))
-            ZOR_CHECK(utf8form::compare(x, y) == sign(x.compare(y)));
-    }
     return 0;
 }

@@ -63,19 +63,9 @@ TEST(Utf8Form, WhatCarriesNothingStaysAsItIs)
     EXPECT_EQ(utf8form::fromUtf8("\xED\xA0\x80"), "\xED\xA0\x80"); // a surrogate is no character
 }
 
-TEST(Utf8Form, CarriedCharactersSortAfterEveryByteAndAreNeverCut)
+TEST(Utf8Form, ACarriedCharacterIsNeverCut)
 {
     const std::string carried = utf8form::fromUtf8(Emoji);
-    for (int b = 0; b < 256; ++b) {
-        SCOPED_TRACE(b);
-        const std::string byte(1, static_cast<char>(b));
-        EXPECT_LT(utf8form::compare("x" + byte + "z", "x" + carried), 0);
-        EXPECT_GT(utf8form::compare("x" + carried, "x" + byte), 0);
-    }
-    EXPECT_LT(utf8form::compare(utf8form::fromUtf8(Greek), carried), 0); // by code point
-    EXPECT_EQ(utf8form::compare(carried, carried), 0);
-    EXPECT_LT(utf8form::compare("ab", "ab" + carried), 0);
-
     const std::string form = "ab" + carried + "c";
     EXPECT_EQ(utf8form::charLength(form, 2), 5u);
     const struct {
