@@ -62,7 +62,7 @@ void LinePane::setPlainText(const QString& text)
     text_.clear();
     if (!text.isEmpty())
         for (const QString& line : text.split(QLatin1Char('\n')))
-            text_.append(toCp1251(line).value_or(std::string()), PaneText::PaneColor);
+            text_.append(toCp1251(line, nullptr, true).value_or(std::string()), PaneText::PaneColor);
     contentChanged();
 }
 

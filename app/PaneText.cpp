@@ -44,7 +44,7 @@ std::string_view PaneText::lineBytes(int line) const
 
 QString PaneText::lineText(int line) const
 {
-    return fromCp1251(std::string(lineBytes(line)));
+    return fromEventBytes(std::string(lineBytes(line)));
 }
 
 QRgb PaneText::lineColor(int line) const

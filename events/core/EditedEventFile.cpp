@@ -3,6 +3,7 @@
 #include "events/core/EventFileLimits.h"
 
 #include "platform/core/AppError.h"
+#include "platform/core/Utf8Form.h"
 
 #include <algorithm>
 #include <system_error>
@@ -25,6 +26,26 @@ ReadOutcome readEventFile(const std::filesystem::path& path, std::string& bytes,
     return read;
 }
 
+// The lines of the bytes read, in Windows-1251 form, and the first line end.
+std::vector<std::string> linesOf(const std::string& bytes, TextEncoding encoding, std::string* lineEnd = nullptr)
+{
+    const std::string text = bytes.substr(std::min(textStart(encoding), bytes.size()));
+    std::vector<std::string> lines = splitTextLines(text);
+    if (isUtf8(encoding))
+        for (std::string& line : lines)
+            line = utf8form::fromUtf8(line);
+    if (lineEnd) {
+        const std::size_t at = text.find_first_of("\r\n");
+        if (at == std::string::npos || text[at] == '\0')
+            *lineEnd = "\r\n";
+        else if (text[at] == '\r')
+            *lineEnd = at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
+        else
+            *lineEnd = "\n";
+    }
+    return lines;
+}
+
 std::string tooLargeText(const std::filesystem::path& path, const char* outcome)
 {
     return "Файл «" + path.string() + "» слишком велик (" + EventFileLimitsText + "): " + outcome;
@@ -32,7 +53,7 @@ std::string tooLargeText(const std::filesystem::path& path, const char* outcome)
 
 } // namespace
 
-std::vector<std::string> loadEventFileLines(const std::filesystem::path& path)
+std::vector<std::string> loadEventFileLines(const std::filesystem::path& path, TextEncoding* encoding)
 {
     std::string bytes;
     bool cut = false;
@@ -42,7 +63,10 @@ std::vector<std::string> loadEventFileLines(const std::filesystem::path& path)
     case ReadOutcome::Failed: throw AppError("Cannot open file " + path.string());
     case ReadOutcome::TooLarge: throw EventFileTooLarge(tooLargeText(path, "он не открыт"));
     }
-    return splitTextLines(bytes);
+    const TextEncoding read = detectTextEncoding(bytes);
+    if (encoding)
+        *encoding = read;
+    return linesOf(bytes, read);
 }
 
 std::filesystem::path EditedEventFile::resolved(const std::filesystem::path& path)
@@ -68,7 +92,8 @@ EditedEventFile::Load EditedEventFile::load(const std::filesystem::path& path, S
     case ReadOutcome::TooLarge: throw EventFileTooLarge(tooLargeText(path, "он не открыт"));
     }
     resolved_ = resolved(path);
-    base_ = splitTextLines(bytes);
+    encoding_ = detectTextEncoding(bytes);
+    base_ = linesOf(bytes, encoding_, &lineEnd_);
     sortEventLines(base_, mode);
     lines_ = base_;
     whole_ = !cut;
@@ -127,7 +152,8 @@ void EditedEventFile::reloadChanged()
     if (cut)
         throw AppError("Файл изменён другой программой и теперь содержит нулевой байт; он не записан: "
                        + path_.string());
-    std::vector<std::string> fresh = splitTextLines(bytes);
+    encoding_ = detectTextEncoding(bytes);
+    std::vector<std::string> fresh = linesOf(bytes, encoding_, &lineEnd_);
     sortEventLines(fresh, mode_);
     std::vector<std::string> merged = fresh;
     for (const Edit& e : edits_) {
@@ -158,7 +184,10 @@ EditedEventFile::Saved EditedEventFile::save()
     if (!whole_)
         throw AppError("Файл содержит нулевой байт и не будет изменён: " + path_.string());
     Saved result = Saved::Written;
-    if (identifyFile(path_) != identity_) {
+    const bool sameFile = identifyFile(path_) == identity_;
+    if (sameFile && !changed() && encoding_ == TextEncoding::Cp1251AfterBom)
+        return Saved::Untouched;
+    if (!sameFile) {
         const bool ownChanges = changed();
         reloadChanged();
         if (!ownChanges && identity_.exists) {
@@ -167,11 +196,38 @@ EditedEventFile::Saved EditedEventFile::save()
         }
         result = Saved::Merged;
     }
-    identity_ = saveTextLines(path_, lines_);
+    identity_ = writeFileAtomically(path_, bytes());
     resolved_ = resolved(path_);
     base_ = lines_;
     edits_.clear();
     return result;
+}
+
+std::string EditedEventFile::bytes() const
+{
+    if (encoding_ == TextEncoding::Cp1251)
+        for (const std::string& line : lines_)
+            if (utf8form::carriesForeign(line))
+                // A Windows-1251 file read again after a UTF-8 one at the same path.
+                throw AppError("Файл теперь в кодировке Windows-1251, а в строках есть символы, которых в ней "
+                               "нет; он не записан: "
+                               + path_.string());
+    if (encoding_ == TextEncoding::Cp1251)
+        return joinTextLines(lines_);
+    std::string out(utf8Bom.substr(0, textStart(encoding_)));
+    for (const std::string& line : lines_) {
+        if (isUtf8(encoding_)) {
+            out += utf8form::toUtf8(line);
+        } else if (utf8form::carriesForeign(line)) {
+            throw AppError("Файл в кодировке Windows-1251 (после метки UTF-8), а в строках есть символы, "
+                           "которых в ней нет; он не записан: "
+                           + path_.string());
+        } else {
+            out += line;
+        }
+        out += lineEnd_;
+    }
+    return out;
 }
 
 } // namespace zor::events

@@ -7,8 +7,19 @@
 // lines: a changed line replaces the line it was, wherever that now stands,
 // and is added when that line is gone; a deleted line is removed if it is
 // still there; an added line is added.
+// A file's encoding is told at every read (platform/core/TextEncoding.h).
+// The lines of a UTF-8 file are held in their Windows-1251 form
+// (platform/core/Utf8Form.h) and written back in UTF-8, the mark kept, every
+// line followed by the line end the file used first (CR LF when it had none),
+// so an untouched line keeps its bytes. A Windows-1251 file is written as
+// before, every line followed by CR LF. A file with the mark whose rest is not
+// UTF-8 is read as Windows-1251 after the mark and never written unless the
+// user changed a line; then it is written in Windows-1251 after the mark
+// kept, with its own line end. A file cut at a NUL byte is told by the
+// bytes before it (it is never written).
 
 #include "events/core/EventSort.h"
+#include "platform/core/TextEncoding.h"
 #include "platform/core/TextFile.h"
 
 #include <filesystem>
@@ -50,15 +61,21 @@ public:
     enum class Saved {
         Written, // the lines as they stand were written
         Merged,  // the file had changed: the changes were applied to its new lines, which were written
-        Taken    // the file had changed and there was nothing of the user's to add: its new lines
+        Taken,   // the file had changed and there was nothing of the user's to add: its new lines
                  // were taken as they are, nothing was written
+        Untouched // nothing of the user's in a file that is written only for a change: nothing was written
     };
     // Writes the lines, as the class comment says. A file cut at a NUL is
     // never written (AppError). Throws what the write throws.
     Saved save();
 
     // The bytes that a save would write, for writing them elsewhere.
-    std::string bytes() const { return joinTextLines(lines_); }
+    // Throws AppError when a line carries a character that the file's
+    // Windows-1251 cannot hold.
+    std::string bytes() const;
+
+    // How the file read at the last load or save.
+    TextEncoding encoding() const { return encoding_; }
 
 private:
     struct Edit {
@@ -75,6 +92,8 @@ private:
     SortMode mode_ = SortMode::Dates;
     FileIdentity identity_;
     bool whole_ = false;
+    TextEncoding encoding_ = TextEncoding::Cp1251;
+    std::string lineEnd_ = "\r\n";
     std::vector<std::string> base_;
     std::vector<std::string> lines_;
     std::vector<Edit> edits_;
@@ -87,9 +106,10 @@ public:
 };
 
 // The lines of an event file as the whole-file load cuts them (up to a NUL
-// byte), for reading only. Throws AppError "Cannot open file <path>" when it
+// byte), for reading only; a UTF-8 file's in their Windows-1251 form. Throws AppError "Cannot open file <path>" when it
 // cannot be read, and EventFileTooLarge when it is over the limits.
-std::vector<std::string> loadEventFileLines(const std::filesystem::path& path);
+// encoding, when given, gets how the file read.
+std::vector<std::string> loadEventFileLines(const std::filesystem::path& path, TextEncoding* encoding = nullptr);
 
 
 } // namespace zor::events

@@ -1,5 +1,7 @@
 #include "events/core/EditorLines.h"
 
+#include "platform/core/Utf8Form.h"
+
 #include "events/core/DateLine.h"
 #include "events/core/EventDates.h"
 
@@ -91,8 +93,12 @@ std::string joinLines(std::string_view text)
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n')
+        // Byte 0A that carries a character of a UTF-8 file is that character.
+        if (const std::size_t carried = utf8form::charLength(text, i); carried > 1) {
+            out += text.substr(i, carried);
+            i += carried - 1;
+        } else if (c == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n' && utf8form::charLength(text, i + 1) == 1)
                 ++i;
             out += ' ';
         } else if (c == '\n') {

@@ -76,7 +76,8 @@ FloatingBuild buildFloatingDateLine(int weekDay, int week, int month, std::strin
 // The start day of the last week of a month (0 January to 11 December).
 unsigned lastWeekStartDay(int month);
 
-// The text with each line break (CR LF, CR or LF) turned into one blank.
+// The text with each line break (CR LF, CR or LF) turned into one blank; a
+// character carried from a UTF-8 file (platform/core/Utf8Form.h) stays.
 std::string joinLines(std::string_view text);
 
 // Nothing but blanks, tabs, no-break spaces and line breaks: a text that

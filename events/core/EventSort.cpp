@@ -1,5 +1,7 @@
 #include "events/core/EventSort.h"
 
+#include "platform/core/Utf8Form.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <numeric>
@@ -20,8 +22,19 @@ struct PositionSequence {
 constexpr PositionSequence BirthdayPositions{{4, 5, 1, 2}, 7};
 constexpr PositionSequence DatePositions{{6, 7, 3, 4}, 9};
 
+// The key of position i: its byte as a signed value, and for a character
+// that Windows-1251 lacks (carried from a UTF-8 file), on the position of
+// its mark, a key past every byte.
+inline int keyAt(std::string_view s, std::size_t i)
+{
+    const auto x = static_cast<signed char>(s[i]);
+    if (x != utf8form::Mark || utf8form::charLength(s, i) == 1)
+        return x;
+    return 0x100 + static_cast<int>(utf8form::carriedChar(s, i));
+}
+
 // Compares a and b at one position p (from 1): true when that decides,
-// with the answer in after; false when both bytes are equal.
+// with the answer in after; false when both keys are equal.
 inline bool decide(std::string_view a, std::string_view b, std::size_t p, bool& after)
 {
     if (a.size() < p) {
@@ -32,8 +45,8 @@ inline bool decide(std::string_view a, std::string_view b, std::size_t p, bool& 
         after = false;
         return true;
     }
-    const auto x = static_cast<signed char>(a[p - 1]);
-    const auto y = static_cast<signed char>(b[p - 1]);
+    const int x = keyAt(a, p - 1);
+    const int y = keyAt(b, p - 1);
     if (x == y)
         return false;
     after = x > y;

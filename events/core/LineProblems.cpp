@@ -1,5 +1,7 @@
 #include "events/core/LineProblems.h"
 
+#include "platform/core/Utf8Form.h"
+
 #include "events/core/DateLine.h"
 #include "events/core/EventDates.h"
 #include "events/core/LineReader.h"
@@ -45,8 +47,10 @@ std::optional<LineProblem> readingProblem(std::string_view line)
 {
     if (line.find('\x1a') != std::string_view::npos)
         return LineProblem::EndOfContent;
-    if (line.find('\n') != std::string_view::npos)
-        return LineProblem::LineEnd;
+    // Byte 0A that carries a character of a UTF-8 file is no line end.
+    for (std::size_t i = line.find('\n'); i != std::string_view::npos; i = line.find('\n', i + 1))
+        if (utf8form::charLength(line, i) == 1)
+            return LineProblem::LineEnd;
     if (line.size() > MaxLineBytes)
         return LineProblem::TooLong;
     return std::nullopt;

@@ -51,7 +51,7 @@ void TfmBirthEdt::chbxYearChange()
 
 std::optional<std::string> TfmBirthEdt::lineFromFields(QString& refusal) const
 {
-    const std::optional<std::string> text = descriptionBytes(*ui->memEvent, refusal);
+    const std::optional<std::string> text = descriptionBytes(*ui->memEvent, refusal, fileTakesAnyCharacter());
     if (!text)
         return std::nullopt;
     return events::buildBirthLine(fromQDate(ui->dtmPikc->date()), ui->chbxYear->isChecked(), *text);

@@ -4,6 +4,7 @@
 #include "events/ui/DatBirthU.h"
 #include "platform/core/AppError.h"
 #include "platform/qt/SaveWayOut.h"
+#include "platform/core/TextEncoding.h"
 #include "platform/core/TextFile.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Dialogs.h"
@@ -196,7 +197,13 @@ void TfmDatBirthFiles::spdbtnAddClick()
 
 void TfmDatBirthFiles::SpeedButton1Click()
 {
-    const std::optional<QString> path = dialogs().saveFile(this, fileDialogOptions());
+    // A new file is Windows-1251 unless the user asks for UTF-8 in this step;
+    // a UTF-8 one begins with the mark, which tells it apart while it is empty.
+    bool utf8 = false;
+    FileDialogOptions options = fileDialogOptions();
+    options.checkBoxText = QStringLiteral("Создать в кодировке UTF-8");
+    options.checkBoxState = &utf8;
+    const std::optional<QString> path = dialogs().saveFile(this, options);
     if (!path)
         return;
     const std::filesystem::path file(toUtf8(*path));
@@ -205,7 +212,7 @@ void TfmDatBirthFiles::SpeedButton1Click()
         return;
     appendFileRow(toUtf8(*path));
     try {
-        writeFileAtomically(file, std::string());
+        writeFileAtomically(file, utf8 ? std::string(utf8Bom) : std::string());
     } catch (const AppError&) {
         // A file that cannot be created is not reported; its row stays.
     }

@@ -9,7 +9,9 @@
 #include "events/ui/SearchWindow.h"
 #include "platform/core/AppError.h"
 #include "platform/core/FreeMemory.h"
+#include "platform/core/TextEncoding.h"
 #include "platform/core/TextFile.h"
+#include "platform/core/Utf8Form.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Handler.h"
 #include "platform/qt/Text.h"
@@ -35,8 +37,8 @@ constexpr std::size_t MaxShownLineBytes = 2000;
 QString shownLine(const std::string& bytes)
 {
     if (bytes.size() <= MaxShownLineBytes)
-        return fromCp1251(bytes);
-    return fromCp1251(bytes.substr(0, MaxShownLineBytes)) + QChar(0x2026);
+        return fromEventBytes(bytes);
+    return fromEventBytes(bytes.substr(0, utf8form::cutBefore(bytes, MaxShownLineBytes))) + QChar(0x2026);
 }
 
 } // namespace
@@ -192,6 +194,10 @@ void TfmDatBirth::showLines()
         if (problem)
             ++unreadable_;
         showLineProblem(*item, problem);
+        if (!problem && file_.encoding() == TextEncoding::Cp1251AfterBom && !isValidUtf8(lines[i])) {
+            ++unreadable_;
+            showNotUtf8(*item);
+        }
         list->addItem(item);
     }
     list->setCurrentRow(-1);
@@ -204,7 +210,11 @@ void TfmDatBirth::showLines()
         status = QStringLiteral("Файл только для чтения: изменить его нельзя");
     else if (loaded_)
         status = unreadableLinesStatus(unreadable_);
+    if (loaded_)
+        status += QStringLiteral(". ") + encodingStatus(file_.encoding());
     ui->lblStatus->setText(status);
+    // The line may be wider than the label.
+    ui->lblStatus->setToolTip(status);
 }
 
 void TfmDatBirth::putLine(int index, const std::string& bytes)

@@ -66,7 +66,10 @@ public:
     bool loaded() const { return loaded_; }
     // Whether the lines may be changed: the file was read whole and may be written.
     bool editable() const { return loaded_ && file_.whole() && writable_; }
-    // The number of shown lines that the scans cannot read.
+    // Whether the file is UTF-8: its lines may then hold any character.
+    bool fileIsUtf8() const { return isUtf8(file_.encoding()); }
+    // The number of shown lines that the scans cannot read (and, in a file
+    // with the UTF-8 mark whose bytes are not UTF-8, the lines that are not).
     int unreadableCount() const { return unreadable_; }
 
     // Called by an editor when it closes: the list may change again.

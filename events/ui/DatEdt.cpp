@@ -99,7 +99,7 @@ void TfmDatEdt::FormShow()
         // A list whose bytes match none of its items keeps what it had.
         if (read.weekDay >= 0)
             ui->cbxWeekDay->setCurrentIndex(read.weekDay);
-        ui->memEvent->setPlainText(fromCp1251(read.text));
+        ui->memEvent->setPlainText(fromEventBytes(read.text));
         if (read.month >= 0)
             ui->cbxMonth->setCurrentIndex(read.month);
         if (read.week >= 0)
@@ -131,7 +131,7 @@ std::optional<std::string> TfmDatEdt::lineFromFields(QString& refusal) const
             break;
         }
     }
-    const std::optional<std::string> text = descriptionBytes(*ui->memEvent, refusal);
+    const std::optional<std::string> text = descriptionBytes(*ui->memEvent, refusal, fileTakesAnyCharacter());
     if (!text)
         return std::nullopt;
     if (fixed)

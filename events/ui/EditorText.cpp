@@ -46,10 +46,15 @@ QString rawText(const QPlainTextEdit& text)
 
 } // namespace
 
-std::optional<std::string> descriptionBytes(const QPlainTextEdit& text, QString& refusal)
+std::optional<std::string> descriptionBytes(const QPlainTextEdit& text, QString& refusal, bool carryForeign)
 {
-    const QString raw = rawText(text);
-    if (std::optional<std::string> bytes = toCp1251(raw)) {
+    // Each line break (CR LF, CR or LF) is one blank already here: byte 0A
+    // in the bytes is then only ever one that carries a character.
+    QString raw = rawText(text);
+    raw.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    raw.replace(u'\r', u' ');
+    raw.replace(u'\n', u' ');
+    if (std::optional<std::string> bytes = toCp1251(raw, nullptr, carryForeign)) {
         if (!events::isBlankText(*bytes))
             return bytes;
         refusal = QStringLiteral("Введите текст события!");
@@ -60,7 +65,7 @@ std::optional<std::string> descriptionBytes(const QPlainTextEdit& text, QString&
     for (qsizetype i = 0; i < raw.size();) {
         const qsizetype len = raw.at(i).isHighSurrogate() && i + 1 < raw.size() ? 2 : 1;
         const QString ch = raw.mid(i, len);
-        if (!toCp1251(ch) && !bad.contains(ch))
+        if (!toCp1251(ch, nullptr, carryForeign) && !bad.contains(ch))
             bad << ch;
         i += len;
     }
@@ -86,7 +91,7 @@ void reportReadError(events::EditorReadError error, const std::string& dateBytes
     case events::EditorReadError::TooShort:
         throw AppError("Строка слишком короткая: в ней нет даты");
     case events::EditorReadError::NotADate:
-        throw AppError(QStringLiteral("«%1» не является датой").arg(fromCp1251(dateBytes)).toStdString());
+        throw AppError(QStringLiteral("«%1» не является датой").arg(fromEventBytes(dateBytes)).toStdString());
     }
 }
 
@@ -105,7 +110,7 @@ void fillFixedDate(const FixedDateFields& fields, bool withYear, const std::stri
 {
     fields.withYear.setChecked(withYear);
     setDateForm(fields.picker, withYear);
-    fields.text.setPlainText(fromCp1251(text));
+    fields.text.setPlainText(fromEventBytes(text));
     if (date)
         fields.picker.setDate(toQDate(*date));
 }

@@ -31,10 +31,11 @@ events::EditorDate fromQDate(const QDate& d);
 void setDateForm(QDateEdit& picker, bool withYear);
 
 // The description's Windows-1251 bytes, every character as the box holds it
-// (a no-break space stays one; line breaks are "\n"). Nothing, with the
+// (a no-break space stays one), each line break one blank. Nothing, with the
 // message naming the characters in *refusal, when some have no byte there,
-// or when the description is empty or only blanks.
-std::optional<std::string> descriptionBytes(const QPlainTextEdit& text, QString& refusal);
+// or when the description is empty or only blanks. With carryForeign (a
+// UTF-8 file) every character is kept, as platform/core/Utf8Form.h says.
+std::optional<std::string> descriptionBytes(const QPlainTextEdit& text, QString& refusal, bool carryForeign = false);
 
 // The item the drop-down list shows: -1 while its text is none of its items,
 // as when the user typed something else.

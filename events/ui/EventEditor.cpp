@@ -37,6 +37,11 @@ void EventEditor::rememberShown()
     shownFields_ = lineFromFields(ignored);
 }
 
+bool EventEditor::fileTakesAnyCharacter() const
+{
+    return list_.fileIsUtf8();
+}
+
 void EventEditor::saveFields()
 {
     QString refusal;

@@ -44,6 +44,10 @@ protected:
     // write the line's own bytes, also those the fields do not show.
     void saveFields();
 
+    // Whether the list window's file is UTF-8, so that the description may
+    // hold characters that Windows-1251 lacks.
+    bool fileTakesAnyCharacter() const;
+
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
 

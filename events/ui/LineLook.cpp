@@ -36,13 +36,43 @@ QString lineProblemText(events::LineProblem problem)
     return {};
 }
 
+namespace {
+
+void markItem(QListWidgetItem& item)
+{
+    item.setForeground(QBrush(QColor(0x9c, 0x00, 0x06)));
+    item.setBackground(QBrush(QColor(0xff, 0xe4, 0xe1)));
+    item.setIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning));
+}
+
+} // namespace
+
+void showNotUtf8(QListWidgetItem& item)
+{
+    markItem(item);
+    item.setToolTip(QStringLiteral("Файл начинается с метки UTF-8, но эта строка не читается как UTF-8: "
+                                   "она показана в кодировке Windows-1251"));
+}
+
+QString encodingStatus(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8WithBom:
+        return QStringLiteral("Кодировка: UTF-8");
+    case TextEncoding::Cp1251AfterBom:
+        return QStringLiteral("Кодировка: Windows-1251 после метки UTF-8");
+    case TextEncoding::Cp1251:
+        break;
+    }
+    return QStringLiteral("Кодировка: Windows-1251");
+}
+
 void showLineProblem(QListWidgetItem& item, std::optional<events::LineProblem> problem)
 {
     if (!problem)
         return;
-    item.setForeground(QBrush(QColor(0x9c, 0x00, 0x06)));
-    item.setBackground(QBrush(QColor(0xff, 0xe4, 0xe1)));
-    item.setIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    markItem(item);
     // A date that never was is still listed, in the next leap year; a line
     // the scans cut may be listed in part; every other problem keeps the line
     // out of the lists.

@@ -3,6 +3,7 @@
 // colour, an icon and the reason in its tooltip.
 
 #include "events/core/LineProblems.h"
+#include "platform/core/TextEncoding.h"
 
 #include <QString>
 
@@ -15,6 +16,13 @@ QString lineProblemText(events::LineProblem problem);
 
 // Marks the item, or leaves it as an ordinary line when there is no problem.
 void showLineProblem(QListWidgetItem& item, std::optional<events::LineProblem> problem);
+
+// Marks a line of a file with the UTF-8 mark that does not read as UTF-8:
+// it is shown as Windows-1251.
+void showNotUtf8(QListWidgetItem& item);
+
+// The encoding as the status line names it.
+QString encodingStatus(TextEncoding encoding);
 
 // The status line of a file with that many marked lines.
 QString unreadableLinesStatus(int count);

@@ -47,11 +47,13 @@ void TfmSearch::showEvent(QShowEvent* event)
 void TfmSearch::FormShow()
 {
     // A file that cannot be read leaves the lines of the last load in place.
-    std::vector<std::string> lines = events::loadEventFileLines(searchedFile());
+    TextEncoding encoding = TextEncoding::Cp1251;
+    std::vector<std::string> lines = events::loadEventFileLines(searchedFile(), &encoding);
     lines_ = std::move(lines);
+    utf8File_ = isUtf8(encoding);
     ui->ListBox2->clear();
     for (const std::string& line : lines_)
-        ui->ListBox2->addItem(fromCp1251(line));
+        ui->ListBox2->addItem(fromEventBytes(line));
 }
 
 void TfmSearch::Button1Click()
@@ -60,12 +62,13 @@ void TfmSearch::Button1Click()
     if (typed.isEmpty())
         return;
     QString bad;
-    const std::optional<std::string> text = toCp1251(typed, &bad);
-    // The file holds Windows-1251 only, so such a text could never match.
+    // A Windows-1251 file holds no character outside it, so such a text
+    // could never match; a UTF-8 file may.
+    const std::optional<std::string> text = toCp1251(typed, &bad, utf8File_);
     if (!text)
         throw AppError(toUtf8(cannotEncodeMessage(bad)));
     for (const std::string& date : events::searchBirthLines(lines_, *text))
-        ui->ListBox1->addItem(fromCp1251(date));
+        ui->ListBox1->addItem(fromEventBytes(date));
 }
 
 void TfmSearch::Button2Click()

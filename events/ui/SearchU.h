@@ -50,6 +50,7 @@ private:
     std::filesystem::path appDir_;
     // The lines of the last successful load, as the file holds them.
     std::vector<std::string> lines_;
+    bool utf8File_ = false; // the file read last is UTF-8
     GlobalInstance<TfmSearch> instance_;
 };
 

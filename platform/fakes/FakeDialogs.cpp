@@ -26,7 +26,14 @@ std::optional<QString> FakeDialogs::openFile(QWidget*, const FileDialogOptions& 
 std::optional<QString> FakeDialogs::saveFile(QWidget*, const FileDialogOptions& options)
 {
     saveCalls.push_back(options);
-    return next(saveAnswers);
+    if (options.checkBoxState && !options.checkBoxText.isEmpty())
+        saveCheckBoxShown.emplace_back(options.checkBoxText, *options.checkBoxState);
+    std::optional<QString> answer = next(saveAnswers);
+    if (answer && options.checkBoxState && !options.checkBoxText.isEmpty() && !saveCheckBoxAnswers.empty()) {
+        *options.checkBoxState = saveCheckBoxAnswers.front();
+        saveCheckBoxAnswers.pop_front();
+    }
+    return answer;
 }
 
 std::optional<Dialogs::FontChoice> FakeDialogs::chooseFont(QWidget*, const QFont& initial, const QColor& color)

@@ -5,6 +5,7 @@
 #include "platform/qt/Dialogs.h"
 
 #include <deque>
+#include <utility>
 #include <vector>
 
 namespace zor::fakes {
@@ -17,6 +18,11 @@ public:
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
 
     std::deque<std::optional<QString>> openAnswers, saveAnswers;
+    // How the user leaves a save dialog's check box, one per accepted dialog
+    // that shows one; when none is queued it stays as it opened.
+    std::deque<bool> saveCheckBoxAnswers;
+    // Each save dialog's check box as it opened: its text and state.
+    std::vector<std::pair<QString, bool>> saveCheckBoxShown;
     std::deque<std::optional<Dialogs::FontChoice>> fontAnswers;
     std::deque<std::optional<QColor>> colorAnswers;
 

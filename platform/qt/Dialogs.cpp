@@ -1,8 +1,10 @@
 #include "platform/qt/Dialogs.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 
 namespace zor {
 
@@ -17,8 +19,20 @@ std::optional<QString> runFileDialog(QFileDialog& d, const FileDialogOptions& op
     d.setDirectory(options.directory);
     d.setNameFilter(options.filter);
     d.setDefaultSuffix(options.defaultSuffix);
+    QCheckBox* check = nullptr;
+    if (!options.checkBoxText.isEmpty() && options.checkBoxState) {
+        // Only Qt's own dialog takes another control: a row below its fields.
+        d.setOption(QFileDialog::DontUseNativeDialog);
+        if (auto* grid = qobject_cast<QGridLayout*>(d.layout())) {
+            check = new QCheckBox(options.checkBoxText, &d);
+            check->setChecked(*options.checkBoxState);
+            grid->addWidget(check, grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
     if (d.exec() != QDialog::Accepted)
         return std::nullopt;
+    if (check)
+        *options.checkBoxState = check->isChecked();
     const QStringList files = d.selectedFiles();
     if (files.isEmpty())
         return std::nullopt;

@@ -17,6 +17,11 @@ struct FileDialogOptions {
     QString filter;            // Qt filter text, "Текстовые файлы (*.txt);;Все файлы (*)"
     QString defaultSuffix;     // without the dot
     QString directory;
+    // A check box below the dialog's fields, shown when the text is not empty;
+    // *checkBoxState is its state as the dialog opens and, once the dialog is
+    // accepted, as the user left it.
+    QString checkBoxText;
+    bool* checkBoxState = nullptr;
 };
 
 class Dialogs {

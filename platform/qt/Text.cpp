@@ -1,6 +1,7 @@
 #include "platform/qt/Text.h"
 
 #include "platform/core/Cp1251.h"
+#include "platform/core/Utf8Form.h"
 
 namespace zor {
 
@@ -9,7 +10,12 @@ QString fromCp1251(const std::string& bytes)
     return QString::fromStdString(cp1251::toUtf8(bytes));
 }
 
-std::optional<std::string> toCp1251(const QString& text, QString* bad)
+QString fromEventBytes(const std::string& bytes)
+{
+    return QString::fromStdString(utf8form::toUtf8(bytes));
+}
+
+std::optional<std::string> toCp1251(const QString& text, QString* bad, bool carryForeign)
 {
     // A lone surrogate would become "?" in UTF-8 and be saved silently; it has
     // no byte in the code page, so it is refused like any other such character.
@@ -25,6 +31,8 @@ std::optional<std::string> toCp1251(const QString& text, QString* bad)
             return std::nullopt;
         }
     }
+    if (carryForeign)
+        return utf8form::fromUtf8(text.toStdString());
     cp1251::EncodeResult r = cp1251::fromUtf8(text.toStdString());
     if (!r.ok()) {
         if (bad) {

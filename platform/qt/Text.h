@@ -10,9 +10,17 @@ namespace zor {
 
 QString fromCp1251(const std::string& bytes);
 
+// The text of a line of an event file: Windows-1251 bytes, or the
+// Windows-1251 form of a UTF-8 file's line with the characters it carries
+// (platform/core/Utf8Form.h). No line read from a file holds byte 0A
+// otherwise, so a Windows-1251 line reads as fromCp1251 reads it.
+QString fromEventBytes(const std::string& bytes);
+
 // The Windows-1251 bytes of the text; nothing when a character has no byte
-// there, with that character in *bad when bad is given.
-std::optional<std::string> toCp1251(const QString& text, QString* bad = nullptr);
+// there, with that character in *bad when bad is given. With carryForeign
+// (for a UTF-8 file) such a character is carried instead, as
+// platform/core/Utf8Form.h describes; only a lone surrogate is refused.
+std::optional<std::string> toCp1251(const QString& text, QString* bad = nullptr, bool carryForeign = false);
 
 // The message shown when a text cannot be kept in Windows-1251.
 QString cannotEncodeMessage(const QString& badCharacter);

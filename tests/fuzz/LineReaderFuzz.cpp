@@ -9,6 +9,7 @@
 #include "events/core/BirthLine.h"
 #include "events/core/DateLine.h"
 #include "events/core/LineReader.h"
+#include "platform/core/TextEncoding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,9 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto file = fuzz::scratchDir() / "events.txt";
     fuzz::writeBytes(file, bytes);
 
-    const std::vector<std::string> want = fuzz::modelEventLines(bytes);
+    const std::vector<std::string> want = fuzz::modelEventFileLines(bytes);
     events::EventFileReader reader(file);
     ZOR_CHECK(reader.ok());
+    // The reader's one pass tells the encoding as the detector does.
+    ZOR_CHECK(reader.encoding() == detectTextEncoding(bytes));
     std::string line;
     std::size_t n = 0;
     while (reader.next(line)) {

@@ -3,6 +3,9 @@
 // without the program's own parsing code, for the fuzz targets to hold the
 // program's parsers against.
 
+#include "platform/core/Cp1251.h"
+#include "platform/core/Utf8.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -45,6 +48,74 @@ inline std::vector<std::string> modelEventLines(std::string_view b)
                 return lines;
             lines.push_back(cur);
             cur.clear();
+        }
+    }
+}
+
+// Whether a file reads as UTF-8: the mark, or valid UTF-8 with a byte above
+// 7F; modelled on the decoder, not on the detector.
+inline bool modelIsUtf8(std::string_view b, bool& mark)
+{
+    mark = b.substr(0, 3) == "\xEF\xBB\xBF";
+    const std::string_view rest = mark ? b.substr(3) : b;
+    std::size_t i = 0;
+    bool high = false;
+    while (i < rest.size()) {
+        const std::size_t at = i;
+        high = high || static_cast<unsigned char>(rest[i]) >= 0x80;
+        if (utf8::next(rest, i) == utf8::Invalid && rest.substr(at, 3) != "\xEF\xBF\xBD")
+            return false;
+    }
+    return mark || high;
+}
+
+// The scans' reader on any file: a Windows-1251 one as above (after a mark
+// whose rest is no UTF-8); a UTF-8 one split at the same line ends, each
+// character then its Windows-1251 byte or, when it has none, byte 0A and its
+// own bytes, the 399-byte limit counted in those bytes and a character that
+// would cross it lost whole.
+inline std::vector<std::string> modelEventFileLines(std::string_view b)
+{
+    bool mark = false;
+    if (!modelIsUtf8(b, mark))
+        return modelEventLines(mark ? b.substr(3) : b);
+    if (mark)
+        b = b.substr(3);
+    std::vector<std::string> lines;
+    std::string cur;
+    std::size_t i = 0;
+    for (;;) {
+        if (i == b.size() || b[i] == '\x1A') {
+            if (!cur.empty())
+                lines.push_back(cur);
+            return lines;
+        }
+        bool ends = false;
+        std::string unit;
+        if (b[i] == '\n') {
+            ++i;
+            ends = true;
+        } else if (b[i] == '\r' && i + 1 < b.size() && b[i + 1] == '\n') {
+            i += 2;
+            ends = true;
+        } else {
+            const std::size_t at = i;
+            const char32_t c = utf8::next(b, i);
+            if (const auto byte = cp1251::toByte(c))
+                unit = std::string(1, static_cast<char>(*byte));
+            else
+                unit = "\n" + std::string(b.substr(at, i - at));
+        }
+        if (ends) {
+            if (cur.empty())
+                return lines;
+            lines.push_back(cur);
+            cur.clear();
+        } else if (cur.size() + unit.size() > 399) {
+            lines.push_back(cur); // the character past the limit is lost
+            cur.clear();
+        } else {
+            cur += unit;
         }
     }
 }

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<Expected> want;
     if (look >= 0) {
         const fuzz::DayWalk walk(today, static_cast<std::size_t>(std::min(look, ModelDays)) + 1);
-        for (const std::string& line : fuzz::modelEventLines(bytes)) {
+        for (const std::string& line : fuzz::modelEventFileLines(bytes)) {
             std::optional<std::size_t> k;
             std::string body;
             std::optional<std::int32_t> storedYear;

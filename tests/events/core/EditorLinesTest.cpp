@@ -1,4 +1,5 @@
 #include "events/core/EditorLines.h"
+#include "platform/core/Utf8Form.h"
 
 #include "EventTestSupport.h"
 
@@ -124,6 +125,31 @@ TEST(DateEditorLines, FloatingDateReadsItsItems)
     EXPECT_EQ(odd.week, -1);
     EXPECT_EQ(odd.month, -1);
     EXPECT_EQ(odd.text, "fghij");
+}
+
+} // namespace
+
+namespace {
+
+// Line breaks become blanks; a character carried after byte 0A is no break.
+TEST(JoinLines, BreaksBecomeBlanksAndCarriedCharactersStay)
+{
+    const std::string carried = zor::utf8form::fromUtf8("\xF0\x9F\x98\x80");
+    const struct {
+        const char* name;
+        std::string text;
+        std::string joined;
+    } cases[] = {
+        {"CR LF, CR and LF", "a\r\nb\rc\nd", "a b c d"},
+        {"carried", "a" + carried + "b", "a" + carried + "b"},
+        {"break before carried", "a\n" + carried, "a " + carried},
+        {"CR before carried", "a\r" + carried, "a " + carried},
+        {"carried at the end of a break run", "\r\n\n" + carried + "\n", "  " + carried + " "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(zor::events::joinLines(c.text), c.joined);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "events/core/EventSort.h"
 
 #include "EventTestSupport.h"
+#include "platform/core/Utf8Form.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,31 @@ INSTANTIATE_TEST_SUITE_P(
                  {"  12.04.1961 Старт", "  12.04 Старт", "  01.04 Смех", ""},
                  {"  01.04 Смех", "  12.04 Старт", "  12.04.1961 Старт", ""}}),
     [](const ::testing::TestParamInfo<SortCase>& test) { return std::string(test.param.name); });
+
+// A character that Windows-1251 lacks, carried from a UTF-8 file, sorts
+// after every byte at its position, in both modes and both sorts.
+TEST(SortOrder, ACharacterWindows1251LacksSortsAfterEveryByte)
+{
+    const std::string emoji = zor::utf8form::fromUtf8("\xF0\x9F\x98\x80");
+    const std::string greek = zor::utf8form::fromUtf8("\xCE\xB1");
+    for (SortMode mode : {SortMode::Birthdays, SortMode::Dates}) {
+        SCOPED_TRACE(mode == SortMode::Birthdays ? "birthdays" : "dates");
+        const std::string head = mode == SortMode::Birthdays ? "01.01 " : "  01.01 ";
+        std::vector<std::string> lines{head + emoji + "a", head + greek};
+        for (int b = 1; b < 256; ++b)
+            if (b != '\n')
+                lines.push_back(head + std::string(1, static_cast<char>(b)) + "a");
+        std::vector<std::string> selected = lines;
+        selectionSortLines(selected, mode);
+        sortEventLines(lines, mode);
+        EXPECT_EQ(lines, selected);
+        ASSERT_EQ(lines.size(), 256u);
+        EXPECT_EQ(lines[254], head + greek);      // by code point among themselves
+        EXPECT_EQ(lines[255], head + emoji + "a");
+        EXPECT_TRUE(comesAfter(head + emoji, head + "\x7F", mode));
+        EXPECT_FALSE(comesAfter(head + "\x7F", head + emoji, mode));
+    }
+}
 
 TEST(SortOrder, ComparisonIsNotSymmetricForLinesThatAgreeOnAllTheirPositions)
 {

@@ -5,6 +5,8 @@
 
 #include "events/core/structU.h"
 #include "platform/core/Cp1251.h"
+#include "platform/core/TextEncoding.h"
+#include "platform/core/Utf8Form.h"
 #include "tests/support/CurrentDir.h"
 #include "tests/support/TempDir.h"
 
@@ -29,9 +31,32 @@ inline std::string cp(std::string_view utf8)
     return r.bytes;
 }
 
+// The text of Windows-1251 bytes, characters carried from a UTF-8 file included.
 inline std::string utf8(std::string_view bytes)
 {
-    return cp1251::toUtf8(bytes);
+    return utf8form::toUtf8(bytes);
+}
+
+// A file's text stored in each way the program reads: Windows-1251 as the
+// tables were written, and its UTF-8 twins without and with the mark, with
+// the line ends as written and with every CR LF made a lone LF.
+struct StoredForm {
+    const char* name;
+    std::string bytes;
+};
+inline std::vector<StoredForm> storedForms(std::string_view utf8Text)
+{
+    std::string lf;
+    for (std::size_t i = 0; i < utf8Text.size(); ++i)
+        if (!(utf8Text[i] == '\r' && i + 1 < utf8Text.size() && utf8Text[i + 1] == '\n'))
+            lf += utf8Text[i];
+    const std::string text(utf8Text);
+    const std::string bom(utf8Bom);
+    return {{"Windows-1251", cp(text)},
+            {"UTF-8", text},
+            {"UTF-8, LF", lf},
+            {"UTF-8 with the mark", bom + text},
+            {"UTF-8 with the mark, LF", bom + lf}};
 }
 
 struct PaneLine {

@@ -1,6 +1,7 @@
 #include "events/core/LineProblems.h"
 
 #include "EventTestSupport.h"
+#include "platform/core/Utf8Form.h"
 #include "events/core/LineReader.h"
 #include "events/core/Scans.h"
 
@@ -60,6 +61,23 @@ TEST(LineProblems, NameWhyTheScanCannotReadALine)
     EXPECT_EQ(lineProblem(longest, B), std::nullopt);
     EXPECT_EQ(lineProblem(longest + "x", B), LineProblem::TooLong);
     EXPECT_EQ(lineProblem("  " + longest + "x", D), LineProblem::TooLong);
+
+    // Byte 0A that carries a character of a UTF-8 file is no line end; the
+    // limit counts the carried bytes.
+    const std::string carried = zor::utf8form::fromUtf8("\xF0\x9F\x98\x80");
+    const struct {
+        std::string line;
+        std::optional<LineProblem> problem;
+    } carriedRows[] = {
+        {cp("Вс08.08 ") + carried, std::nullopt},
+        {cp("Вс08.08 ") + carried + "\nb", LineProblem::LineEnd},
+        {"  " + longest.substr(0, longest.size() - 6) + carried, LineProblem::TooLong},
+        {"  " + longest.substr(0, longest.size() - 7) + carried, std::nullopt},
+    };
+    for (const auto& r : carriedRows) {
+        SCOPED_TRACE(r.line.size());
+        EXPECT_EQ(lineProblem(r.line, D), r.problem);
+    }
 }
 
 // The marks must name exactly the lines the scans do not read whole and list,

@@ -67,6 +67,49 @@ TEST_F(LineReaderTest, ByteRules)
     }
 }
 
+// A UTF-8 file's lines come in their Windows-1251 form, the limit counted
+// there; a character Windows-1251 lacks is carried and never cut.
+TEST_F(LineReaderTest, Utf8FilesGiveTheirWindows1251Form)
+{
+    using zor::TextEncoding;
+    using zor::events::test::cp;
+    const std::string bom(zor::utf8Bom);
+    const std::string emoji = "\xF0\x9F\x98\x80"; // U+1F600
+    const std::string carried = "\n" + emoji;
+    std::string ya398;
+    for (int i = 0; i < 398; ++i)
+        ya398 += "я";
+    const std::string ya399 = ya398 + "я";
+    const std::string ya400 = ya399 + "я";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+        TextEncoding encoding;
+    } cases[] = {
+        {"floating date", "Вс08.08 a\r\nb", {cp("Вс08.08 a"), "b"}, TextEncoding::Utf8},
+        {"the mark is no text", bom + "ab\r\ncd", {"ab", "cd"}, TextEncoding::Utf8WithBom},
+        {"the mark alone", bom, {}, TextEncoding::Utf8WithBom},
+        {"a character Windows-1251 lacks", "a" + emoji + "ё\n", {"a" + carried + cp("ё")}, TextEncoding::Utf8},
+        {"399 letters of two bytes each", ya399 + "\r\nz", {cp(ya399), "z"}, TextEncoding::Utf8},
+        {"the 400th letter is lost", ya400 + "Qz\r\n", {cp(ya399), "Qz"}, TextEncoding::Utf8},
+        {"400 letters: the rest is an empty line", ya400 + "\nz", {cp(ya399)}, TextEncoding::Utf8},
+        {"a carried character across the limit is lost whole", ya398 + emoji + "z\n",
+         {cp(ya398), "z"}, TextEncoding::Utf8},
+        {"a carried character that fits", "x" + ya398.substr(0, 393 * 2) + emoji + "\n",
+         {"x" + cp(ya398.substr(0, 393 * 2)) + carried}, TextEncoding::Utf8},
+        {"the mark before Windows-1251", bom + cp("Пн01.03 Привет\r\n"), {cp("Пн01.03 Привет")},
+         TextEncoding::Cp1251AfterBom},
+        {"Windows-1251 without the mark", cp("Пн01.03 Привет\r\n"), {cp("Пн01.03 Привет")}, TextEncoding::Cp1251},
+        {"UTF-8 and a Windows-1251 line", "я\n" + cp("я\n"), {"\xD1\x8F", cp("я")}, TextEncoding::Cp1251},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(read(c.bytes), c.lines);
+        EXPECT_EQ(EventFileReader(writeBytes("f.txt", c.bytes)).encoding(), c.encoding);
+    }
+}
+
 TEST_F(LineReaderTest, LineEndAcrossTheReadBuffer)
 {
     // 655 lines of 100 bytes, then a CR at byte 65536 of the file: the reader

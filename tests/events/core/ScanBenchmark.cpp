@@ -1,12 +1,15 @@
 // The re-read of ten event files of mixed lines with a look-ahead of 366,
 // into panes that discard the lines: five date-event files (fixed with and
-// without year, floating) and five birthday files (with and without year).
+// without year, floating) and five birthday files (with and without year);
+// the same text in Windows-1251, in UTF-8 and in UTF-8 with the mark, for
+// the UTF-8 re-read to be held against the Windows-1251 one.
 
 #include "events/core/EventFileLimits.h"
 #include "events/core/Scans.h"
 #include "events/core/structU.h"
 
 #include "EventTestSupport.h"
+#include "platform/core/TextEncoding.h"
 #include "tests/support/CurrentDir.h"
 #include "tests/support/TempDir.h"
 
@@ -14,6 +17,7 @@
 
 #include <cstdio>
 #include <map>
+#include <utility>
 #include <random>
 
 using namespace zor::events;
@@ -25,11 +29,21 @@ constexpr auto Today = ymd(2004, 3, 10);
 constexpr std::int32_t LookAhead = 366;
 constexpr int FilesPerKind = 5;
 
-// The generated files of one size, in a temporary folder removed at exit.
+enum class Stored { Cp1251, Utf8, Utf8WithMark };
+
+// The generated files of one size and encoding, in a temporary folder removed at exit.
 class Fixture {
 public:
-    explicit Fixture(int lines)
+    Fixture(int lines, Stored stored)
     {
+        const auto encode = [stored](const std::string& utf8) {
+            switch (stored) {
+            case Stored::Cp1251: return cp(utf8);
+            case Stored::Utf8: return utf8;
+            case Stored::Utf8WithMark: return std::string(zor::utf8Bom) + utf8;
+            }
+            return utf8;
+        };
         std::mt19937 rng(static_cast<unsigned>(lines));
         const std::string weekdays[] = {"Пн", "Вт", "Ср", "Чт", "Пт", "Сб", "Вс"};
         char buf[160];
@@ -54,8 +68,8 @@ public:
                     std::snprintf(buf, sizeof buf, "%02u.%02u Марии %d\r\n", d, m, i);
                 births += buf;
             }
-            datePaths_.push_back(write("dates" + std::to_string(f) + ".txt", cp(dates)));
-            birthPaths_.push_back(write("births" + std::to_string(f) + ".txt", cp(births)));
+            datePaths_.push_back(write("dates" + std::to_string(f) + ".txt", encode(dates)));
+            birthPaths_.push_back(write("births" + std::to_string(f) + ".txt", encode(births)));
         }
     }
     Fixture(const Fixture&) = delete;
@@ -99,12 +113,12 @@ private:
     std::vector<std::string> birthPaths_;
 };
 
-const Fixture& fixture(int lines)
+const Fixture& fixture(int lines, Stored stored)
 {
-    static std::map<int, std::unique_ptr<Fixture>> made;
-    auto& f = made[lines];
+    static std::map<std::pair<int, Stored>, std::unique_ptr<Fixture>> made;
+    auto& f = made[{lines, stored}];
     if (!f)
-        f = std::make_unique<Fixture>(lines);
+        f = std::make_unique<Fixture>(lines, stored);
     return *f;
 }
 
@@ -116,7 +130,9 @@ public:
 void BM_ReReadTenFiles(benchmark::State& state)
 {
     const int lines = static_cast<int>(state.range(0));
-    const Fixture& f = fixture(lines);
+    const Stored stored = static_cast<Stored>(state.range(1));
+    const Fixture& f = fixture(lines, stored);
+    state.SetLabel(stored == Stored::Cp1251 ? "Windows-1251" : stored == Stored::Utf8 ? "UTF-8" : "UTF-8 with the mark");
     std::size_t written = 0;
     for (auto _ : state)
         written = f.reRead();
@@ -129,7 +145,10 @@ void BM_ReReadTenFiles(benchmark::State& state)
     state.counters["lines_listed"] = static_cast<double>(written);
 }
 
-BENCHMARK(BM_ReReadTenFiles)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+// Arg 0: lines a file; arg 1: 0 Windows-1251, 1 UTF-8, 2 UTF-8 with the mark.
+BENCHMARK(BM_ReReadTenFiles)
+    ->ArgsProduct({{10'000, 100'000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 // One file at the limits, every line listed: the longest a scan holds up
 // the interface thread. Arg 0: a birthday file of MaxEventFileLines short

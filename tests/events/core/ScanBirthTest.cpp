@@ -89,8 +89,12 @@ TEST_F(ScanBirthTest, SelectsAndWordsEachKindOfLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScanBirth(c.today, c.lookAhead, writeText("births.txt", c.file), dir(), c.noImen);
-        EXPECT_EQ(takeEntries(), c.expected);
+        // The same text as each of its UTF-8 twins gives the same entries.
+        for (const StoredForm& form : storedForms(c.file)) {
+            SCOPED_TRACE(form.name);
+            ScanBirth(c.today, c.lookAhead, writeBytes("births.txt", form.bytes), dir(), c.noImen);
+            EXPECT_EQ(takeEntries(), c.expected);
+        }
     }
 }
 

@@ -114,10 +114,33 @@ TEST_F(ScanDatesTest, SelectsAndWordsEachKindOfLine)
         {"400-byte line ends the content", Mar10, 20, long399 + "L\r\n  12.03 b\r\n",
          {{"Завтра  " + std::string(391, 'x'), 1}}},
     };
+    // Each file also as its UTF-8 twins: the same text gives the same entries.
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScanDates(c.today, c.lookAhead, writeText("dates.txt", c.file));
-        EXPECT_EQ(takeEntries(), c.expected);
+        for (const StoredForm& form : storedForms(c.file)) {
+            SCOPED_TRACE(form.name);
+            ScanDates(c.today, c.lookAhead, writeBytes("dates.txt", form.bytes));
+            EXPECT_EQ(takeEntries(), c.expected);
+        }
+    }
+}
+
+// A character that Windows-1251 lacks keeps its place in the pane's line,
+// and the date before it reads as in the Windows-1251 file.
+TEST_F(ScanDatesTest, ACharacterWindows1251LacksReachesThePaneInItsPlace)
+{
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    const ScanCase cases[] = {
+        {"fixed", Mar10, 20, "  11.03 Праздник " + emoji + " и ёлка\n", {{"Завтра  Праздник " + emoji + " и ёлка", 1}}},
+        {"floating", Mar10, 20, "Вс15.03 " + emoji + "\r\n", {{"Через 11 дней " + emoji, 11}}},
+        {"in the date: no date", Mar10, 20, "  1" + emoji + ".03 x\n  12.03 y\n", {{"Через 2 дня  y", 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& mark : {std::string(), std::string(zor::utf8Bom)}) {
+            ScanDates(c.today, c.lookAhead, writeBytes("dates.txt", mark + c.file));
+            EXPECT_EQ(takeEntries(), c.expected);
+        }
     }
 }
 

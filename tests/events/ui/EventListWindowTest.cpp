@@ -180,7 +180,7 @@ TEST_F(EventListWindow, LinesTheScansCannotReadAreMarkedWithTheirReason)
                                                 "29.02.1975 Пети", "29.02 Оли"});
     TfmDatBirth& list = openList(f, false);
     EXPECT_EQ(list.unreadableCount(), 4);
-    EXPECT_EQ(list.lblStatus()->text(), "Строк с ошибками: 4 (отмечены)");
+    EXPECT_EQ(list.lblStatus()->text(), "Строк с ошибками: 4 (отмечены). Кодировка: Windows-1251");
     std::map<QString, QString> tips;
     for (int i = 0; i < list.lstLines()->count(); ++i) {
         const QListWidgetItem* item = list.lstLines()->item(i);
@@ -213,7 +213,7 @@ TEST_F(EventListWindow, AnEndOfContentByteMarksItsLineAndEveryLineBelow)
     // Byte 1A: the scans read "06.11 Пе" and stop there.
     const std::string f = writeBytes("b.txt", cp("05.11 Маши\r\n06.11 Пе\x1aти\r\n07.11 Оли\r\n"));
     TfmDatBirth& list = openList(f, false);
-    EXPECT_EQ(list.lblStatus()->text(), "Строк с ошибками: 2 (отмечены)");
+    EXPECT_EQ(list.lblStatus()->text(), "Строк с ошибками: 2 (отмечены). Кодировка: Windows-1251");
     EXPECT_TRUE(list.lstLines()->item(0)->toolTip().isEmpty());
     EXPECT_TRUE(list.lstLines()->item(1)->toolTip().startsWith(
         "Эту строку программа читает не целиком: В ней стоит символ конца файла"));
@@ -236,9 +236,9 @@ TEST_F(EventListWindow, AFileThatCannotBeHeldWholeOrWrittenIsShownButNeverWritte
     const Case cases[] = {
         {"NUL", cp("02.02 Пети\r\n01.01 Оли\r\n") + std::string("03.03 \0Вани\r\n", 14), false,
          {"01.01 Оли", "02.02 Пети", "03.03 "},
-         "Файл содержит нулевой байт: показано только начало, файл не будет изменён"},
+         "Файл содержит нулевой байт: показано только начало, файл не будет изменён. Кодировка: Windows-1251"},
         {"read-only", cp("02.02 Пети\n01.01 Оли\n"), true, {"01.01 Оли", "02.02 Пети"},
-         "Файл только для чтения: изменить его нельзя"},
+         "Файл только для чтения: изменить его нельзя. Кодировка: Windows-1251"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include "tests/support/ModalDriver.h"
 #include "platform/fakes/FakeDialogs.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
@@ -35,7 +36,7 @@ protected:
     FileDialogOptions options() const
     {
         return {QStringLiteral("Сохранить как"), QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*)"),
-                QStringLiteral("txt"), dir.path()};
+                QStringLiteral("txt"), dir.path(), {}, nullptr};
     }
 };
 
@@ -59,6 +60,56 @@ TEST_F(QtFileDialogs, SaveAddsTheSuffixAndDoesNotAskAboutOverwriting)
     ASSERT_TRUE(driver.acted());
     EXPECT_EQ(title, QStringLiteral("Сохранить как"));
     EXPECT_EQ(chosen, dir.filePath(QStringLiteral("notes.txt")));
+}
+
+// The save dialog's check box opens as the caller's state says, and only an
+// accepted dialog hands back how the user left it.
+TEST_F(QtFileDialogs, SaveShowsTheCheckBoxAndGivesItsStateOnlyWhenAccepted)
+{
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* name;
+        bool initial;
+        bool click;
+        bool accept;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"ticked and accepted", false, true, true, true},
+        {"left and accepted", true, false, true, true},
+        {"unticked and accepted", true, true, true, false},
+        {"ticked and cancelled", false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool state = c.initial;
+        FileDialogOptions o = options();
+        o.checkBoxText = QStringLiteral("Создать в кодировке UTF-8");
+        o.checkBoxState = &state;
+        bool shownAsAsked = false;
+        ModalDriver driver([&](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            QCheckBox* box = nullptr;
+            for (QCheckBox* b : d->findChildren<QCheckBox*>())
+                if (b->text() == o.checkBoxText)
+                    box = b;
+            ASSERT_NE(box, nullptr);
+            shownAsAsked = box->isChecked() == c.initial;
+            if (c.click)
+                box->click();
+            d->selectFile(QStringLiteral("new"));
+            if (c.accept)
+                QMetaObject::invokeMethod(d, "accept");
+            else
+                d->reject();
+        });
+        const std::optional<QString> chosen = QtDialogs().saveFile(nullptr, o);
+        ASSERT_TRUE(driver.acted());
+        EXPECT_TRUE(shownAsAsked);
+        EXPECT_EQ(chosen.has_value(), c.accept);
+        EXPECT_EQ(state, c.expected);
+    }
 }
 
 TEST_F(QtFileDialogs, CancelledOpenGivesNothing)

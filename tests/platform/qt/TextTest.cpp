@@ -51,5 +51,31 @@ TEST(Cp1251Text, RefusesACharacterWithoutAByteAndNamesIt)
               QStringLiteral("Символ «中» нельзя сохранить в кодировке Windows-1251"));
 }
 
+// For a UTF-8 file every character is kept: the ones Windows-1251 lacks
+// travel carried and come back as they were; only a lone surrogate is
+// refused. The plain codec never reads a carried character.
+TEST(Cp1251Text, AUtf8FilesTextCarriesWhatWindows1251Lacks)
+{
+    const struct {
+        const char* name;
+        QString text;
+        std::string bytes;
+    } cases[] = {
+        {"Cyrillic", QStringLiteral("Привет ё"), "\xCF\xF0\xE8\xE2\xE5\xF2 \xB8"},
+        {"outside the BMP", QStringLiteral("ок 😀"), "\xEE\xEA \n\xF0\x9F\x98\x80"},
+        {"CJK and Greek", QStringLiteral("中Ω"), "\n\xE4\xB8\xAD\n\xCE\xA9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(toCp1251(c.text, nullptr, true), c.bytes);
+        EXPECT_EQ(fromEventBytes(c.bytes), c.text);
+    }
+    EXPECT_EQ(fromCp1251("\n\xCE\xA9"), QStringLiteral("\nО©"));
+    EXPECT_EQ(fromEventBytes("a\nb"), QStringLiteral("a\nb"));
+    QString bad;
+    EXPECT_EQ(toCp1251(QStringLiteral("ок ") + QChar(0xD83D), &bad, true), std::nullopt);
+    EXPECT_EQ(bad, QString(QChar(0xD83D)));
+}
+
 } // namespace
 } // namespace zor
