@@ -78,11 +78,11 @@ TEST(ShippedFiles, CollectionsFillSeveralScreens)
     }
 }
 
-TEST(HelpText, TwentySevenLinesThatWindows1251Holds)
+TEST(HelpText, ThirtyLinesThatWindows1251Holds)
 {
     const QString text = zor::text::helpText();
     const QStringList lines = text.split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 27);
+    ASSERT_EQ(lines.size(), 30);
     for (const QString& line : lines) {
         SCOPED_TRACE(line.toStdString());
         EXPECT_FALSE(line.trimmed().isEmpty());
@@ -95,7 +95,7 @@ TEST(HelpText, TwentySevenLinesThatWindows1251Holds)
     // project's own page in place of any address.
     for (const char* needle :
          {"«Dates.txt»", "«Birthdays.txt»", "~/.local/share/zoryanka", "«Разное»", "Зорянка", "репозитории",
-          "«Пропущенные будильники»", "«Настройках»"})
+          "«Пропущенные будильники»", "«Настройках»", "UTF-8"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(needle))) << needle;
     EXPECT_FALSE(text.contains(QLatin1String("http")));
     EXPECT_FALSE(text.contains(QLatin1Char('@')));

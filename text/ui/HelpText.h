@@ -5,7 +5,7 @@
 
 namespace zor::text {
 
-// The help window's 27 lines, each meant to be centred, joined with "\n".
+// The help window's 30 lines, each meant to be centred, joined with "\n".
 QString helpText();
 
 } // namespace zor::text
