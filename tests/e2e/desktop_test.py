@@ -24,76 +24,16 @@ the desktop are missing.
     desktop_test.py --check-tools
 """
 
-import argparse
 import ctypes
 import ctypes.util
-import datetime
 import os
 import re
 import secrets
 import select
-import shutil
-import signal
-import subprocess
 import sys
-import tempfile
 import time
 
-SKIP = 77
-TITLE = "Зорянка"
-# The tools this test runs, with the Debian package of each.
-TOOLS = {
-    "Xvfb": "xvfb",
-    "xauth": "xauth",
-    "trayer": "trayer",
-    "xdotool": "xdotool",
-    "xwininfo": "x11-utils",
-    "xprop": "x11-utils",
-    "xmessage": "x11-utils",
-    "import": "imagemagick",
-    "identify": "imagemagick",
-}
-# Where an install may put the executable, below the prefix.
-EXECUTABLE_PLACES = ["opt/zoryanka/zoryanka", "zoryanka", "bin/zoryanka"]
-
-
-class Failure(Exception):
-    pass
-
-
-def die_with_parent():
-    """Run in each child before it starts: the kernel ends it if this test is
-    killed, so that no X server or program outlives a test stopped by a timeout."""
-    libc = ctypes.CDLL(None, use_errno=True)
-    PR_SET_PDEATHSIG = 1
-    libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
-
-
-def stopped(signum, frame):
-    raise Failure(f"stopped by signal {signum}")
-
-
-def log(text):
-    print(f"e2e: {text}", flush=True)
-
-
-def wait_for(what, probe, timeout, interval=0.1):
-    """Polls probe until it returns something true, at most timeout seconds."""
-    deadline = time.monotonic() + timeout
-    while True:
-        found = probe()
-        if found:
-            return found
-        if time.monotonic() >= deadline:
-            raise Failure(f"{what}: not within {timeout} s")
-        time.sleep(interval)
-
-
-def missing_tools():
-    missing = {tool: pkg for tool, pkg in TOOLS.items() if shutil.which(tool) is None}
-    if not ctypes.util.find_library("X11"):
-        missing["libX11"] = "libx11-6"
-    return missing
+from desktop_common import TITLE, Failure, Session, end, main, wait_for
 
 
 class Xlib:
@@ -139,102 +79,53 @@ class Window:
         return f"{self.id:#x} {self.name!r} {self.classes} {self.width}x{self.height}+{self.x}+{self.y}"
 
 
-class Desktop:
+class XDesktop(Session):
+    TAG = "e2e"
+    WORK_PREFIX = "zor-e2e."
+    # The tools this test runs, with the Debian package of each.
+    TOOLS = {
+        "Xvfb": "xvfb",
+        "xauth": "xauth",
+        "trayer": "trayer",
+        "xdotool": "xdotool",
+        "xwininfo": "x11-utils",
+        "xprop": "x11-utils",
+        "xmessage": "x11-utils",
+        "import": "imagemagick",
+        "identify": "imagemagick",
+    }
+    # Every screenshot and log of an earlier run, the Wayland test's among them.
+    STALE = ["*.png", "*.log"]
+
     def __init__(self, args):
-        self.args = args
-        self.work = tempfile.mkdtemp(prefix="zor-e2e.")
-        self.out = args.out
-        self.processes = []  # (name, Popen) started here, ended in reverse order
-        self.shots = 0
-        self.env = None
-        self.program = None
+        super().__init__(args)
         self.xlib = Xlib()
 
-    # --- processes -------------------------------------------------------
+    @classmethod
+    def missing_tools(cls):
+        missing = super().missing_tools()
+        if not ctypes.util.find_library("X11"):
+            missing["libX11"] = "libx11-6"
+        return missing
 
-    def start(self, name, argv, env, **kw):
-        logfile = open(os.path.join(self.work, f"{name}.log"), "wb")
-        proc = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=logfile,
-                                stderr=subprocess.STDOUT, preexec_fn=die_with_parent, **kw)
-        logfile.close()
-        self.processes.append((name, proc))
-        return proc
+    def env_for_desktop(self, env):
+        # No session bus either.
+        env["DBUS_SESSION_BUS_ADDRESS"] = env["DBUS_SYSTEM_BUS_ADDRESS"]
+        return env
 
-    def run(self, argv, timeout=10, env=None):
-        try:
-            done = subprocess.run(argv, env=env or self.env, capture_output=True, timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"{argv[0]} did not end within {timeout} s")
-        if done.returncode != 0:
-            raise Failure(f"{' '.join(argv)} failed ({done.returncode}): {done.stderr.decode(errors='replace').strip()}")
-        return done.stdout.decode(errors="replace")
+    def set_up(self):
+        self.start_x()
 
-    @staticmethod
-    def end(proc, grace=3):
-        if proc.poll() is not None:
-            return
-        proc.send_signal(signal.SIGTERM)
-        try:
-            proc.wait(grace)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait(grace)
+    def steps(self):
+        return [self.step_starts_with_icon_only, self.step_double_click_shows, self.step_second_start_brings_forward,
+                self.step_alarm_shows_box, self.step_exit_from_tray_menu]
 
-    def close(self, keep_logs):
-        for name, proc in reversed(self.processes):
-            self.end(proc)
-        if keep_logs:
-            for name, _ in self.processes:
-                path = os.path.join(self.work, f"{name}.log")
-                if os.path.exists(path):
-                    shutil.copy(path, os.path.join(self.out, f"{name}.log"))
-        shutil.rmtree(self.work, ignore_errors=True)
+    def report_state(self):
+        for w in self.toplevels():
+            if self.viewable(w):
+                print(f"{self.TAG}:   visible: {w} pid {self.pid_of(w)} {sorted(self.kinds(w))}", flush=True)
 
     # --- set-up ----------------------------------------------------------
-
-    def install(self):
-        prefix = os.path.join(self.work, "prefix")
-        self.home = os.path.join(self.work, "home")
-        for sub in ("home", "config", "data", "cache", "runtime"):
-            os.makedirs(os.path.join(self.work, sub), mode=0o700)
-        # The install sees only the temporary home, whatever its rules do.
-        env = self.base_env()
-        self.run([self.args.cmake, "--install", self.args.build, "--prefix", prefix], timeout=60, env=env)
-        for place in EXECUTABLE_PLACES:
-            path = os.path.join(prefix, place)
-            if os.path.isfile(path) and os.access(path, os.X_OK):
-                with open(path, "rb") as f:
-                    if f.read(4) == b"\x7fELF":
-                        self.program = path
-                        break
-        if not self.program:
-            raise Failure(f"no executable zoryanka in {prefix} (looked at {', '.join(EXECUTABLE_PLACES)})")
-        # A launcher on the PATH may be a link: the program's folder is the real one's.
-        self.program_dir = os.path.dirname(os.path.realpath(self.program))
-        log(f"installed {os.path.relpath(self.program, prefix)} into a temporary prefix")
-
-    def base_env(self):
-        w = self.work
-        no_bus = "unix:path=" + os.path.join(w, "no-bus")
-        env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "LANG": "C.UTF-8",
-            "TZ": "UTC",
-            "HOME": os.path.join(w, "home"),
-            "XDG_CONFIG_HOME": os.path.join(w, "config"),
-            "XDG_DATA_HOME": os.path.join(w, "data"),
-            "XDG_CACHE_HOME": os.path.join(w, "cache"),
-            "XDG_RUNTIME_DIR": os.path.join(w, "runtime"),
-            # No session bus, and no way to the system's.
-            "DBUS_SESSION_BUS_ADDRESS": no_bus,
-            "DBUS_SYSTEM_BUS_ADDRESS": no_bus,
-            "NO_AT_BRIDGE": "1",
-        }
-        # A sanitizer build keeps its settings.
-        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
-            if name in os.environ:
-                env[name] = os.environ[name]
-        return env
 
     def start_x(self):
         cookie = secrets.token_hex(16)
@@ -264,7 +155,7 @@ class Desktop:
         os.environ.update(DISPLAY=display, XAUTHORITY=client_auth)  # for the selection question
         self.env = env
         self.display = display
-        log(f"virtual X server on {display}")
+        self.log(f"virtual X server on {display}")
 
     def start_tray(self):
         self.start("trayer", ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
@@ -283,18 +174,18 @@ class Desktop:
 
     def toplevels(self):
         """Top-level windows, top of the stack first."""
-        text = self.run(["xwininfo", "-root", "-children"])
+        text = self.output(["xwininfo", "-root", "-children"])
         return [Window(m) for m in map(WINDOW_LINE.match, text.splitlines()) if m]
 
     def attributes(self, window):
-        done = subprocess.run(["xwininfo", "-id", hex(window.id)], env=self.env, capture_output=True, timeout=5)
+        done = self.run(["xwininfo", "-id", hex(window.id)], timeout=5, check=False)
         return done.stdout.decode(errors="replace") if done.returncode == 0 else ""
 
     def viewable(self, window):
         return "Map State: IsViewable" in self.attributes(window)
 
     def prop(self, window, name):
-        done = subprocess.run(["xprop", "-id", hex(window.id), name], env=self.env, capture_output=True, timeout=5)
+        done = self.run(["xprop", "-id", hex(window.id), name], timeout=5, check=False)
         return done.stdout.decode(errors="replace") if done.returncode == 0 else ""
 
     def pid_of(self, window):
@@ -341,8 +232,7 @@ class Desktop:
         # its icon anew when the notification area comes): a query that met a
         # window going away is asked again.
         for attempt in range(5):
-            done = subprocess.run(["xwininfo", "-tree", "-id", hex(self.panel.id)], env=self.env,
-                                  capture_output=True, timeout=5)
+            done = self.run(["xwininfo", "-tree", "-id", hex(self.panel.id)], timeout=5, check=False)
             if done.returncode == 0:
                 break
             time.sleep(0.1)
@@ -359,34 +249,23 @@ class Desktop:
     def icon_centre(self):
         icon = wait_for("the program's icon in the notification area", self.tray_icon, 10)
         # The listed position is relative to the parent; ask for the absolute one.
-        geo = self.run(["xdotool", "getwindowgeometry", "--shell", str(icon.id)])
+        geo = self.output(["xdotool", "getwindowgeometry", "--shell", str(icon.id)])
         vals = dict(line.split("=", 1) for line in geo.split())
         return int(vals["X"]) + int(vals["WIDTH"]) // 2, int(vals["Y"]) + int(vals["HEIGHT"]) // 2
 
-    def shot(self, name):
-        self.shots += 1
-        path = os.path.join(self.out, f"{self.shots}-{name}.png")
+    def capture(self, path):
         self.run(["import", "-window", "root", path])
-        log(f"  screenshot {os.path.basename(path)}")
-        return path
 
     def colours_in(self, window):
         """How many colours a window shows: a blank icon shows one."""
         path = os.path.join(self.work, "window.png")
         self.run(["import", "-window", hex(window.id), path])
-        return int(self.run(["identify", "-format", "%k", path]).strip() or 0)
+        return int(self.output(["identify", "-format", "%k", path]).strip() or 0)
 
     # --- the steps -------------------------------------------------------
 
-    def start_program(self):
-        self.proc = self.start("zoryanka", [self.program], self.program_env(), cwd=self.home)
-
-    def alive(self):
-        if self.proc.poll() is not None:
-            raise Failure(f"the program ended unexpectedly with code {self.proc.returncode} (see zoryanka.log)")
-
     def step_starts_with_icon_only(self):
-        log("1. the program starts with only its icon, the notification area coming after it")
+        self.log("1. the program starts with only its icon, the notification area coming after it")
         self.start_program()
         started = time.monotonic()
         # At login the panel often starts after the programs that start with
@@ -414,7 +293,7 @@ class Desktop:
         self.shot("icon-only")
 
     def step_double_click_shows(self):
-        log("2. a double-click on the icon shows the main window")
+        self.log("2. a double-click on the icon shows the main window")
         x, y = self.icon_centre()
         # On an XEmbed tray a single click does nothing: the window waits for
         # a double-click, which must toggle it once, not twice.
@@ -424,21 +303,11 @@ class Desktop:
             raise Failure("a single click on the icon in an XEmbed tray opened the main window")
         self.run(["xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1"])
         self.main = wait_for(f"the main window «{TITLE}»", self.main_window, 10)
-        log(f"  main window {self.main}")
+        self.log(f"  main window {self.main}")
         self.shot("main-window")
 
-    def second_start(self):
-        try:
-            second = subprocess.run([self.program], env=self.program_env(), cwd=self.home, capture_output=True,
-                                    timeout=10, preexec_fn=die_with_parent)
-        except subprocess.TimeoutExpired as e:
-            raise Failure("the second copy did not end within 10 s") from e
-        if second.returncode != 0:
-            raise Failure(f"the second copy ended with code {second.returncode}: {second.stderr.decode(errors='replace')}")
-        self.alive()
-
     def step_second_start_brings_forward(self):
-        log("3. a second start brings the window forward")
+        self.log("3. a second start brings the window forward")
         # Hidden: a double-click again hides the window, the second copy shows it.
         x, y = self.icon_centre()
         self.run(["xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1"])
@@ -463,15 +332,11 @@ class Desktop:
             return False
         wait_for("the main window above the covering window after the second start", main_on_top, 10)
         self.shot("brought-forward")
-        self.end(cover)
+        end(cover)
 
     def step_alarm_shows_box(self):
-        log("4. an alarm due a few seconds ahead shows its message box at that second")
-        due = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0) + datetime.timedelta(seconds=4)
-        due_text = due.strftime("%H:%M:%S")
-        data_dir = os.path.join(self.env["XDG_DATA_HOME"], "zoryanka")
-        self.run([self.args.write_alarm, data_dir, due_text, "Пора проверить будильник"])
-        log(f"  alarm at {due_text} written to Bud.dat")
+        self.log("4. an alarm due a few seconds ahead shows its message box at that second")
+        due = self.alarm_ahead()
 
         def box():
             self.alive()
@@ -480,19 +345,13 @@ class Desktop:
                     return w
             return None
         found = wait_for("the alarm's message box", box, 12, interval=0.05)
-        seen = datetime.datetime.now(datetime.timezone.utc)
-        late = (seen - due).total_seconds()
-        log(f"  message box {found} seen {late:+.2f} s from its second")
-        if late < 0:
-            raise Failure(f"the alarm's box showed before its second ({late:.2f} s)")
-        if late >= 2:
-            raise Failure(f"the alarm's box showed {late:.2f} s after its second")
+        self.check_on_time(due, f"message box {found}")
         self.shot("alarm-box")
         self.run(["xdotool", "windowfocus", "--sync", str(found.id), "key", "Return"])
         wait_for("the message box closed by Enter", lambda: all(w.id != found.id for w, _ in self.program_windows()), 10)
 
     def step_exit_from_tray_menu(self):
-        log("5. «Выход» from the icon's menu ends the program")
+        self.log("5. «Выход» from the icon's menu ends the program")
         x, y = self.icon_centre()
         self.run(["xdotool", "mousemove", str(x), str(y), "click", "3"])
 
@@ -507,79 +366,12 @@ class Desktop:
         time.sleep(0.3)
         self.shot("tray-menu-exit")
         self.run(["xdotool", "key", "Return"])
-        try:
-            code = self.proc.wait(15)
-        except subprocess.TimeoutExpired as e:
-            raise Failure("the program did not end within 15 s of «Выход»") from e
-        if code != 0:
-            raise Failure(f"the program ended with code {code}")
+        self.check_ended("«Выход»")
         wait_for("the icon gone from the notification area", lambda: self.tray_icon() is None, 5)
-        socket = os.path.join(self.env["XDG_RUNTIME_DIR"], "zoryanka.sock")
-        if os.path.exists(socket):
-            raise Failure(f"the program left its socket {socket} behind")
-        log(f"  ended with code 0 (menu {found})")
+        self.check_socket_gone()
+        self.log(f"  ended with code 0 (menu {found})")
         self.shot("after-exit")
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build", help="the build folder to install from")
-    parser.add_argument("--write-alarm", help="the tool that writes Bud.dat")
-    parser.add_argument("--out", help="where the screenshots go")
-    parser.add_argument("--cmake", default="cmake")
-    parser.add_argument("--check-tools", action="store_true",
-                        help="only say whether the desktop's tools are there (77 when not)")
-    args = parser.parse_args()
-
-    missing = missing_tools()
-    if missing:
-        packages = " ".join(sorted(set(missing.values())))
-        print(f"e2e: SKIPPED: missing {', '.join(sorted(missing))}; install the Debian packages: {packages}\n"
-              f"  as root: apt-get install -y {packages}", flush=True)
-        return SKIP
-    if args.check_tools:
-        return 0
-    if not (args.build and args.write_alarm and args.out):
-        parser.error("--build, --write-alarm and --out are needed")
-
-    os.makedirs(args.out, exist_ok=True)
-    for old in os.listdir(args.out):
-        if old.endswith((".png", ".log")):
-            os.remove(os.path.join(args.out, old))
-
-    # A timeout of the test runner, or ^C, still ends what was started.
-    for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(signum, stopped)
-    desktop = Desktop(args)
-    failed = True
-    started = time.monotonic()
-    try:
-        desktop.install()
-        desktop.start_x()
-        desktop.step_starts_with_icon_only()
-        desktop.step_double_click_shows()
-        desktop.step_second_start_brings_forward()
-        desktop.step_alarm_shows_box()
-        desktop.step_exit_from_tray_menu()
-        failed = False
-    except Failure as e:
-        print(f"e2e: FAILED: {e}", flush=True)
-        if desktop.env:
-            try:
-                for w in desktop.toplevels():
-                    if desktop.viewable(w):
-                        print(f"e2e:   visible: {w} pid {desktop.pid_of(w)} {sorted(desktop.kinds(w))}", flush=True)
-                desktop.shot("failure")
-            except (Failure, OSError, subprocess.SubprocessError):
-                pass
-    finally:
-        desktop.close(keep_logs=failed)
-    if failed:
-        print(f"e2e: screenshots and logs in {args.out}", flush=True)
-        return 1
-    log(f"all steps held in {time.monotonic() - started:.1f} s; screenshots in {args.out}")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(XDesktop, __doc__.splitlines()[0]))
