@@ -37,6 +37,8 @@ import subprocess
 import sys
 import time
 
+# The shared module is read from the source tree, which stays as it was.
+sys.dont_write_bytecode = True
 from desktop_common import TITLE, Failure, Session, end, main, wait_for
 
 APP_ID = "zoryanka"
