@@ -36,7 +36,7 @@ std::vector<std::string> linesOf(const std::string& bytes, TextEncoding encoding
             line = utf8form::fromUtf8(line);
     if (lineEnd) {
         const std::size_t at = text.find_first_of("\r\n");
-        if (at == std::string::npos || text[at] == '\0')
+        if (at == std::string::npos)
             *lineEnd = "\r\n";
         else if (text[at] == '\r')
             *lineEnd = at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
