@@ -13,8 +13,8 @@ namespace zor::events {
 std::string searchDateText(std::string_view line);
 
 // The date texts of the lines, in order, that contain the text anywhere
-// (bytes compared exactly, letter case and date bytes included). An empty
-// text finds nothing.
+// (bytes compared exactly, letter case and date bytes included; a character
+// carried from a UTF-8 file matches only whole). An empty text finds nothing.
 std::vector<std::string> searchBirthLines(const std::vector<std::string>& lines, std::string_view text);
 
 } // namespace zor::events

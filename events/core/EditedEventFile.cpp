@@ -6,6 +6,7 @@
 #include "platform/core/Utf8Form.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 
 namespace zor::events {
@@ -36,7 +37,7 @@ std::vector<std::string> linesOf(const std::string& bytes, TextEncoding encoding
             line = utf8form::fromUtf8(line);
     if (lineEnd) {
         const std::size_t at = text.find_first_of("\r\n");
-        if (at == std::string::npos || text[at] == '\0')
+        if (at == std::string::npos)
             *lineEnd = "\r\n";
         else if (text[at] == '\r')
             *lineEnd = at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
@@ -44,6 +45,15 @@ std::vector<std::string> linesOf(const std::string& bytes, TextEncoding encoding
             *lineEnd = "\n";
     }
     return lines;
+}
+
+// The first character of the lines that Windows-1251 lacks, in UTF-8.
+std::optional<std::string> firstCarried(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        if (const std::size_t at = utf8form::firstCarried(line); at != std::string::npos)
+            return line.substr(at + 1, utf8form::charLength(line, at) - 1);
+    return std::nullopt;
 }
 
 std::string tooLargeText(const std::filesystem::path& path, const char* outcome)
@@ -205,26 +215,19 @@ EditedEventFile::Saved EditedEventFile::save()
 
 std::string EditedEventFile::bytes() const
 {
-    if (encoding_ == TextEncoding::Cp1251)
-        for (const std::string& line : lines_)
-            if (utf8form::carriesForeign(line))
-                // A Windows-1251 file read again after a UTF-8 one at the same path.
-                throw AppError("Файл теперь в кодировке Windows-1251, а в строках есть символы, которых в ней "
-                               "нет; он не записан: "
-                               + path_.string());
+    if (!isUtf8(encoding_))
+        if (const std::optional<std::string> c = firstCarried(lines_))
+            throw AppError(std::string(encoding_ == TextEncoding::Cp1251
+                                           // A Windows-1251 file read again after a UTF-8 one at the same path.
+                                           ? "Файл теперь в кодировке Windows-1251"
+                                           : "Файл в кодировке Windows-1251 (после метки UTF-8)")
+                           + ", а в строках есть символы, которых в ней нет («" + *c
+                           + "»); он не записан: " + path_.string());
     if (encoding_ == TextEncoding::Cp1251)
         return joinTextLines(lines_);
     std::string out(utf8Bom.substr(0, textStart(encoding_)));
     for (const std::string& line : lines_) {
-        if (isUtf8(encoding_)) {
-            out += utf8form::toUtf8(line);
-        } else if (utf8form::carriesForeign(line)) {
-            throw AppError("Файл в кодировке Windows-1251 (после метки UTF-8), а в строках есть символы, "
-                           "которых в ней нет; он не записан: "
-                           + path_.string());
-        } else {
-            out += line;
-        }
+        out += isUtf8(encoding_) ? utf8form::toUtf8(line) : line;
         out += lineEnd_;
     }
     return out;

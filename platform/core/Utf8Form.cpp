@@ -233,12 +233,17 @@ char32_t carriedChar(std::string_view form, std::size_t i)
     return utf8::next(form, k);
 }
 
-bool carriesForeign(std::string_view form)
+std::size_t firstCarried(std::string_view form)
 {
     for (std::size_t i = form.find(Mark); i != std::string_view::npos; i = form.find(Mark, i + 1))
         if (carriedLength(form, i))
-            return true;
-    return false;
+            return i;
+    return std::string_view::npos;
+}
+
+bool carriesForeign(std::string_view form)
+{
+    return firstCarried(form) != std::string_view::npos;
 }
 
 } // namespace zor::utf8form

@@ -46,6 +46,10 @@ std::size_t cutBefore(std::string_view form, std::size_t at);
 // The character carried at i, where charLength is above 1.
 char32_t carriedChar(std::string_view form, std::size_t i);
 
+// Where the first character that Windows-1251 lacks is carried in the form
+// (its mark), or npos.
+std::size_t firstCarried(std::string_view form);
+
 // Whether the form carries a character that Windows-1251 lacks.
 bool carriesForeign(std::string_view form);
 

@@ -2,6 +2,8 @@
 
 #include "EventTestSupport.h"
 
+#include "platform/core/Utf8Form.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -69,6 +71,41 @@ TEST(BirthSearch, ComparesBytesSoCyrillicCaseAndYoAreDistinct)
     // е and ё, Е and е differ by byte; none stands for another.
     EXPECT_EQ(search({"05.11 Алёны", "06.11 Алены"}, "Алёны"), std::vector<std::string>{"05.11 "});
     EXPECT_EQ(search({"05.11 Алёны", "06.11 АЛЁНЫ"}, "АЛЁНЫ"), std::vector<std::string>{"06.11 "});
+}
+
+// The lines of a UTF-8 file in their Windows-1251 form: a character carried
+// after byte 0A is found whole, and its own bytes (F0 of an emoji is "р" in
+// Windows-1251, E2 of a heart is "в", CE of a Greek letter is "О") are no
+// letters of the text.
+TEST(BirthSearch, ACarriedCharacterIsFoundWholeAndNeverByItsBytes)
+{
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    const std::string heart = "\xE2\x9D\xA4";
+    const std::string alpha = "\xCE\xB1";
+    const std::vector<std::string> lines{"05.11.1975 Маши " + emoji, "06.11 Оли " + heart, "07.11 Гали " + alpha,
+                                         "08.11 Петра"};
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"emoji", emoji, {"05.11.1975"}},
+        {"heart after the name", "Оли " + heart, {"06.11 "}},
+        {"lead byte of an emoji", "р", {"08.11 "}},
+        {"lead byte of a heart", "в", {}},
+        {"lead byte of a Greek letter", "О", {"06.11 "}},
+        {"last byte of an emoji", "Ђ", {}},
+    };
+    std::vector<std::string> forms;
+    for (const std::string& l : lines)
+        forms.push_back(utf8form::fromUtf8(l));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> found;
+        for (const std::string& d : searchBirthLines(forms, utf8form::fromUtf8(c.text)))
+            found.push_back(utf8form::toUtf8(d));
+        EXPECT_EQ(found, c.found);
+    }
 }
 
 } // namespace

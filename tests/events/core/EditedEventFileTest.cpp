@@ -225,6 +225,42 @@ TEST_F(EditedEventFileTest, AMarkBeforeWindows1251IsNeverRewrittenUnasked)
     EXPECT_EQ(test::readAll(file), std::string(utf8Bom) + cp("01.01 Оли\n02.02 Пети\n03.03 Вани\n"));
 }
 
+// A line that carries a character Windows-1251 lacks is never written into a
+// file that holds Windows-1251: the save is refused naming the character, and
+// the file stays as it is.
+TEST_F(EditedEventFileTest, ACharacterWindows1251LacksIsRefusedByName)
+{
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    const std::string greek = "\xCE\xB1";
+    const struct {
+        const char* name;
+        std::string before;    // the file as loaded
+        std::string meanwhile; // another program's write before the save, or nothing
+    } cases[] = {
+        {"mark before Windows-1251", std::string(utf8Bom) + cp("01.01 Оли\r\n"), ""},
+        {"UTF-8, then Windows-1251 from another program", "01.01 Оли ё\n", cp("01.01 Оли\r\n02.02 Пети\r\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.before);
+        edited.load(file, SortMode::Birthdays);
+        edited.put(-1, utf8form::fromUtf8("03.03 " + emoji + " и " + greek));
+        if (!c.meanwhile.empty())
+            write(c.meanwhile);
+        const std::string left = test::readAll(file);
+        try {
+            edited.save();
+            ADD_FAILURE() << "saved";
+        } catch (const AppError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("«" + emoji + "»"), std::string::npos) << message;
+            EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+        }
+        EXPECT_EQ(test::readAll(file), left);
+        EXPECT_THROW((void)edited.bytes(), AppError);
+    }
+}
+
 // The read-only load and the search see a UTF-8 file's lines in their
 // Windows-1251 form, with the encoding.
 TEST_F(EditedEventFileTest, TheReadOnlyLoadTellsTheEncoding)

@@ -99,19 +99,32 @@ TEST_F(Utf8EventFiles, ALineBreakBeforeAnyLettersIsABlank)
 }
 
 // A Windows-1251 file is named so, and a character it cannot hold is still
-// refused by name.
+// refused by name, also in a file of nothing but ASCII, which reads the same
+// in either encoding; the file is left as it was.
 TEST_F(Utf8EventFiles, AWindows1251FileStaysWindows1251)
 {
-    const std::string f = writeLines("w.txt", {"05.11 Маши"});
-    TfmDatBirth& list = openList(f, false);
-    EXPECT_EQ(list.lblStatus()->text(), "Все строки файла читаются. Кодировка: Windows-1251");
-    list.btnAdd()->click();
-    memEvent().setPlainText("Вани " + EmojiText);
-    ok().click();
-    EXPECT_TRUE(boxTexts().value(0).contains("«" + EmojiText + "»")) << boxTexts().value(0).toStdString();
-    EXPECT_EQ(readBytes(f), crlf({"05.11 Маши"}));
-    fmBirthEdt->hide();
-    list.close();
+    const struct {
+        const char* name;
+        std::string line;
+    } cases[] = {
+        {"Cyrillic", "05.11 Маши"},
+        {"ASCII only", "05.11 Masha"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string f = writeLines(std::string("w") + c.name + ".txt", {c.line});
+        TfmDatBirth& list = openList(f, false);
+        EXPECT_EQ(list.lblStatus()->text(), "Все строки файла читаются. Кодировка: Windows-1251");
+        list.btnAdd()->click();
+        memEvent().setPlainText("Вани " + EmojiText);
+        ok().click();
+        EXPECT_EQ(boxTexts().size(), 1);
+        EXPECT_TRUE(boxTexts().value(0).contains("«" + EmojiText + "»")) << boxTexts().value(0).toStdString();
+        EXPECT_EQ(readBytes(f), crlf({c.line}));
+        fmBirthEdt->hide();
+        list.close();
+        recorded.shown.clear();
+    }
 }
 
 // A file that begins with the mark but is no UTF-8 is shown as Windows-1251,

@@ -36,6 +36,7 @@ TEST(Utf8Form, CarriesWhatWindows1251LacksAndComesBackWhole)
         EXPECT_EQ(utf8form::fromUtf8(c.utf8), c.form);
         EXPECT_EQ(utf8form::toUtf8(c.form), c.utf8);
         EXPECT_EQ(utf8form::carriesForeign(c.form), c.form.find('\n') != std::string::npos);
+        EXPECT_EQ(utf8form::firstCarried(c.form), c.form.find('\n'));
     }
 }
 
@@ -57,6 +58,7 @@ TEST(Utf8Form, WhatCarriesNothingStaysAsItIs)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(utf8form::toUtf8(c.form), c.utf8);
         EXPECT_FALSE(utf8form::carriesForeign(c.form));
+        EXPECT_EQ(utf8form::firstCarried(c.form), std::string::npos);
         EXPECT_EQ(utf8form::charLength(c.form, 0), 1u);
     }
     EXPECT_EQ(utf8form::fromUtf8("a\xFF\xC0\x80z"), "a\xFF\xC0\x80z");
