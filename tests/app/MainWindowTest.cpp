@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -92,6 +93,15 @@ TEST_F(MainWindowTest, StartsHiddenWithOnlyTheIconAndFreshPanes)
     fakeClock.advance(std::chrono::hours(14) + std::chrono::seconds(5));
     w.Timer1Timer();
     EXPECT_EQ(w.Panel1()->text(), QStringLiteral("21.12.2026 00:00:05"));
+}
+
+// A line edit lays its text out as it is made, which loads the fonts: a
+// program sitting in the tray has none until a window holding one is shown.
+TEST_F(MainWindowTest, AtStartUpNoWindowHoldsALineEdit)
+{
+    make();
+    for (QWidget* w : QApplication::allWidgets())
+        EXPECT_EQ(qobject_cast<QLineEdit*>(w), nullptr) << w->objectName().toStdString();
 }
 
 TEST_F(MainWindowTest, WeekdayFollowsTheClock)

@@ -9,10 +9,12 @@
 #include "settings/ui/FontColor.h"
 #include "settings/ui/SpinEdit.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -267,6 +269,25 @@ TEST_F(PrefWindow, CancelKeepsEditsUntilTheNextShowingReloads)
 
     ASSERT_TRUE(showPref());
     EXPECT_TRUE(check("cbxNoClose")->isChecked());
+}
+
+// Loaded at start-up but not shown, the window makes no line edit (which
+// would lay its text out); shown, the spin field holds the loaded text and
+// fills the place the form gives it.
+TEST_F(PrefWindow, TheSpinFieldIsMadeAtTheFirstShowingWithTheLoadedText)
+{
+    store.putText(settings::AppKey, "days", "12");
+    pref->LoadFromRegistryExecute();
+    EXPECT_EQ(spin()->text(), QStringLiteral("12"));
+    EXPECT_TRUE(pref->findChildren<QLineEdit*>().isEmpty());
+    ASSERT_TRUE(showPref());
+    auto* edit = spin()->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), QStringLiteral("12"));
+    auto* box = spin()->findChild<QAbstractSpinBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->geometry(), spin()->rect());
+    EXPECT_EQ(spin()->size(), QSize(65, 22));
 }
 
 TEST_F(PrefWindow, ReturningFromAnotherWindowOfTheProgramReloads)

@@ -54,16 +54,17 @@ TEST(SpinEdit, ArrowKeysStepTheNumberWithin32Bits)
     }
 }
 
-// A field never shown keeps its text aside; shown, the line edit holds it.
+// A field never shown has no line edit (which would lay text out) and keeps
+// its text aside; shown, the line edit holds it.
 TEST(SpinEdit, TextSetWhileHiddenReachesTheLineWhenShown)
 {
     SpinEdit spin;
-    auto* edit = spin.findChild<QLineEdit*>();
-    ASSERT_NE(edit, nullptr);
     spin.setText(QStringLiteral("42"));
     EXPECT_EQ(spin.text(), QStringLiteral("42"));
-    EXPECT_TRUE(edit->text().isEmpty()) << "nothing laid out before the field is shown";
+    EXPECT_EQ(spin.findChild<QLineEdit*>(), nullptr) << "nothing laid out before the field is shown";
     spin.show();
+    auto* edit = spin.findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->text(), QStringLiteral("42"));
     QTest::keyClick(&spin, Qt::Key_Up);
     EXPECT_EQ(spin.text(), QStringLiteral("43"));
