@@ -18,6 +18,7 @@
 #include "events/ui/SearchWindow.h"
 #include "events/ui/TooLargeFiles.h"
 #include "platform/core/Clock.h"
+#include "platform/core/FreeMemory.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/EndSignals.h"
 #include "platform/qt/Handler.h"
@@ -406,6 +407,9 @@ void TfmMain::afterReRead()
         remindAfterRead_ = false;
         remindOfToday();
     }
+    // The scans read whole files; what their buffers held goes back to the
+    // system, not kept by the allocator for the rest of the run.
+    returnFreedMemory();
     events::ui::tellTooLargeFiles(this);
 }
 
