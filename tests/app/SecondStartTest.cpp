@@ -3,6 +3,7 @@
 // «show» over the single-copy socket and is handed to the window's activation.
 
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/ScopedEnv.h"
 
 #include "platform/fakes/FakeWindowActivation.h"
 #include "platform/qt/SingleInstance.h"
@@ -16,32 +17,7 @@ using namespace zor;
 
 namespace {
 
-// Sets or clears an environment variable for the life of the guard.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::optional<QByteArray>& value)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
-    {
-        if (value)
-            qputenv(name, *value);
-        else
-            qunsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
+using zor::testing::ScopedEnv;
 
 class SecondStartTest : public apptest::MainWindowFixture {
 protected:

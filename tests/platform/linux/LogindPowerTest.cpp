@@ -7,6 +7,7 @@
 #include "alarms/core/Shutdown.h"
 #include "platform/qt/Ticker.h"
 #include "tests/support/PrivateSessionBus.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -38,6 +39,8 @@
 
 namespace zor {
 namespace {
+
+using zor::testing::ScopedEnv;
 
 const QString Login1 = QStringLiteral("org.freedesktop.login1");
 const QString Login1Path = QStringLiteral("/org/freedesktop/login1");
@@ -466,30 +469,6 @@ TEST_F(LogindPowerTest, OnlyTheUnixEntriesOfAnAddressAreTriedInTheirOrder)
         EXPECT_LT(clock.elapsed(), 500);
     }
 }
-
-// Sets an environment variable for its lifetime, then puts back what was there.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QByteArray& value)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
-    {
-        qputenv(name_, value);
-    }
-    ~ScopedEnv()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
 
 TEST_F(LogindPowerTest, SystemBusIsTheOneTheEnvironmentNames)
 {
