@@ -109,6 +109,24 @@ class SingleInstanceTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QString name() const { return dir.filePath(QStringLiteral("z.sock")); }
+
+    // One connection to the copy at name() that sends the pieces a moment
+    // apart, so that the copy reads them as they come, then closes.
+    void sendInPieces(const std::vector<std::string>& pieces) const
+    {
+        const int fd = connectTo(name());
+        ASSERT_GE(fd, 0);
+        for (const std::string& piece : pieces) {
+            // The copy may have closed the connection already.
+            const bool sent = ::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL) >= 0;
+            if (!sent)
+                ::close(fd);
+            ASSERT_TRUE(sent);
+            QTest::qWait(20);
+        }
+        ::close(fd);
+        QTest::qWait(100);
+    }
 };
 
 TEST_F(SingleInstanceTest, SecondCopyAsksTheFirstToShowAndGivesWay)
@@ -333,15 +351,7 @@ TEST_F(SingleInstanceTest, OnlyTheWordShowAsksForTheWindow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         shows.clear();
-        const int fd = connectTo(name());
-        ASSERT_GE(fd, 0);
-        for (const std::string& piece : c.pieces) {
-            // The copy may have closed the connection already.
-            ASSERT_GE(::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL), 0);
-            QTest::qWait(20);
-        }
-        ::close(fd);
-        QTest::qWait(100);
+        ASSERT_NO_FATAL_FAILURE(sendInPieces(c.pieces));
         EXPECT_EQ(shows.count(), c.shows);
     }
     EXPECT_EQ(watched(first), 1) << "connections left watched";
@@ -381,14 +391,7 @@ TEST_F(SingleInstanceTest, AShowCarriesTheTokenItsCallerGaveBeforeIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         shows.clear();
-        const int fd = connectTo(name());
-        ASSERT_GE(fd, 0);
-        for (const std::string& piece : c.pieces) {
-            ASSERT_GE(::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL), 0);
-            QTest::qWait(20);
-        }
-        ::close(fd);
-        QTest::qWait(100);
+        ASSERT_NO_FATAL_FAILURE(sendInPieces(c.pieces));
         std::vector<QByteArray> got;
         for (const QList<QVariant>& show : shows)
             got.push_back(show.at(0).toByteArray());
