@@ -15,10 +15,13 @@
 
 namespace zor::fuzz {
 
-// The scans' reader: CR LF or a lone LF ends a line, 1A or the end of the
-// file ends the content, at most 399 bytes a line (the 400th is dropped and
-// the rest is the next line), the first empty line ends the content.
-inline std::vector<std::string> modelEventLines(std::string_view b)
+// The scans' reader over units of the file: CR LF or a lone LF ends a line,
+// 1A or the end of the file ends the content, at most 399 bytes a line (a
+// unit that would cross the limit is dropped and the rest is the next line),
+// the first empty line ends the content. unit(b, i) gives the bytes the unit
+// at i stands for in a line and moves i past it.
+template <typename Unit>
+std::vector<std::string> modelLinesOfUnits(std::string_view b, Unit unit)
 {
     std::vector<std::string> lines;
     std::string cur;
@@ -29,27 +32,35 @@ inline std::vector<std::string> modelEventLines(std::string_view b)
                 lines.push_back(cur);
             return lines;
         }
-        const char c = b[i++];
         bool ends = false;
-        if (c == '\n') {
-            ends = true;
-        } else if (c == '\r' && i < b.size() && b[i] == '\n') {
+        std::string bytes;
+        if (b[i] == '\n') {
             ++i;
             ends = true;
-        } else if (cur.size() == 399) {
-            lines.push_back(cur); // c is the 400th byte
-            cur.clear();
-            continue;
+        } else if (b[i] == '\r' && i + 1 < b.size() && b[i + 1] == '\n') {
+            i += 2;
+            ends = true;
         } else {
-            cur += c;
+            bytes = unit(b, i);
         }
         if (ends) {
             if (cur.empty())
                 return lines;
             lines.push_back(cur);
             cur.clear();
+        } else if (cur.size() + bytes.size() > 399) {
+            lines.push_back(cur); // the unit past the limit is lost
+            cur.clear();
+        } else {
+            cur += bytes;
         }
     }
+}
+
+// The scans' reader on a Windows-1251 file: each byte a unit of its own.
+inline std::vector<std::string> modelEventLines(std::string_view b)
+{
+    return modelLinesOfUnits(b, [](std::string_view s, std::size_t& i) { return std::string(1, s[i++]); });
 }
 
 // Whether a file reads as UTF-8: the mark, or valid UTF-8 with a byte above
@@ -79,45 +90,13 @@ inline std::vector<std::string> modelEventFileLines(std::string_view b)
     bool mark = false;
     if (!modelIsUtf8(b, mark))
         return modelEventLines(mark ? b.substr(3) : b);
-    if (mark)
-        b = b.substr(3);
-    std::vector<std::string> lines;
-    std::string cur;
-    std::size_t i = 0;
-    for (;;) {
-        if (i == b.size() || b[i] == '\x1A') {
-            if (!cur.empty())
-                lines.push_back(cur);
-            return lines;
-        }
-        bool ends = false;
-        std::string unit;
-        if (b[i] == '\n') {
-            ++i;
-            ends = true;
-        } else if (b[i] == '\r' && i + 1 < b.size() && b[i + 1] == '\n') {
-            i += 2;
-            ends = true;
-        } else {
-            const std::size_t at = i;
-            const char32_t c = utf8::next(b, i);
-            if (const auto byte = cp1251::toByte(c))
-                unit = std::string(1, static_cast<char>(*byte));
-            else
-                unit = "\n" + std::string(b.substr(at, i - at));
-        }
-        if (ends) {
-            if (cur.empty())
-                return lines;
-            lines.push_back(cur);
-            cur.clear();
-        } else if (cur.size() + unit.size() > 399) {
-            lines.push_back(cur); // the character past the limit is lost
-            cur.clear();
-        } else {
-            cur += unit;
-        }
-    }
+    return modelLinesOfUnits(mark ? b.substr(3) : b, [](std::string_view s, std::size_t& i) {
+        const std::size_t at = i;
+        const char32_t c = utf8::next(s, i);
+        if (const auto byte = cp1251::toByte(c))
+            return std::string(1, static_cast<char>(*byte));
+        return "\n" + std::string(s.substr(at, i - at));
+    });
 }
 
 // The whole-file load: CR, LF and CR LF end lines, NUL ends the content.
