@@ -41,7 +41,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
-#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #ifndef QT_NO_SESSIONMANAGER
@@ -322,40 +321,9 @@ void dropCollectedEntries()
 
 } // namespace
 
-void TfmMain::actReadEventsExecute()
+std::vector<std::function<void()>> TfmMain::startReRead()
 {
     // This re-read stands for one running in steps.
-    readSteps_->cancel();
-    ui->redBirth->clear();
-    ui->redDates->clear();
-
-    // Each list is read whole before its files are scanned, so a list that
-    // stops with an error leaves no half-collected entries behind.
-    const auto scanList = [this](events::FileList list, const EventScanHooks::Scan& scan) {
-        for (const std::string& path : events::readFileList(services_.store, list))
-            scan(today(), LookAheadDays, path);
-    };
-    events::ui::forgetTooLargeFiles();
-    {
-        PaneText dates;
-        PaneText birth;
-        // What was gathered reaches the panes, also when a list stops with an error.
-        const auto show = qScopeGuard([&] {
-            ui->redDates->append(std::move(dates));
-            ui->redBirth->append(std::move(birth));
-        });
-        scanList(events::FileList::Dates, hooks_.scanDates);
-        PaneWriter datesWriter(dates, ui->redDates->palette());
-        hooks_.printDates(datesWriter);
-        scanList(events::FileList::Birthdays, hooks_.scanBirth);
-        PaneWriter birthWriter(birth, ui->redBirth->palette());
-        hooks_.printBirth(birthWriter);
-    }
-    afterReRead();
-}
-
-void TfmMain::readEventsInSteps()
-{
     readSteps_->cancel();
     ui->redBirth->clear();
     ui->redDates->clear();
@@ -367,7 +335,7 @@ void TfmMain::readEventsInSteps()
     const std::vector<std::string> birthFiles = events::readFileList(services_.store, events::FileList::Birthdays);
     const auto dates = std::make_shared<PaneText>();
     const auto birth = std::make_shared<PaneText>();
-    std::vector<StepRunner::Step> steps;
+    std::vector<std::function<void()>> steps;
     for (const std::string& path : datesFiles)
         steps.push_back([this, path] { hooks_.scanDates(today(), LookAheadDays, path); });
     steps.push_back([this, dates] {
@@ -385,7 +353,25 @@ void TfmMain::readEventsInSteps()
         ui->redBirth->append(std::move(*birth));
         afterReRead();
     });
-    readSteps_->start(std::move(steps), dropCollectedEntries);
+    return steps;
+}
+
+void TfmMain::actReadEventsExecute()
+{
+    for (const std::function<void()>& step : startReRead()) {
+        try {
+            step();
+        } catch (...) {
+            // No half-collected entries are left for the next print.
+            dropCollectedEntries();
+            throw;
+        }
+    }
+}
+
+void TfmMain::readEventsInSteps()
+{
+    readSteps_->start(startReRead(), dropCollectedEntries);
 }
 
 bool TfmMain::readingInSteps() const

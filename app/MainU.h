@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Ui {
 class TfmMain;
@@ -186,6 +187,10 @@ private:
     void applyPaneLook(LinePane* pane);
     // What ends every re-read once both panes have their lines.
     void afterReRead();
+    // Cancels a re-read in steps, empties the panes and gives the steps of a
+    // new re-read: a scan for each listed file, a print after each list, the
+    // panes filled last.
+    std::vector<std::function<void()>> startReRead();
     void startUpReadEvents();
     void openEventFiles(bool datesMode);
 

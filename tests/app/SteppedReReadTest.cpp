@@ -172,6 +172,29 @@ TEST_F(SteppedReReadTest, AnErrorInAStepEndsTheReReadAndIsShown)
     EXPECT_EQ(w.redDates()->toPlainText(), Dates);
 }
 
+// The re-read at once (Ctrl+R) is made of the same steps and fails the same way.
+TEST_F(SteppedReReadTest, AnErrorInAReReadAtOnceLeavesNoEntryForTheNext)
+{
+    bool fail = false;
+    auto hooks = loggingHooks([&fail](const std::string& path) {
+        if (path.ends_with("d2.txt") && fail) {
+            fail = false;
+            throw AppError("Cannot open file d2.txt");
+        }
+    });
+    TfmMain& w = make(std::move(hooks), StartUpRead::AtOnce);
+    ASSERT_EQ(w.redDates()->toPlainText(), Dates);
+    fail = true;
+    w.action("actReadEvents")->trigger();
+    ASSERT_EQ(recorded.shown.size(), 1u);
+    EXPECT_EQ(recorded.shown[0].text, QStringLiteral("Cannot open file d2.txt."));
+    EXPECT_EQ(w.redDates()->lineCount(), 0);
+    EXPECT_EQ(events::StructCount(), 0u) << "d1.txt's entries left for the next print";
+    w.action("actReadEvents")->trigger();
+    EXPECT_EQ(w.redDates()->toPlainText(), Dates);
+    EXPECT_EQ(w.redBirth()->toPlainText(), Birth);
+}
+
 TEST_F(SteppedReReadTest, TheWindowGoingMidwayLeavesNothingInTheEventList)
 {
     make(loggingHooks(), StartUpRead::InSteps);
