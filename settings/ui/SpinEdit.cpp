@@ -38,14 +38,14 @@ SpinEdit::SpinEdit(QWidget* parent) : QWidget(parent)
 void SpinEdit::setText(const QString& text)
 {
     if (field_)
-        static_cast<Field*>(field_)->edit()->setText(text);
+        field_->edit()->setText(text);
     else
         aside_ = text;
 }
 
 QString SpinEdit::text() const
 {
-    return field_ ? static_cast<Field*>(field_)->edit()->text() : aside_;
+    return field_ ? field_->edit()->text() : aside_;
 }
 
 void SpinEdit::showEvent(QShowEvent* event)
@@ -62,7 +62,7 @@ void SpinEdit::showEvent(QShowEvent* event)
         field_ = new Field(*this, aside_);
         aside_.clear();
         field_->setGeometry(rect());
-        QWidget* edit = static_cast<Field*>(field_)->edit();
+        QWidget* edit = field_->edit();
         if (before != this)
             QWidget::setTabOrder(before, this);
         QWidget::setTabOrder(this, field_);

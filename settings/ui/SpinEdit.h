@@ -6,8 +6,6 @@
 #include <QString>
 #include <QWidget>
 
-class QAbstractSpinBox;
-
 namespace zor {
 
 class SpinEdit : public QWidget {
@@ -35,7 +33,7 @@ private:
 
     bool passOn(QKeyEvent* event);
 
-    QAbstractSpinBox* field_ = nullptr;
+    Field* field_ = nullptr;
     bool passing_ = false;
     QString aside_ = QStringLiteral("0");
 };
