@@ -259,9 +259,11 @@ class XDesktop(Session):
         self.run(["import", "-window", "root", path])
 
     def colours_in(self, window):
-        """How many colours a window shows: a blank icon shows one."""
+        """How many colours a window shows (a blank icon shows one); None while
+        the window cannot be read yet, as when it is being docked."""
         path = os.path.join(self.work, "window.png")
-        self.run(["import", "-window", hex(window.id), path])
+        if self.run(["import", "-window", hex(window.id), path], check=False).returncode != 0:
+            return None
         return int(self.output(["identify", "-format", "%k", path]).strip() or 0)
 
     # --- the steps -------------------------------------------------------
@@ -280,9 +282,9 @@ class XDesktop(Session):
         self.start_tray()
         def docked():
             self.alive()
-            return self.tray_icon()
-        icon = wait_for("the program's icon in the notification area", docked, 20)
-        colours = self.colours_in(icon)
+            icon = self.tray_icon()
+            return icon and self.colours_in(icon)
+        colours = wait_for("the program's icon drawn in the notification area", docked, 20)
         if colours < 3:
             raise Failure(f"the icon in the notification area is blank ({colours} colours)")
         # Past the program's wait for a notification area (5 s), and long
