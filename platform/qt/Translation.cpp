@@ -9,6 +9,9 @@ namespace zor {
 
 bool installRussianQtTexts(QCoreApplication& app)
 {
+    // Dates too (the calendar's month and day names, the locale's date
+    // forms): every widget made from now on takes the default locale.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     // One translator per application, kept as its child; a second call finds it.
     static const QString name = QStringLiteral("zorQtBaseRu");
     if (app.findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly))
