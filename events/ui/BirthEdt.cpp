@@ -14,7 +14,9 @@ TfmBirthEdt::TfmBirthEdt(TfmDatBirth& list)
     : EventEditor(list), ui(std::make_unique<Ui::TfmBirthEdt>()), instance_(fmBirthEdt, this)
 {
     ui->setupUi(this);
-    setUpFrame(QSize(207, 192), *ui->dtmPikc);
+    // Wider than the form it copies, so that the caption «Добавить день
+    // рождения» shows whole beside the frame's close box.
+    setUpFrame(QSize(300, 192), *ui->dtmPikc, *ui->memEvent);
 
     connectHandler(ui->chbxYear, &QCheckBox::clicked, this, &TfmBirthEdt::chbxYearChange);
     connectHandler(ui->btnOk, &QPushButton::clicked, this, &TfmBirthEdt::btnOkClick);

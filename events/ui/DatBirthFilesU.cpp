@@ -9,6 +9,7 @@
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/Handler.h"
+#include "platform/qt/RowKeys.h"
 #include "platform/qt/Text.h"
 #include "platform/qt/WindowFrame.h"
 #include "platform/qt/WindowOnDemand.h"
@@ -43,6 +44,9 @@ TfmDatBirthFiles::TfmDatBirthFiles(SettingsStore& store, std::filesystem::path u
     ui->spdbtnAdd->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     ui->spdbtnDel->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
     ui->SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    // A picture button is named by its hint's words.
+    for (QToolButton* b : {ui->spdbtnAdd, ui->spdbtnDel, ui->SpeedButton1})
+        b->setAccessibleName(b->toolTip());
 
     QTableWidget* grid = ui->strgrdFiles;
     grid->setColumnWidth(0, 111);
@@ -56,6 +60,7 @@ TfmDatBirthFiles::TfmDatBirthFiles(SettingsStore& store, std::filesystem::path u
     connectHandler(ui->SpeedButton1, &QToolButton::clicked, this, &TfmDatBirthFiles::SpeedButton1Click);
     connectHandler(ui->btnClose, &QPushButton::clicked, this, &TfmDatBirthFiles::btnCloseClick);
     connectHandler(grid, &QTableWidget::cellDoubleClicked, this, &TfmDatBirthFiles::strgrdFilesDblClick);
+    installRowKeys(*grid, {[this] { strgrdFilesDblClick(); }, ui->spdbtnAdd, ui->spdbtnDel});
     ui->Panel1->installEventFilter(this);
 
     FormCreate();

@@ -14,6 +14,7 @@
 #include "platform/core/Utf8Form.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Handler.h"
+#include "platform/qt/RowKeys.h"
 #include "platform/qt/Text.h"
 #include "platform/qt/WindowFrame.h"
 #include "platform/qt/WindowOnDemand.h"
@@ -63,6 +64,7 @@ TfmDatBirth::TfmDatBirth(TfmDatBirthFiles& files)
     connectHandler(ui->btnSearch, &QPushButton::clicked, this, &TfmDatBirth::btnSearchClick);
     connectHandler(ui->btnClose, &QPushButton::clicked, this, &TfmDatBirth::btnCloseClick);
     connectHandler(ui->lstLines, &QListWidget::itemDoubleClicked, this, &TfmDatBirth::btnEdtClick);
+    installRowKeys(*ui->lstLines, {[this] { btnEdtClick(); }, ui->btnAdd, ui->btnDel});
     // The editors open over this window, yet coming back from them is a
     // return from another window: the list reloads.
     activation_.countAsOther([](const QWindow* window) {

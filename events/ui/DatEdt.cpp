@@ -17,7 +17,9 @@ TfmDatEdt::TfmDatEdt(TfmDatBirth& list)
     : EventEditor(list), ui(std::make_unique<Ui::TfmDatEdt>()), instance_(fmDatEdt, this)
 {
     ui->setupUi(this);
-    setUpFrame(QSize(360, 247), *ui->dtmPikc);
+    // Wider than the form it copies, so that the drop-down lists show their
+    // prompts whole («Выберите день недели»).
+    setUpFrame(QSize(400, 247), *ui->dtmPikc, *ui->memEvent);
     for (QComboBox* box : {ui->cbxMonth, ui->cbxWeek, ui->cbxWeekDay})
         box->setInsertPolicy(QComboBox::NoInsert);
     clearLists();
@@ -55,7 +57,7 @@ void TfmDatEdt::clearLists()
     for (const auto& [box, prompt] : prompts) {
         box->setCurrentIndex(-1);
         box->setEditText(prompt);
-        // The prompt is wider than the box: its start is what shows.
+        // A prompt wider than the box (under a large font) shows its start.
         if (QLineEdit* edit = box->lineEdit())
             edit->setCursorPosition(0);
     }

@@ -13,8 +13,9 @@ namespace zor {
 
 EventEditor::EventEditor(TfmDatBirth& list) : QDialog(&list), list_(list) {}
 
-void EventEditor::setUpFrame(const QSize& clientSize, QDateEdit& picker)
+void EventEditor::setUpFrame(const QSize& clientSize, QDateEdit& picker, QWidget& firstField)
 {
+    firstField_ = &firstField;
     setFixedDialogFrame(*this, clientSize);
     centreOnDesktop(*this);
     picker.setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
@@ -64,6 +65,10 @@ void EventEditor::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (e->spontaneous())
         return;
+    // Each showing starts at the first field, not at the control the last
+    // one ended on (ОК), so that what the user types at once is kept.
+    if (firstField_)
+        firstField_->setFocus(Qt::OtherFocusReason);
     runHandler(this, [this] {
         // Also when the line cannot be read whole: the fields then show what
         // could be read, and "ОК" without a change still keeps the line.

@@ -10,6 +10,7 @@
 
 class QDateEdit;
 class QSize;
+class QWidget;
 class QString;
 
 namespace zor {
@@ -29,8 +30,8 @@ protected:
     explicit EventEditor(TfmDatBirth& list);
 
     // A fixed frame of the given client size, centred; the picker takes
-    // every date a line can hold.
-    void setUpFrame(const QSize& clientSize, QDateEdit& picker);
+    // every date a line can hold; firstField has the focus at every showing.
+    void setUpFrame(const QSize& clientSize, QDateEdit& picker, QWidget& firstField);
 
     // The line being changed; nullptr for a new entry.
     const std::string* editedLine() const;
@@ -55,6 +56,7 @@ private:
     void rememberShown();
 
     TfmDatBirth& list_;
+    QWidget* firstField_ = nullptr;
     // The line being changed as the editor opened on it, its index, and the
     // line the fields made then.
     std::optional<std::string> shownLine_;

@@ -38,6 +38,14 @@ QString lineProblemText(events::LineProblem problem)
 
 namespace {
 
+// The reason in the tooltip and, for a screen reader, which shows neither
+// colour nor icon, in the line's description.
+void tellReason(QListWidgetItem& item, const QString& reason)
+{
+    item.setToolTip(reason);
+    item.setData(Qt::AccessibleDescriptionRole, reason);
+}
+
 void markItem(QListWidgetItem& item)
 {
     item.setForeground(QBrush(QColor(0x9c, 0x00, 0x06)));
@@ -50,8 +58,8 @@ void markItem(QListWidgetItem& item)
 void showNotUtf8(QListWidgetItem& item)
 {
     markItem(item);
-    item.setToolTip(QStringLiteral("Файл начинается с метки UTF-8, но эта строка не читается как UTF-8: "
-                                   "она показана в кодировке Windows-1251"));
+    tellReason(item, QStringLiteral("Файл начинается с метки UTF-8, но эта строка не читается как UTF-8: "
+                                    "она показана в кодировке Windows-1251"));
 }
 
 QString encodingStatus(TextEncoding encoding)
@@ -89,7 +97,7 @@ void showLineProblem(QListWidgetItem& item, std::optional<events::LineProblem> p
     default:
         break;
     }
-    item.setToolTip(tip.arg(lineProblemText(*problem)));
+    tellReason(item, tip.arg(lineProblemText(*problem)));
 }
 
 QString unreadableLinesStatus(int count)

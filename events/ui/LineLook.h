@@ -1,6 +1,6 @@
 #pragma once
 // How the event list window shows a line that the scans cannot read: a
-// colour, an icon and the reason in its tooltip.
+// colour, an icon and the reason in its tooltip and accessible description.
 
 #include "events/core/LineProblems.h"
 #include "platform/core/TextEncoding.h"

@@ -42,7 +42,7 @@ TEST_F(BirthEditor, NewEntriesWriteTheExactBytesAtOnce)
     openList(f, false);
     TfmBirthEdt& e = add();
     EXPECT_EQ(e.windowTitle(), "Добавить день рождения");
-    EXPECT_EQ(e.size(), QSize(207, 192));
+    EXPECT_EQ(e.size(), QSize(300, 192)); // wide enough for the caption
     EXPECT_EQ(e.dtmPikc()->date(), QDate(2026, 12, 20));
     EXPECT_TRUE(e.chbxYear()->isChecked());
     EXPECT_EQ(e.dtmPikc()->displayFormat(), "dd.MM.yyyy");
@@ -185,7 +185,7 @@ TEST_F(DateEditor, NewEventStartsCleanAndFixedDatesWriteTheExactBytes)
     openList(f, true);
     TfmDatEdt& e = add();
     EXPECT_EQ(e.windowTitle(), "Добавить событие");
-    EXPECT_EQ(e.size(), QSize(360, 247));
+    EXPECT_EQ(e.size(), QSize(400, 247)); // wide enough for the lists' prompts
     EXPECT_TRUE(e.rbtnFixed()->isChecked());
     EXPECT_FALSE(e.rbtnPlav()->isChecked());
     EXPECT_TRUE(e.dtmPikc()->isEnabled());

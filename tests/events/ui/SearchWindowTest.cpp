@@ -70,8 +70,8 @@ TEST_F(SearchWindow, HasItsCaptionControlsAndFixedSize)
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_EQ(window->Label1()->text(), QStringLiteral("Введите имя в \nродительном \nпадеже"));
     EXPECT_TRUE(window->Label1()->alignment() & Qt::AlignHCenter);
-    EXPECT_EQ(window->Button1()->text(), QStringLiteral("Искать"));
-    EXPECT_EQ(window->Button2()->text(), QStringLiteral("Закрыть"));
+    EXPECT_EQ(window->Button1()->text(), QStringLiteral("&Искать"));
+    EXPECT_EQ(window->Button2()->text(), QStringLiteral("&Закрыть"));
     EXPECT_EQ(window->Button2()->geometry().bottom(), 304); // along the bottom edge
     EXPECT_EQ(window->searchedFile(), appDir / "Birthdays.txt");
     window->show();
