@@ -92,9 +92,16 @@ TodayReminder::TodayReminder(SettingsStore& store, TrayIcon& icon, QObject* pare
     connect(notifier_, &DesktopNotifier::clicked, this, &TodayReminder::clicked);
 }
 
-void TodayReminder::showCount(qsizetype count)
+QString iconToolTip(qsizetype count, const QStringList& skippedLines)
 {
-    icon_.setToolTip(todayToolTip(count));
+    QStringList tip{todayToolTip(count)};
+    tip.append(skippedLines);
+    return tip.join(QLatin1Char('\n'));
+}
+
+void TodayReminder::showCount(qsizetype count, const QStringList& skippedLines)
+{
+    icon_.setToolTip(iconToolTip(count, skippedLines));
 }
 
 void TodayReminder::remind(const QStringList& lines, std::chrono::year_month_day day)
