@@ -16,6 +16,7 @@
 #include "events/core/structU.h"
 #include "events/ui/DatBirthFilesU.h"
 #include "events/ui/SearchWindow.h"
+#include "events/ui/SkippedLinesNotice.h"
 #include "events/ui/TooLargeFiles.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FreeMemory.h"
@@ -148,6 +149,7 @@ TfmMain::~TfmMain()
 LinePane* TfmMain::redDates() const { return ui->redDates; }
 LinePane* TfmMain::redBirth() const { return ui->redBirth; }
 QLabel* TfmMain::Panel1() const { return ui->Panel1; }
+QLabel* TfmMain::lblSkippedLines() const { return ui->lblSkippedLines; }
 QLabel* TfmMain::Label1() const { return ui->Label1; }
 QSplitter* TfmMain::Splitter1() const { return ui->Splitter1; }
 
@@ -328,6 +330,7 @@ std::vector<std::function<void()>> TfmMain::startReRead()
     ui->redBirth->clear();
     ui->redDates->clear();
     events::ui::forgetTooLargeFiles();
+    events::ui::forgetSkippedLines();
 
     // Both lists are read first, so that a list that stops with an error
     // stops the re-read before any file is scanned.
@@ -388,7 +391,10 @@ void TfmMain::afterReRead()
 {
     ui->redDates->showFirstLine();
     ui->redBirth->showFirstLine();
-    reminder_->showCount(todayLines(ui->redDates->lines(), ui->redBirth->lines()).size());
+    const QStringList skipped = events::ui::takeSkippedLinesNotice();
+    ui->lblSkippedLines->setText(skipped.join(u'\n'));
+    ui->lblSkippedLines->setVisible(!skipped.isEmpty());
+    reminder_->showCount(todayLines(ui->redDates->lines(), ui->redBirth->lines()).size(), skipped);
     if (remindAfterRead_) {
         remindAfterRead_ = false;
         remindOfToday();

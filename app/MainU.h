@@ -77,6 +77,9 @@ public:
     LinePane* redDates() const;
     LinePane* redBirth() const;
     QLabel* Panel1() const;
+    // Under the panes: the files whose lines the last re-read could not
+    // read, hidden when there were none.
+    QLabel* lblSkippedLines() const;
     QLabel* Label1() const;
     QSplitter* Splitter1() const;
     QMenu* PopupMenu1() const { return popupMenu_; }

@@ -4,6 +4,7 @@
 #include "app/PaneText.h"
 
 #include "platform/core/AppError.h"
+#include "platform/core/Plural.h"
 #include "platform/core/StoreLayout.h"
 #include "platform/qt/DesktopNotifier.h"
 #include "platform/qt/TrayIcon.h"
@@ -70,13 +71,17 @@ QString todayToolTip(qsizetype count)
 {
     if (count <= 0)
         return AppName;
-    const qsizetype lastTwo = count % 100;
-    const qsizetype last = count % 10;
     const char* word = "событий";
-    if (last == 1 && lastTwo != 11)
+    switch (pluralForm(count)) {
+    case PluralForm::One:
         word = "событие";
-    else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        break;
+    case PluralForm::Few:
         word = "события";
+        break;
+    case PluralForm::Many:
+        break;
+    }
     return QStringLiteral("%1 — сегодня %2 %3").arg(AppName).arg(count).arg(QString::fromUtf8(word));
 }
 
@@ -87,9 +92,16 @@ TodayReminder::TodayReminder(SettingsStore& store, TrayIcon& icon, QObject* pare
     connect(notifier_, &DesktopNotifier::clicked, this, &TodayReminder::clicked);
 }
 
-void TodayReminder::showCount(qsizetype count)
+QString iconToolTip(qsizetype count, const QStringList& skippedLines)
 {
-    icon_.setToolTip(todayToolTip(count));
+    QStringList tip{todayToolTip(count)};
+    tip.append(skippedLines);
+    return tip.join(QLatin1Char('\n'));
+}
+
+void TodayReminder::showCount(qsizetype count, const QStringList& skippedLines)
+{
+    icon_.setToolTip(iconToolTip(count, skippedLines));
 }
 
 void TodayReminder::remind(const QStringList& lines, std::chrono::year_month_day day)

@@ -1,7 +1,8 @@
 #pragma once
 // Today's lines of the two panes outside the window: once a day a desktop
 // notice with them (the tray icon's message where the desktop has no
-// notification service), and the count of them in the tray icon's tooltip.
+// notification service), and the count of them in the tray icon's tooltip,
+// with the files whose lines the re-read could not read.
 
 #include <QObject>
 #include <QString>
@@ -25,14 +26,18 @@ QStringList todayLines(const PaneText& dates, const PaneText& birth);
 QString todayNoticeBody(const QStringList& lines);
 // «Зорянка — сегодня N событие/события/событий»; «Зорянка» for none.
 QString todayToolTip(qsizetype count);
+// The icon's tooltip: todayToolTip, then each line of the notice of the
+// lines the re-read could not read.
+QString iconToolTip(qsizetype count, const QStringList& skippedLines);
 
 class TodayReminder : public QObject {
     Q_OBJECT
 public:
     TodayReminder(SettingsStore& store, TrayIcon& icon, QObject* parent);
 
-    // Puts the count of today's lines into the icon's tooltip.
-    void showCount(qsizetype count);
+    // Puts the count of today's lines and the notice of skipped lines into
+    // the icon's tooltip.
+    void showCount(qsizetype count, const QStringList& skippedLines);
     // Shows the notice of today's lines, unless there are none or the day
     // was reminded of already (the store's LastNotified, "dd.MM.yyyy").
     void remind(const QStringList& lines, std::chrono::year_month_day day);

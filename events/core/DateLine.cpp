@@ -24,8 +24,41 @@ unsigned weekdayOfAbbreviation(std::string_view twoBytes)
     return 0;
 }
 
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// "dd.MM" or "dd.MM.yyyy" with four digits of year, then a blank or the end.
+std::optional<DateLine> splitWithoutBlanks(std::string_view line)
+{
+    const auto dm = parseDayMonth(line.substr(0, 5));
+    if (!dm)
+        return std::nullopt;
+    DateLine out;
+    out.kind = DateLine::Kind::Fixed;
+    out.dayMonth = *dm;
+    std::size_t end = 5;
+    if (line.size() > 5 && line[5] == '.') {
+        if (line.size() < 10 || !isDigit(line[6]) || !isDigit(line[7]) || !isDigit(line[8]) || !isDigit(line[9]))
+            return std::nullopt;
+        out.year = (line[6] - '0') * 1000 + (line[7] - '0') * 100 + (line[8] - '0') * 10 + (line[9] - '0');
+        end = 10;
+    }
+    if (line.size() > end && line[end] != ' ')
+        return std::nullopt;
+    out.description = line.substr(end);
+    return out;
+}
+
+} // namespace
+
 std::optional<DateLine> splitDateLine(std::string_view line)
 {
+    if (beginsWithDigit(line))
+        return splitWithoutBlanks(line);
     DateLine out;
     if (!line.empty() && line[0] == ' ') {
         // FixedDate: the second byte is never examined; from the third on it

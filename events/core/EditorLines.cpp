@@ -140,9 +140,12 @@ DateEditorLine readDateLineForEditor(std::string_view line, int currentYear)
 {
     DateEditorLine out;
     const std::string_view rest = from(line, 2);
-    if (!line.empty() && line[0] == ' ') {
-        // After its two blanks a fixed date reads as a birthday line does.
-        BirthEditorLine fixed = readBirthLineForEditor(rest, currentYear);
+    if (beginsWithDigit(line) || (!line.empty() && line[0] == ' ')) {
+        // After its two blanks a fixed date reads as a birthday line does;
+        // one written without them, from the first byte on. "OK" writes it
+        // back with them.
+        const std::string_view date = beginsWithDigit(line) ? line : rest;
+        BirthEditorLine fixed = readBirthLineForEditor(date, currentYear);
         out.error = fixed.error;
         out.withYear = fixed.withYear;
         out.text = std::move(fixed.text);

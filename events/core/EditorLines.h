@@ -56,6 +56,7 @@ struct DateEditorLine {
     int month = -1;   // 0 January to 11 December
 };
 
+// A line begun by a digit is a fixed date written without its two blanks.
 DateEditorLine readDateLineForEditor(std::string_view line, int currentYear);
 
 // Two blanks, "dd.MM.yyyy" or "dd.MM", a blank, the description as one line.

@@ -20,6 +20,16 @@ bool isDayOfSomeYear(DayMonth dm)
     return year_month_day(year(2000), month(dm.month), day(dm.day)).ok();
 }
 
+// A day and month read, with the year when the line has one.
+std::optional<LineProblem> dateProblem(DayMonth dm, std::optional<std::int32_t> year)
+{
+    if (!isDayOfSomeYear(dm))
+        return LineProblem::NoDate;
+    if (year && dm.day == 29 && dm.month == 2 && !std::chrono::year(*year).is_leap())
+        return LineProblem::NoLeapDay;
+    return std::nullopt;
+}
+
 // The birthday layout: "dd.MM", then "." and a year, or anything else.
 std::optional<LineProblem> birthLayoutProblem(std::string_view line)
 {
@@ -34,11 +44,17 @@ std::optional<LineProblem> birthLayoutProblem(std::string_view line)
         if (!year)
             return LineProblem::YearNotNumber;
     }
-    if (!isDayOfSomeYear(*dm))
-        return LineProblem::NoDate;
-    if (year && dm->day == 29 && dm->month == 2 && !std::chrono::year(*year).is_leap())
-        return LineProblem::NoLeapDay;
-    return std::nullopt;
+    return dateProblem(*dm, year);
+}
+
+// A date-event line begun by a digit: a fixed date without its two blanks.
+std::optional<LineProblem> withoutBlanksProblem(std::string_view line)
+{
+    const auto split = splitDateLine(line);
+    if (!split)
+        return line.size() > 5 && line[5] == '.' && parseDayMonth(line.substr(0, 5)) ? LineProblem::YearNotNumber
+                                                                                       : LineProblem::NoDate;
+    return dateProblem(split->dayMonth, split->year);
 }
 
 // What keeps the scans' line reader from reading the line whole; checked
@@ -66,6 +82,8 @@ std::optional<LineProblem> lineProblem(std::string_view line, SortMode mode)
         return problem;
     if (mode == SortMode::Birthdays)
         return birthLayoutProblem(line);
+    if (beginsWithDigit(line))
+        return withoutBlanksProblem(line);
     if (line[0] == ' ')
         return line.size() < 8 ? std::optional(LineProblem::TooShort) : birthLayoutProblem(line.substr(2));
     if (line.size() < 7)

@@ -1,6 +1,7 @@
 #include "events/core/Phrases.h"
 
 #include "platform/core/Cp1251.h"
+#include "platform/core/Plural.h"
 
 #include <charconv>
 #include <string_view>
@@ -47,13 +48,14 @@ void appendNumber(std::string& out, std::int64_t n)
 const std::string& dayWord(std::int64_t days)
 {
     const Phrases& p = phrases();
-    if (days >= 5 && days <= 20)
-        return p.manyDays;
-    const std::int64_t last = (days < 0 ? -days : days) % 10;
-    if (last == 1)
+    switch (pluralForm(days)) {
+    case PluralForm::One:
         return p.day;
-    if (last >= 2 && last <= 4)
+    case PluralForm::Few:
         return p.fewDays;
+    case PluralForm::Many:
+        break;
+    }
     return p.manyDays;
 }
 

@@ -8,7 +8,7 @@
 namespace zor::events {
 
 // The word for days after "Через " N, blanks on both sides: " день ",
-// " дня " or " дней ", by the number from 5 to 20 and by its last digit above.
+// " дня " or " дней ", by the program's plural rule (platform/core/Plural.h).
 const std::string& dayWord(std::int64_t days);
 
 // Appends the phrase for an event days ahead (0 or more): "Сегодня ",

@@ -2,8 +2,10 @@
 #include "events/core/EventDates.h"
 #include "events/core/EventFileLimits.h"
 #include "events/core/EventOffer.h"
+#include "events/core/LineProblems.h"
 #include "events/core/LineReader.h"
 #include "events/core/Scans.h"
+#include "events/core/SkippedLines.h"
 
 #include "platform/core/Process.h"
 
@@ -20,16 +22,27 @@ void ScanBirth(std::chrono::year_month_day today, std::int32_t lookAheadDays, co
     EventFileReader reader{std::filesystem::path(path)};
     std::string line;
     std::vector<OfferedEvent> selected;
+    // Only a line the scan cannot read is looked at again, so a file that
+    // reads whole costs nothing more.
+    std::size_t skipped = 0;
+    const auto skip = [&line, &skipped] {
+        if (lineProblem(line, SortMode::Birthdays))
+            ++skipped;
+    };
     while (reader.next(line)) {
         if (noImen && isNameDayLine(line))
             continue;
         // A line that cannot be read is passed over; the lines after it still count.
         const auto split = splitBirthLine(line);
-        if (!split)
+        if (!split) {
+            skip();
             continue;
+        }
         const auto date = fixedEventDate(today, split->dayMonth);
-        if (!date)
+        if (!date) {
+            skip();
             continue;
+        }
         offerEvent(today, lookAheadDays, *date, split->text, split->year, selected);
     }
     if (reader.tooLarge()) {
@@ -37,6 +50,7 @@ void ScanBirth(std::chrono::year_month_day today, std::int32_t lookAheadDays, co
         return;
     }
     addOffered(selected);
+    noteSkippedLines(path, FileList::Birthdays, skipped);
 }
 
 } // namespace zor::events

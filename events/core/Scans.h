@@ -3,10 +3,10 @@
 // between today and today plus the look-ahead to AddStruct as a finished line.
 // A date already past this year is taken in the next one, and a date that the
 // year in which it would be taken does not have (29 February) in the next
-// year that has it. A file that cannot be read contributes nothing, a line
-// that cannot be read is passed over, and nothing is reported. A file over
-// the limits of EventFileLimits.h adds nothing and is noted there (once per
-// scan). Texts are Windows-1251 bytes.
+// year that has it. A file that cannot be read contributes nothing; a line
+// that cannot be read is passed over and counted (SkippedLines.h). A file
+// over the limits of EventFileLimits.h adds nothing and is noted there (once
+// per scan). Texts are Windows-1251 bytes.
 
 #include <chrono>
 #include <cstdint>

@@ -195,7 +195,7 @@ void TfmDatBirth::showLines()
         const auto& problem = problems[i];
         if (problem)
             ++unreadable_;
-        showLineProblem(*item, problem);
+        showLineProblem(*item, problem, mode);
         if (!problem && file_.encoding() == TextEncoding::Cp1251AfterBom && !isValidUtf8(lines[i])) {
             ++unreadable_;
             showNotUtf8(*item);

@@ -8,17 +8,32 @@
 
 namespace zor {
 
-QString lineProblemText(events::LineProblem problem)
+QString lineLayoutText(events::SortMode mode)
 {
+    if (mode == events::SortMode::Birthdays)
+        return QStringLiteral("Так пишется строка файла дней рождения:\n"
+                              "дата дд.ММ.гггг (день рождения) или дд.ММ (именины), пробел и имя,\n"
+                              "например «05.11.1975 Маши»");
+    return QStringLiteral("Так пишется строка файла дат:\n"
+                          "постоянная дата — два пробела (можно и без них), дд.ММ или дд.ММ.гггг,\n"
+                          "пробел и описание, например «08.03 Женский день»;\n"
+                          "переходящая — день недели (Пн, Вт, Ср, Чт, Пт, Сб, Вс), число, с которого\n"
+                          "начинается неделя (01, 08, 15, 22; последняя — 22, 24 или 25), точка,\n"
+                          "месяц ММ, пробел и описание, например «Вс08.08 День строителя»");
+}
+
+QString lineProblemText(events::LineProblem problem, events::SortMode mode)
+{
+    const QString layout = QStringLiteral(".\n") + lineLayoutText(mode);
     switch (problem) {
     case events::LineProblem::TooShort:
-        return QStringLiteral("Строка слишком короткая: в ней нет места для даты");
+        return QStringLiteral("Строка слишком короткая: в ней нет места для даты") + layout;
     case events::LineProblem::NoDate:
-        return QStringLiteral("В строке нет даты на своём месте (дд.ММ)");
+        return QStringLiteral("В строке нет даты на своём месте (дд.ММ)") + layout;
     case events::LineProblem::YearNotNumber:
-        return QStringLiteral("Год не является целым числом");
+        return QStringLiteral("Год не является целым числом") + layout;
     case events::LineProblem::UnknownWeekday:
-        return QStringLiteral("Неизвестный день недели: нужно Пн, Вт, Ср, Чт, Пт, Сб или Вс");
+        return QStringLiteral("В начале строки нет ни даты, ни дня недели (Пн, Вт, Ср, Чт, Пт, Сб или Вс)") + layout;
     case events::LineProblem::NoLeapDay:
         return QStringLiteral("29 февраля в году, в котором его нет: в списке событий строка стоит в ближайший "
                               "високосный год, а редактор её дату не откроет");
@@ -76,7 +91,7 @@ QString encodingStatus(TextEncoding encoding)
     return QStringLiteral("Кодировка: Windows-1251");
 }
 
-void showLineProblem(QListWidgetItem& item, std::optional<events::LineProblem> problem)
+void showLineProblem(QListWidgetItem& item, std::optional<events::LineProblem> problem, events::SortMode mode)
 {
     if (!problem)
         return;
@@ -97,7 +112,7 @@ void showLineProblem(QListWidgetItem& item, std::optional<events::LineProblem> p
     default:
         break;
     }
-    tellReason(item, tip.arg(lineProblemText(*problem)));
+    tellReason(item, tip.arg(lineProblemText(*problem, mode)));
 }
 
 QString unreadableLinesStatus(int count)

@@ -39,6 +39,14 @@ std::optional<QString> runFileDialog(QFileDialog& d, const FileDialogOptions& op
     return files.constFirst();
 }
 
+// The same face, style, size and effects, as the font dialog offers them.
+bool sameInTheDialog(const QFont& a, const QFont& b)
+{
+    return a.family() == b.family() && a.styleName() == b.styleName() && a.pointSizeF() == b.pointSizeF()
+           && a.weight() == b.weight() && a.style() == b.style() && a.underline() == b.underline()
+           && a.strikeOut() == b.strikeOut();
+}
+
 } // namespace
 
 QString QtDialogs::fontColorTitle()
@@ -79,9 +87,15 @@ std::optional<Dialogs::FontChoice> QtDialogs::chooseFont(QWidget* parent, const 
     // cancels the step; cancelling the colour dialog keeps the font just
     // confirmed and the colour as it was.
     QFontDialog fontDialog(initial, parent);
+    // The dialog may show a font of its own choosing for the one given: Qt
+    // 6.4 preselects an oblique face for a regular font, so «ОК» pressed on
+    // what it shows would make the font italic. A font the user did not
+    // change is given back exactly as it was.
+    const QFont shown = fontDialog.currentFont();
     if (fontDialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    FontChoice choice{fontDialog.selectedFont(), color};
+    const QFont selected = fontDialog.selectedFont();
+    FontChoice choice{sameInTheDialog(selected, shown) ? initial : selected, color};
     QColorDialog colorDialog(color, parent);
     colorDialog.setWindowTitle(fontColorTitle());
     if (colorDialog.exec() == QDialog::Accepted && colorDialog.selectedColor().isValid())

@@ -3,11 +3,13 @@
 #include "tests/support/MainWindowFixture.h"
 #include "platform/core/Cp1251.h"
 #include "platform/fakes/FakeDialogs.h"
+#include "platform/fakes/FakeTrayIcon.h"
 #include "settings/ui/PrefU.h"
 #include "tests/support/CurrentDir.h"
 #include "tests/support/TempDir.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -78,6 +80,43 @@ TEST_F(EventPanesTest, CtrlRListsUpcomingEventsInOrderAndColour)
         EXPECT_EQ(lines(w.redBirth()), birth) << "round " << round;
     }
     EXPECT_TRUE(recorded.shown.empty());
+}
+
+// The lines the scans could not read, up to a file's first empty line, are
+// told under the panes and in the icon's tooltip, one line per file; a file
+// read whole is not named, and nothing is told once the files are mended.
+TEST_F(EventPanesTest, SkippedLinesAreToldUnderThePanesAndInTheIconsTooltip)
+{
+    writeCp1251(appDir / "dates.txt", "  25.12 Рождество\r\n"
+                                      "21.12 День рождения Маши\r\n"
+                                      "32.01 Нет такого дня\r\n"
+                                      "Праздник 01.01\r\n"
+                                      "\r\n"
+                                      "32.01 Ниже пустой строки\r\n");
+    writeCp1251(appDir / "good.txt", "  26.12 a\r\n");
+    writeCp1251(appDir / "birth.txt", "21.12.1990 Ивана\r\n5.11 Пети\r\n");
+    store.putText(AppKey + "\\Dates", "item1", (appDir / "dates.txt").string());
+    store.putText(AppKey + "\\Dates", "item2", (appDir / "good.txt").string());
+    store.putText(AppKey + "\\Birthdays", "item1", "birth.txt");
+    TfmMain& w = make();
+    showActive();
+
+    const QString told = QStringLiteral("В файле «dates.txt» не прочитано строк: 2 — откройте его в «Разное → Даты»\n"
+                                        "В файле «birth.txt» не прочитано строк: 1 — откройте его в «Разное → Дни "
+                                        "рождения»");
+    EXPECT_EQ(w.lblSkippedLines()->text(), told);
+    EXPECT_TRUE(w.lblSkippedLines()->isVisible());
+    EXPECT_EQ(fakes::FakeTrayIcon::last->toolTip, QStringLiteral("Зорянка\n") + told);
+    EXPECT_EQ(lines(w.redDates()).at(0).text, QStringLiteral("Завтра  День рождения Маши"));
+    // Read by a screen reader and reached by Tab.
+    EXPECT_FALSE(w.lblSkippedLines()->accessibleName().isEmpty());
+    EXPECT_TRUE(w.lblSkippedLines()->focusPolicy() & Qt::TabFocus);
+
+    writeCp1251(appDir / "dates.txt", "  25.12 Рождество\r\n\r\n32.01 Ниже пустой строки\r\n");
+    writeCp1251(appDir / "birth.txt", "21.12.1990 Ивана\r\n");
+    QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_FALSE(w.lblSkippedLines()->isVisible());
+    EXPECT_EQ(fakes::FakeTrayIcon::last->toolTip, QStringLiteral("Зорянка"));
 }
 
 TEST_F(EventPanesTest, NameDaysLeaveTheBirthdayPaneWhenNoImenIsSet)

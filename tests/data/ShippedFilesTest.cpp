@@ -78,11 +78,11 @@ TEST(ShippedFiles, CollectionsFillSeveralScreens)
     }
 }
 
-TEST(HelpText, ThirtyLinesThatWindows1251Holds)
+TEST(HelpText, FortyTwoLinesThatWindows1251Holds)
 {
     const QString text = zor::text::helpText();
     const QStringList lines = text.split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 30);
+    ASSERT_EQ(lines.size(), 42);
     for (const QString& line : lines) {
         SCOPED_TRACE(line.toStdString());
         EXPECT_FALSE(line.trimmed().isEmpty());
@@ -91,11 +91,13 @@ TEST(HelpText, ThirtyLinesThatWindows1251Holds)
         EXPECT_LE(line.size(), 50);
         EXPECT_TRUE(zor::cp1251::fromUtf8(line.toStdString()).ok());
     }
-    // The file names the user looks for and their folder, the menu that edits them, and the
-    // project's own page in place of any address.
+    // The file names the user looks for and their folder, the menu that edits them, the
+    // layouts of their lines, and the project's own page in place of any address.
     for (const char* needle :
          {"«Dates.txt»", "«Birthdays.txt»", "~/.local/share/zoryanka", "«Разное»", "Зорянка", "репозитории",
-          "«Пропущенные будильники»", "«Настройках»", "UTF-8"})
+          "«Пропущенные будильники»", "«Настройках»", "UTF-8",
+          // how a line of each kind of event file is written
+          "два пробела", "дд.ММ.гггг", "Пн", "«Вс08.08", "«05.11.1975", "именины"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(needle))) << needle;
     EXPECT_FALSE(text.contains(QLatin1String("http")));
     EXPECT_FALSE(text.contains(QLatin1Char('@')));

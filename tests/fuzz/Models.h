@@ -223,7 +223,9 @@ inline std::optional<ModelBirth> modelBirthLine(std::string_view l)
 }
 
 // A date-event line: a blank first is a fixed date laid out as a birthday
-// line from byte 3; otherwise a weekday abbreviation, "dd.MM", a byte, the text.
+// line from byte 3; a digit first, a fixed date "dd.MM" or "dd.MM.yyyy" (four
+// digits), then a blank that starts the text, or nothing; otherwise a weekday
+// abbreviation, "dd.MM", a byte, the text.
 struct ModelDate {
     bool fixed = true;
     ModelDayMonth dm{};
@@ -239,6 +241,25 @@ inline std::optional<ModelDate> modelDateLine(std::string_view l)
         if (!b)
             return std::nullopt;
         return ModelDate{true, b->dm, b->year, 0, b->text};
+    }
+    if (!l.empty() && l[0] >= '0' && l[0] <= '9') {
+        const auto dm = modelDayMonth(l);
+        if (!dm)
+            return std::nullopt;
+        std::size_t at = 5;
+        std::optional<std::int32_t> year;
+        if (l.size() > 5 && l[5] == '.') {
+            std::int32_t y = 0;
+            for (at = 6; at < 10; ++at) {
+                if (at >= l.size() || l[at] < '0' || l[at] > '9')
+                    return std::nullopt;
+                y = y * 10 + (l[at] - '0');
+            }
+            year = y;
+        }
+        if (at < l.size() && l[at] != ' ')
+            return std::nullopt;
+        return ModelDate{true, *dm, year, 0, std::string(l.substr(at))};
     }
     if (l.size() < 7)
         return std::nullopt;

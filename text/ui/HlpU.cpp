@@ -16,7 +16,7 @@ TfmHelp* fmHelp = nullptr;
 TfmHelp::TfmHelp(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::TfmHelp>()), instance_(fmHelp, this)
 {
     ui->setupUi(this);
-    setFixedDialogFrame(*this, QSize(399, 445));
+    setFixedDialogFrame(*this, QSize(399, 605));
     centreOnDesktop(*this);
 
     // Every line of the text a paragraph of its own, centred.

@@ -79,6 +79,20 @@ TEST(DateEditorLines, FixedDatesBuildAndReadBack)
     ASSERT_EQ(leap.error, EditorReadError::None);
     EXPECT_EQ(buildFixedDateLine(*leap.date, false, leap.text), "  29.02 x");
     EXPECT_EQ(readDateLineForEditor("  05.1", 2026).error, EditorReadError::TooShort);
+
+    // Written by hand without the two blanks: opened as the fixed date it is,
+    // and written back with them.
+    const DateEditorLine hand = readDateLineForEditor(cp("05.01 День рождения Маши"), 2026);
+    ASSERT_EQ(hand.error, EditorReadError::None);
+    EXPECT_FALSE(hand.floating);
+    EXPECT_FALSE(hand.withYear);
+    EXPECT_EQ(hand.date, (EditorDate{2026, 1, 5}));
+    EXPECT_EQ(buildFixedDateLine(*hand.date, false, hand.text), cp("  05.01 День рождения Маши"));
+    const DateEditorLine handYear = readDateLineForEditor(cp("12.04.1961 Старт"), 2026);
+    EXPECT_TRUE(handYear.withYear);
+    EXPECT_EQ(handYear.date, (EditorDate{1961, 4, 12}));
+    EXPECT_EQ(utf8(handYear.text), "Старт");
+    EXPECT_EQ(readDateLineForEditor(cp("32.01 x"), 2026).error, EditorReadError::NotADate);
 }
 
 TEST(DateEditorLines, FloatingDateBuildsTheExactBytes)

@@ -1,8 +1,10 @@
 #pragma once
 // Test helpers of the event calendar: Windows-1251 from and to the tests'
 // UTF-8, a pane that records its lines, the list's entries, and a fixture
-// with a temporary folder that puts the current directory and the list back.
+// with a temporary folder that puts the current directory, the list and the
+// notes of skipped lines back.
 
+#include "events/core/SkippedLines.h"
 #include "events/core/structU.h"
 #include "platform/core/Cp1251.h"
 #include "platform/core/TextEncoding.h"
@@ -110,8 +112,16 @@ constexpr std::chrono::year_month_day ymd(int y, unsigned m, unsigned d)
 
 class EventFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override { takeEntries(); }
-    void TearDown() override { takeEntries(); }
+    void SetUp() override
+    {
+        takeEntries();
+        takeSkippedLines();
+    }
+    void TearDown() override
+    {
+        takeEntries();
+        takeSkippedLines();
+    }
 
     // Writes the bytes to a file in the temporary folder; its full path.
     std::string writeBytes(const std::filesystem::path& name, const std::string& bytes) const

@@ -48,6 +48,16 @@ TEST(LineProblems, NameWhyTheScanCannotReadALine)
         {D, "  29.02.1975 x", LineProblem::NoLeapDay},
         {D, "Xy08.08 x", LineProblem::UnknownWeekday},
         {D, "Вс32.08 x", LineProblem::NoDate},
+        {D, "05.01 День рождения Маши", std::nullopt}, // a fixed date without its two blanks
+        {D, "05.01.1990 Маши", std::nullopt},
+        {D, "05.01", std::nullopt},
+        {D, "05.01.1990", std::nullopt},
+        {D, "32.01 Маши", LineProblem::NoDate},
+        {D, "05.01Маши", LineProblem::NoDate},
+        {D, "5.01 Маши", LineProblem::NoDate},
+        {D, "2024 год", LineProblem::NoDate},
+        {D, "05.01.90 Маши", LineProblem::YearNotNumber},
+        {D, "29.02.1975 Маши", LineProblem::NoLeapDay},
         {B, "05.11 Ма\x1aши", LineProblem::EndOfContent},
         {B, "\x1a", LineProblem::EndOfContent},
         {D, "  29.02.1975 \x1a", LineProblem::EndOfContent}, // not merely a wrong date: it is cut
@@ -143,7 +153,8 @@ TEST_F(LineProblemsAgainstTheScans, AMarkedLineIsOneTheScansNeverList)
             for (const std::string& year : years) {
                 const std::string birth = cp(date + year + tail);
                 for (const auto& [line, mode] : {std::pair{birth, SortMode::Birthdays},
-                                                 std::pair{"  " + birth, SortMode::Dates}}) {
+                                                 std::pair{"  " + birth, SortMode::Dates},
+                                                 std::pair{birth, SortMode::Dates}}) {
                     SCOPED_TRACE(utf8(line));
                     expectAgreement(line, mode);
                 }
@@ -164,6 +175,7 @@ TEST_F(LineProblemsAgainstTheScans, EveryByteInEveryPositionIsMarkedAsTheScansRe
         {"05.11.1975 Маши", SortMode::Birthdays},  {"05.11 Маши", SortMode::Birthdays},
         {"29.02.1976 Оли", SortMode::Birthdays},   {"  12.04.1961 Старт", SortMode::Dates},
         {"  08.03 Праздник", SortMode::Dates},      {"Вс08.08 Праздник", SortMode::Dates},
+        {"08.03 Праздник", SortMode::Dates},        {"12.04.1961 Старт", SortMode::Dates},
     };
     for (const auto& [utf8Line, mode] : layouts) {
         const std::string base = cp(utf8Line);

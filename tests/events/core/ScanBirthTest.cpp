@@ -98,13 +98,14 @@ TEST_F(ScanBirthTest, SelectsAndWordsEachKindOfLine)
     }
 }
 
-TEST_F(ScanBirthTest, DayWordByTheLastDigit)
+TEST_F(ScanBirthTest, DayWordByTheProgramsPluralRule)
 {
     const struct {
         int days;
         const char* word;
     } cases[] = {{2, "дня"},   {4, "дня"},   {5, "дней"},   {11, "дней"},  {20, "дней"}, {21, "день"},
-                 {22, "дня"},  {25, "дней"}, {30, "дней"},  {111, "день"}, {112, "дня"}};
+                 {22, "дня"},  {25, "дней"}, {30, "дней"},  {101, "день"}, {111, "дней"},
+                 {112, "дней"}, {113, "дней"}, {114, "дней"}, {121, "день"}, {211, "дней"}, {212, "дней"}, {222, "дня"}};
     constexpr auto today = ymd(2004, 1, 1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.days);

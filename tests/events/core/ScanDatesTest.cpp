@@ -125,6 +125,41 @@ TEST_F(ScanDatesTest, SelectsAndWordsEachKindOfLine)
     }
 }
 
+// A line begun by a date, as a birthday file has it, is the fixed date it
+// plainly means, with or without a year and a description; a line begun by
+// digits that are no such date is passed over.
+TEST_F(ScanDatesTest, ALineBegunByADateIsAFixedDate)
+{
+    const struct {
+        const char* line;
+        std::vector<Entry> expected;
+    } rows[] = {
+        {"12.03 День рождения Маши", {{"Через 2 дня  День рождения Маши", 2}}},
+        {"12.03.1990 Юбилей", {{"Через 2 дня  Юбилей (14-я годовщина)", 2}}},
+        {"10.03 Сегодня", {{"Сегодня  Сегодня", 0}}},
+        {"12.03", {{"Через 2 дня ", 2}}},
+        {"12.03.1990", {{"Через 2 дня  (14-я годовщина)", 2}}},
+        {"12.03 ", {{"Через 2 дня  ", 2}}},
+        {"32.01 Нет такого дня", {}},
+        {"31.04", {}},
+        {"12.03Маши", {}},
+        {"12.03.90 Маши", {}},
+        {"12.03.19xx Маши", {}},
+        {"12.03.19901 Маши", {}},
+        {"1.03 Маши", {}},
+        {"2024 год", {}},
+        {"1", {}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.line);
+        ScanDates(Mar10, 20, writeText("dates.txt", std::string(r.line) + "\r\n  11.03 next\r\n"));
+        std::vector<Entry> expected = r.expected;
+        expected.insert(expected.begin() + (!expected.empty() && expected[0].daysLeft == 0 ? 1 : 0),
+                        Entry{"Завтра  next", 1});
+        EXPECT_EQ(takeEntries(), expected);
+    }
+}
+
 // A character that Windows-1251 lacks keeps its place in the pane's line,
 // and the date before it reads as in the Windows-1251 file.
 TEST_F(ScanDatesTest, ACharacterWindows1251LacksReachesThePaneInItsPlace)
@@ -144,13 +179,14 @@ TEST_F(ScanDatesTest, ACharacterWindows1251LacksReachesThePaneInItsPlace)
     }
 }
 
-TEST_F(ScanDatesTest, DayWordByTheLastDigit)
+TEST_F(ScanDatesTest, DayWordByTheProgramsPluralRule)
 {
     const struct {
         int days;
         const char* word;
     } cases[] = {{2, "дня"},   {4, "дня"},   {5, "дней"},   {11, "дней"},  {20, "дней"}, {21, "день"},
-                 {22, "дня"},  {25, "дней"}, {30, "дней"},  {111, "день"}, {112, "дня"}, {364, "дня"}};
+                 {22, "дня"},  {25, "дней"}, {30, "дней"},  {101, "день"}, {111, "дней"},
+                 {112, "дней"}, {113, "дней"}, {114, "дней"}, {121, "день"}, {211, "дней"}, {212, "дней"}, {222, "дня"}, {364, "дня"}};
     constexpr auto today = ymd(2004, 1, 1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.days);

@@ -193,6 +193,11 @@ TEST_F(EventListWindow, LinesTheScansCannotReadAreMarkedWithTheirReason)
     EXPECT_TRUE(tips["Маша 05.11"].contains("нет даты"));
     EXPECT_TRUE(tips["05.11.19 Маши"].contains("не является целым числом"));
     EXPECT_TRUE(tips["05.11"].startsWith("Эту строку программа не читает"));
+    // A line out of the layout says how the file's lines are written.
+    for (const char* line : {"05.11", "Маша 05.11", "05.11.19 Маши"})
+        EXPECT_TRUE(tips[line].contains(".\nТак пишется строка файла дней рождения:\nдата дд.ММ.гггг (день рождения) "
+                                        "или дд.ММ (именины)"))
+            << line;
     // The scans list it in the next leap year: only its date is wrong.
     EXPECT_TRUE(tips["29.02.1975 Пети"].startsWith("Ошибка в дате: 29 февраля"));
 
@@ -201,11 +206,24 @@ TEST_F(EventListWindow, LinesTheScansCannotReadAreMarkedWithTheirReason)
     EXPECT_EQ(readBytes(f), crlf({"Маша 05.11", "29.02 Оли", "29.02.1975 Пети", "05.11.19 Маши", "05.11.1975 Маши",
                                   "05.11"}));
 
-    const std::string d = writeLines("d.txt", {"Xy08.08 Праздник", "  08.03 Праздник"});
+    // A line begun by a date, as a birthday file has it, is a fixed date; one
+    // begun by digits that are no date is not.
+    const std::string d = writeLines("d.txt", {"Xy08.08 Праздник", "  08.03 Праздник", "05.01 День рождения Маши",
+                                               "12.04.1961 Старт", "32.01 Нет такого дня", "2024 год"});
     openList(d, true);
-    EXPECT_EQ(list.unreadableCount(), 1);
-    EXPECT_EQ(list.lstLines()->item(1)->text(), "Xy08.08 Праздник");
-    EXPECT_TRUE(list.lstLines()->item(1)->toolTip().contains("день недели"));
+    EXPECT_EQ(list.unreadableCount(), 3);
+    tips.clear();
+    for (int i = 0; i < list.lstLines()->count(); ++i)
+        tips[list.lstLines()->item(i)->text()] = list.lstLines()->item(i)->toolTip();
+    EXPECT_TRUE(tips["05.01 День рождения Маши"].isEmpty());
+    EXPECT_TRUE(tips["12.04.1961 Старт"].isEmpty());
+    EXPECT_TRUE(tips["Xy08.08 Праздник"].contains("ни даты, ни дня недели"));
+    EXPECT_TRUE(tips["32.01 Нет такого дня"].contains("нет даты"));
+    EXPECT_TRUE(tips["2024 год"].contains("нет даты"));
+    for (const char* line : {"Xy08.08 Праздник", "32.01 Нет такого дня", "2024 год"})
+        EXPECT_TRUE(tips[line].contains(".\nТак пишется строка файла дат:\nпостоянная дата — два пробела (можно и без "
+                                        "них), дд.ММ или дд.ММ.гггг"))
+            << line;
 }
 
 TEST_F(EventListWindow, AnEndOfContentByteMarksItsLineAndEveryLineBelow)

@@ -246,5 +246,51 @@ TEST(QtFontDialog, AsksForTheFontsColourRightAfterTheFont)
     }
 }
 
+// «ОК» pressed on what the dialog shows gives back the font as it was, even
+// where the dialog shows a style or a face of its own choosing for it (an
+// oblique face for a regular font); a change made in the dialog is taken.
+TEST(QtFontDialog, OkWithoutAChangeKeepsTheFontExactlyAsItWas)
+{
+    struct Case {
+        const char* family;
+        bool bold, italic;
+    };
+    const Case cases[] = {
+        {"DejaVu Sans", false, false}, {"DejaVu Sans", true, false}, {"DejaVu Sans", false, true},
+        {"DejaVu Sans", true, true},   {"DejaVu Serif", false, false}, {"DejaVu Serif", true, false},
+        {"Nimbus Sans", false, false}, {"Nimbus Sans", true, true},
+        {"MS Sans Serif", true, false}, // not installed: the dialog shows another face
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.family) + (c.bold ? " bold" : "") + (c.italic ? " italic" : ""));
+        QFont initial(QString::fromLatin1(c.family), 13);
+        initial.setBold(c.bold);
+        initial.setItalic(c.italic);
+        SeenDialogs seen;
+        const DialogRun::Step acceptAsShown = [](QWidget* w) {
+            auto* d = qobject_cast<QFontDialog*>(w);
+            if (d)
+                d->accept();
+            return d != nullptr;
+        };
+        DialogRun run({acceptAsShown, colorStep(seen, std::nullopt)});
+        const std::optional<Dialogs::FontChoice> choice = QtDialogs().chooseFont(nullptr, initial, Qt::black);
+        ASSERT_TRUE(choice.has_value());
+        EXPECT_EQ(choice->font.family(), initial.family());
+        EXPECT_EQ(choice->font.pointSize(), 13);
+        EXPECT_EQ(choice->font.bold(), c.bold);
+        EXPECT_EQ(choice->font.italic(), c.italic);
+    }
+
+    // A size changed in the dialog is taken, with the rest as shown.
+    QFont initial(QStringLiteral("DejaVu Sans"), 13);
+    SeenDialogs seen;
+    DialogRun run({fontStep(seen, true), colorStep(seen, std::nullopt)});
+    const std::optional<Dialogs::FontChoice> choice = QtDialogs().chooseFont(nullptr, initial, Qt::black);
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->font.pointSize(), 17);
+    EXPECT_TRUE(choice->font.italic());
+}
+
 } // namespace
 } // namespace zor

@@ -777,10 +777,12 @@ TEST_F(Help, F1TwiceGivesTheSameWindowWithTheFixedTextAndOkHidesIt)
     EXPECT_EQ(first->RichEdit1()->toPlainText(), shown);
 
     EXPECT_EQ(first->windowTitle(), u"Помощь"_s);
-    EXPECT_EQ(first->size(), QSize(399, 445));
+    EXPECT_EQ(first->size(), QSize(399, 605));
     EXPECT_EQ(first->minimumSize(), first->maximumSize());
     EXPECT_EQ(shown, text::helpText());
-    EXPECT_EQ(first->RichEdit1()->document()->blockCount(), 30);
+    EXPECT_EQ(first->RichEdit1()->document()->blockCount(), 42);
+    // Without a scroll bar every line has to fit.
+    EXPECT_LE(first->RichEdit1()->document()->size().height(), first->RichEdit1()->viewport()->height());
     for (QTextBlock b = first->RichEdit1()->document()->begin(); b.isValid(); b = b.next())
         EXPECT_EQ(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_TRUE(first->RichEdit1()->isReadOnly());
