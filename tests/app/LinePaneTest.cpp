@@ -152,7 +152,7 @@ TEST_F(LinePaneTest, LinesArePaintedInTheirColoursOnThePaneBackground)
     pane.append(text);
     const QImage image = pane.viewport()->grab().toImage();
 
-    EXPECT_EQ(image.pixelColor(image.width() - 2, image.height() - 2), QColor(255, 255, 200));
+    EXPECT_EQ(image.pixelColor(image.width() - Margin, image.height() - Margin), QColor(255, 255, 200));
     EXPECT_TRUE(shows(image, 0, Qt::red));
     EXPECT_FALSE(shows(image, 0, QColor(0, 0, 255)));
     EXPECT_TRUE(shows(image, 1, QColor(0, 0, 255)));
@@ -177,9 +177,15 @@ TEST_F(LinePaneTest, ALongLineWrapsAndTheScrollBarReachesTheLastLine)
 
     QScrollBar* bar = pane.verticalScrollBar();
     ASSERT_GT(bar->maximum(), 100);
-    bar->setValue(bar->maximum());
-    EXPECT_EQ(lastShownLine(pane), pane.lineCount() - 1);
-    EXPECT_EQ(pane.lineAt(QPoint(Margin, 1)), bar->maximum());
+    // The wrapped line's rows, found as it was laid out, join the range.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        bar->setValue(bar->maximum());
+        return lastShownLine(pane) == pane.lineCount() - 1;
+    }));
+    // At the end the last row sits at the bottom, no row later than needed.
+    const QRect lastChar = pane.characterRect(pane.characterCount() - 1);
+    EXPECT_LE(lastChar.bottom(), pane.viewport()->height());
+    EXPECT_GT(lastChar.bottom(), pane.viewport()->height() - 2 * lastChar.height());
     QTest::keyClick(&pane, Qt::Key_PageUp);
     EXPECT_LT(bar->value(), bar->maximum());
 
