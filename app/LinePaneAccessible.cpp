@@ -12,7 +12,7 @@ namespace {
 
 QString rgbText(const QColor& color)
 {
-    return QStringLiteral("%1,%2,%3").arg(color.red()).arg(color.green()).arg(color.blue());
+    return QStringLiteral("rgb(%1,%2,%3)").arg(color.red()).arg(color.green()).arg(color.blue());
 }
 
 QAccessibleInterface* linePaneInterface(const QString& className, QObject* object)
@@ -225,11 +225,12 @@ QString LinePaneAccessible::attributes(int offset, int* startOffset, int* endOff
     const auto [first, end] = p->lines().colorRun(line);
     *startOffset = p->lineStart(first);
     *endOffset = p->lineStart(end - 1) + p->lines().lineLength(end - 1) + (end < p->lineCount() ? 1 : 0);
+    // Named as Qt names a rich text's attributes; its bridge to the desktop's
+    // accessibility bus turns "color:rgb(r,g,b)" into fg-color "r,g,b".
     const QFont font = p->font();
-    return QStringLiteral("font-family:\"%1\";font-size:%2pt;font-weight:%3;fg-color:%4;bg-color:%5;")
+    return QStringLiteral("font-family:\"%1\";font-size:%2pt;color:%3;background-color:%4;")
         .arg(font.family())
         .arg(font.pointSizeF())
-        .arg(font.bold() ? QStringLiteral("bold") : QStringLiteral("normal"))
         .arg(rgbText(p->lineColor(line)))
         .arg(rgbText(p->palette().color(QPalette::Base)));
 }

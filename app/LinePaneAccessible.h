@@ -2,8 +2,9 @@
 // What a screen reader learns of a line pane: a read-only text of several
 // lines, its plain text by character offsets (lines joined by "\n"), the
 // text at an offset by character, word, row or line, each line's colour as
-// its fg-color attribute (so that today's red lines stand out), the caret
-// and the selection. The text is made from the pane's lines on each call.
+// its color attribute (fg-color on AT-SPI), so that today's red lines stand
+// out, the caret and the selection. The text is made from the pane's lines
+// on each call.
 
 #include <QAccessibleWidget>
 

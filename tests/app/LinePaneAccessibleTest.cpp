@@ -129,12 +129,12 @@ TEST_F(LinePaneAccessibleTest, TodaysRedLinesHaveTheirOwnColourAttribute)
     int start = -1;
     int end = -1;
     const QString red = text->attributes(3, &start, &end);
-    EXPECT_TRUE(red.contains(QStringLiteral("fg-color:255,0,0;"))) << red.toStdString();
+    EXPECT_TRUE(red.contains(QStringLiteral("color:rgb(255,0,0);"))) << red.toStdString();
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, Plain.indexOf(QStringLiteral("Завтра"))); // with the line's "\n"
 
     const QString normal = text->attributes(end, &start, &end);
-    EXPECT_TRUE(normal.contains(QStringLiteral("fg-color:0,0,0;"))) << normal.toStdString();
+    EXPECT_TRUE(normal.contains(QStringLiteral(";color:rgb(0,0,0);"))) << normal.toStdString();
     EXPECT_EQ(start, Plain.indexOf(QStringLiteral("Завтра")));
     EXPECT_EQ(end, Plain.size());
 }
