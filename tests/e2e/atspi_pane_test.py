@@ -80,6 +80,23 @@ def first_line(proc, what, timeout=10):
     return got.split(b"\n", 1)[0].decode().strip()
 
 
+def wait_for_name(address, name, timeout=10):
+    """Waits until the name has an owner on the bus: the accessibility
+    client library ends the process when it finds no accessibility bus."""
+    from gi.repository import Gio, GLib
+    flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
+    bus = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
+
+    def owned():
+        reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                              "NameHasOwner", GLib.Variant("(s)", (name,)), GLib.VariantType("(b)"),
+                              Gio.DBusCallFlags.NONE, 2000, None)
+        return reply.unpack()[0]
+
+    wait_for(f"{name} on the session bus", owned, timeout)
+    bus.close_sync(None)
+
+
 def find_named(root, name, depth=0):
     """The object of the tree named name, or None."""
     if root is None or depth > 12:
@@ -179,6 +196,7 @@ def main():
                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         env["DISPLAY"] = ":" + first_line(xvfb, "the virtual X server's display")
         start([launcher(), "--launch-immediately"], stderr=subprocess.DEVNULL)
+        wait_for_name(env["DBUS_SESSION_BUS_ADDRESS"], "org.a11y.Bus")
         window_env = dict(QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         env.update(window_env)
         start([args.pane_window])
