@@ -1,6 +1,7 @@
 #include "app/AppMain.h"
 
 #include "app/AppIcon.h"
+#include "app/LinePaneAccessible.h"
 #include "app/MainU.h"
 #include "app/ReadyMark.h"
 #include "app/StoreNotices.h"
@@ -86,6 +87,8 @@ int runApplication(int argc, char** argv)
     QApplication app(argc, argv);
     // Qt's standard buttons and dialogs in Russian, whatever the user's locale.
     installRussianQtTexts(app);
+    // The event panes read out as text, before any window is made.
+    installLinePaneAccessibility();
     // The title of the program everywhere; no display name is set, so that Qt
     // does not append it to every window's own caption.
     QApplication::setApplicationName(QStringLiteral("Зорянка"));

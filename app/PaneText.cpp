@@ -1,5 +1,6 @@
 #include "app/PaneText.h"
 
+#include "platform/core/Utf8Form.h"
 #include "platform/qt/Text.h"
 
 #include <algorithm>
@@ -52,6 +53,23 @@ QRgb PaneText::lineColor(int line) const
     const auto after = std::upper_bound(runs_.begin(), runs_.end(), static_cast<std::uint32_t>(line),
                                         [](std::uint32_t l, const Run& r) { return l < r.firstLine; });
     return std::prev(after)->color;
+}
+
+int PaneText::lineLength(int line) const
+{
+    // A byte is a character, but for a character the code page lacks, carried in several.
+    const std::string_view bytes = lineBytes(line);
+    if (!utf8form::carriesForeign(bytes))
+        return static_cast<int>(bytes.size());
+    return static_cast<int>(lineText(line).size());
+}
+
+std::pair<int, int> PaneText::colorRun(int line) const
+{
+    const auto after = std::upper_bound(runs_.begin(), runs_.end(), static_cast<std::uint32_t>(line),
+                                        [](std::uint32_t l, const Run& r) { return l < r.firstLine; });
+    const int end = after == runs_.end() ? lineCount() : static_cast<int>(after->firstLine);
+    return {static_cast<int>(std::prev(after)->firstLine), end};
 }
 
 QString PaneText::toPlainText() const

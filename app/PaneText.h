@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zor {
@@ -32,6 +33,10 @@ public:
     std::string_view lineBytes(int line) const;
     QString lineText(int line) const;
     QRgb lineColor(int line) const;
+    // How many characters (UTF-16 units) the line's text has, without making it.
+    int lineLength(int line) const;
+    // The lines [first, end) of the run of one colour that holds the line.
+    std::pair<int, int> colorRun(int line) const;
     // Every line, "\n" between them.
     QString toPlainText() const;
 

@@ -23,7 +23,8 @@ zor_program_packages=(
 # the tests start private buses, and a private sound server with a null sink
 # that they reach through the library's back end for it; the end-to-end tests a
 # virtual X server with a notification area, X tools and screenshots, and a
-# headless Wayland compositor with a bar's tray and its screenshots.
+# headless Wayland compositor with a bar's tray and its screenshots; the
+# screen reader test the desktop's accessibility bus and its Python client.
 zor_test_packages=(
   "${zor_program_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -32,6 +33,7 @@ zor_test_packages=(
   desktop-file-utils
   xvfb xauth trayer xdotool x11-utils imagemagick python3
   sway waybar grim dbus-bin
+  at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 # The fuzz targets' compiler and its libFuzzer (scripts/test-fuzz).

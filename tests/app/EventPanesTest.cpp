@@ -5,7 +5,9 @@
 #include "platform/fakes/FakeDialogs.h"
 #include "platform/fakes/FakeTrayIcon.h"
 #include "settings/ui/PrefU.h"
+#include "app/LinePaneAccessible.h"
 #include "tests/support/CurrentDir.h"
+#include "tests/support/KeyboardWalk.h"
 #include "tests/support/TempDir.h"
 
 #include <QAction>
@@ -214,6 +216,48 @@ TEST_F(EventPanesTest, ReReadLeavesBothPanesAtTheirFirstLine)
             EXPECT_TRUE(pane->lineText(0).startsWith(QStringLiteral("Сегодня")));
         }
     }
+}
+
+// The panes as a keyboard and a screen reader meet them in the window: Tab
+// reaches both and goes on, each is a text named for what it lists, and in a
+// pane the caret moves while Ctrl+A stays the window's «О Программе».
+TEST_F(EventPanesTest, ThePanesAreNamedTextsThatTabReachesAndLeaves)
+{
+    installLinePaneAccessibility();
+    writeCp1251(appDir / "dates.txt", "  20.12 Сегодняшнее\r\n  25.12 Рождество\r\n");
+    store.putText(AppKey + "\\Dates", "item1", (appDir / "dates.txt").string());
+    TfmMain& w = make();
+    showActive();
+
+    w.redDates()->setFocus();
+    const zor::testing::TabWalk walk = zor::testing::walkTab(&w);
+    EXPECT_TRUE(walk.stops.contains(w.redDates()));
+    EXPECT_TRUE(walk.stops.contains(w.redBirth()));
+    EXPECT_FALSE(walk.neededCtrlTab.contains(w.redDates()));
+    EXPECT_FALSE(walk.neededCtrlTab.contains(w.redBirth()));
+    EXPECT_NE(walk.stuckAt, w.redDates());
+    EXPECT_NE(walk.stuckAt, w.redBirth());
+    for (const QString& fault : zor::testing::silentControls(&w))
+        EXPECT_FALSE(fault.startsWith(QStringLiteral("red"))) << fault.toStdString();
+
+    const std::vector<std::pair<LinePane*, QString>> panes = {{w.redDates(), QStringLiteral("События")},
+                                                               {w.redBirth(), QStringLiteral("Дни рождения")}};
+    for (const auto& [pane, name] : panes) {
+        QAccessibleInterface* a11y = QAccessible::queryAccessibleInterface(pane);
+        ASSERT_NE(a11y, nullptr);
+        EXPECT_EQ(a11y->role(), QAccessible::EditableText);
+        EXPECT_EQ(a11y->text(QAccessible::Name), name);
+        ASSERT_NE(a11y->textInterface(), nullptr);
+        EXPECT_EQ(a11y->textInterface()->text(0, -1), pane->toPlainText());
+    }
+
+    w.redDates()->setFocus();
+    QTest::keyClick(w.redDates(), Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(w.redDates()->selectedText(), QStringLiteral("Сегодня  Сегодняшнее"));
+    QTest::keyClick(w.redDates(), Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(recorded.shown.size(), 1u);
+    EXPECT_EQ(recorded.shown[0].title, QStringLiteral("О Программе"));
+    EXPECT_EQ(w.redDates()->selectedText(), QStringLiteral("Сегодня  Сегодняшнее"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The event pane as the user meets it: lines in their colours on the pane's
-// background, wrapped at its width, scrolled a line at a time, selected with
-// the mouse and copied with Ctrl+C or the context menu's commands.
+// background, wrapped at its width, scrolled a row at a time, selected with
+// the mouse or the keyboard's caret and copied with Ctrl+C or the context
+// menu's commands.
 
 #include "app/LinePane.h"
 #include "platform/core/Cp1251.h"
@@ -10,6 +11,9 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMainWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -105,6 +109,103 @@ TEST_F(LinePaneTest, DraggingSelectsAndCtrlCCopiesWhatWasSelected)
     }
 }
 
+TEST_F(LinePaneTest, KeysMoveTheCaretShiftSelectsAndCtrlCCopies)
+{
+    pane.append(linesOf({{"Сегодня  Ёлка", Qt::red}, {"Завтра  Концерт", Qt::black}, {"Через 3 дня  Бал", Qt::black}}));
+    pane.setFocus();
+    using Keys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+    constexpr Qt::KeyboardModifiers None = Qt::NoModifier;
+    constexpr Qt::KeyboardModifiers Shift = Qt::ShiftModifier;
+    constexpr Qt::KeyboardModifiers CtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    struct Case {
+        const char* what;
+        Keys keys; // after Ctrl+Home
+        QString selected;
+    };
+    const std::vector<Case> cases = {
+        {"three characters", {{Qt::Key_Right, Shift}, {Qt::Key_Right, Shift}, {Qt::Key_Right, Shift}}, QStringLiteral("Сег")},
+        {"to the row's end", {{Qt::Key_End, Shift}}, QStringLiteral("Сегодня  Ёлка")},
+        {"a row down, then to its end", {{Qt::Key_Down, Shift}, {Qt::Key_End, Shift}},
+         QStringLiteral("Сегодня  Ёлка\nЗавтра  Концерт")},
+        {"over a line's end", {{Qt::Key_End, None}, {Qt::Key_Right, Shift}, {Qt::Key_Right, Shift}}, QStringLiteral("\nЗ")},
+        {"to the end", {{Qt::Key_End, CtrlShift}}, QStringLiteral("Сегодня  Ёлка\nЗавтра  Концерт\nЧерез 3 дня  Бал")},
+        {"the last word, backwards", {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Left, CtrlShift}}, QStringLiteral("Бал")},
+        {"the last row from its start",
+         {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Home, Shift}},
+         QStringLiteral("Через 3 дня  Бал")},
+        {"a page down reaches the last line", {{Qt::Key_PageDown, Shift}, {Qt::Key_End, Shift}},
+         QStringLiteral("Сегодня  Ёлка\nЗавтра  Концерт\nЧерез 3 дня  Бал")},
+        {"a move without Shift drops the selection", {{Qt::Key_Right, Shift}, {Qt::Key_Right, None}}, QString()},
+        {"up from the first row goes to the start", {{Qt::Key_Right, None}, {Qt::Key_Up, Shift}}, QStringLiteral("С")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTest::keyClick(&pane, Qt::Key_Home, Qt::ControlModifier);
+        ASSERT_EQ(pane.cursorPosition(), 0);
+        for (const auto& [key, modifiers] : c.keys)
+            QTest::keyClick(&pane, key, modifiers);
+        EXPECT_EQ(pane.selectedText(), c.selected);
+        QGuiApplication::clipboard()->setText(QStringLiteral("прежнее"));
+        QTest::keyClick(&pane, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.selected.isEmpty() ? QStringLiteral("прежнее") : c.selected);
+    }
+}
+
+TEST_F(LinePaneTest, TheCaretAndAFocusFrameShowOnlyWithTheFocus)
+{
+    QPalette palette = pane.palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Highlight, QColor(0, 0, 200));
+    pane.setPalette(palette);
+    // An empty first line: the caret is all there is on its row.
+    pane.setPlainText(QStringLiteral("\nЗавтра  Концерт"));
+    QWidget other;
+    other.show();
+    const QPoint caret(Margin, rowPoint(0).y());
+    const QPoint edge(0, pane.viewport()->height() / 2);
+    const auto darkAt = [](const QImage& image, QPoint p) { return QColor(image.pixel(p)).lightness() < 100; };
+
+    other.activateWindow();
+    other.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane.hasFocus(); }));
+    QImage image = pane.viewport()->grab().toImage();
+    EXPECT_FALSE(darkAt(image, caret));
+    EXPECT_EQ(QColor(image.pixel(edge)), QColor(Qt::white));
+
+    pane.activateWindow();
+    pane.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane.hasFocus(); }));
+    image = pane.viewport()->grab().toImage();
+    EXPECT_TRUE(darkAt(image, caret));
+    EXPECT_EQ(QColor(image.pixel(edge)), QColor(0, 0, 200));
+}
+
+TEST_F(LinePaneTest, TabComesInAndGoesOn)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("Перед"), &window);
+    auto* inWindow = new LinePane(&window);
+    auto* after = new QPushButton(QStringLiteral("После"), &window);
+    layout->addWidget(before);
+    layout->addWidget(inWindow);
+    layout->addWidget(after);
+    inWindow->append(linesOf({{"Завтра  Концерт", Qt::black}}));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), inWindow);
+    QTest::keyClick(inWindow, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), inWindow);
+    QTest::keyClick(inWindow, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+}
+
 TEST_F(LinePaneTest, CtrlASelectsAllUnlessTheWindowHasACommandOnIt)
 {
     pane.append(linesOf({{"Сегодня  Ёлка", Qt::red}, {"Завтра  Концерт", Qt::black}}));
@@ -152,7 +253,7 @@ TEST_F(LinePaneTest, LinesArePaintedInTheirColoursOnThePaneBackground)
     pane.append(text);
     const QImage image = pane.viewport()->grab().toImage();
 
-    EXPECT_EQ(image.pixelColor(image.width() - 2, image.height() - 2), QColor(255, 255, 200));
+    EXPECT_EQ(image.pixelColor(image.width() - Margin, image.height() - Margin), QColor(255, 255, 200));
     EXPECT_TRUE(shows(image, 0, Qt::red));
     EXPECT_FALSE(shows(image, 0, QColor(0, 0, 255)));
     EXPECT_TRUE(shows(image, 1, QColor(0, 0, 255)));
@@ -177,9 +278,15 @@ TEST_F(LinePaneTest, ALongLineWrapsAndTheScrollBarReachesTheLastLine)
 
     QScrollBar* bar = pane.verticalScrollBar();
     ASSERT_GT(bar->maximum(), 100);
-    bar->setValue(bar->maximum());
-    EXPECT_EQ(lastShownLine(pane), pane.lineCount() - 1);
-    EXPECT_EQ(pane.lineAt(QPoint(Margin, 1)), bar->maximum());
+    // The wrapped line's rows, found as it was laid out, join the range.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        bar->setValue(bar->maximum());
+        return lastShownLine(pane) == pane.lineCount() - 1;
+    }));
+    // At the end the last row sits at the bottom, no row later than needed.
+    const QRect lastChar = pane.characterRect(pane.characterCount() - 1);
+    EXPECT_LE(lastChar.bottom(), pane.viewport()->height());
+    EXPECT_GT(lastChar.bottom(), pane.viewport()->height() - 2 * lastChar.height());
     QTest::keyClick(&pane, Qt::Key_PageUp);
     EXPECT_LT(bar->value(), bar->maximum());
 
@@ -188,6 +295,62 @@ TEST_F(LinePaneTest, ALongLineWrapsAndTheScrollBarReachesTheLastLine)
     EXPECT_EQ(bar->value(), 0);
     EXPECT_EQ(pane.firstVisibleLine(), 0);
     EXPECT_TRUE(pane.selectedText().isEmpty());
+}
+
+// An entry of more rows than the pane shows: every row of it can be brought
+// into view, by the scroll bar, the wheel and the caret.
+TEST_F(LinePaneTest, EveryRowOfATallEntryInAShortPaneCanBeShown)
+{
+    const QString tall = QStringLiteral("Через 2 дня  ") + QStringLiteral("концерт ").repeated(30) + QStringLiteral("конец");
+    pane.setPlainText(tall + QStringLiteral("\nЗавтра  Бал"));
+    const int rowHeight = QFontMetrics(pane.font()).height();
+    pane.resize(300, pane.height() - pane.viewport()->height() + Margin + 4 * rowHeight + 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane.viewport()->height() < 5 * rowHeight; }));
+    const int rows = static_cast<int>(pane.rowStarts(0).size());
+    ASSERT_GE(rows, 6);
+    const int lastOfTall = static_cast<int>(tall.size()) - 1;
+    const auto shown = [&](int offset) {
+        const QRect box = pane.characterRect(offset);
+        return !box.isEmpty() && box.top() >= 0 && box.bottom() <= pane.viewport()->height();
+    };
+    ASSERT_FALSE(shown(lastOfTall));
+
+    // The scroll bar: a row a step, through the entry's rows.
+    QScrollBar* bar = pane.verticalScrollBar();
+    ASSERT_GE(bar->maximum(), rows - 4);
+    for (int value = 0; value < rows && value <= bar->maximum(); ++value) {
+        bar->setValue(value);
+        EXPECT_EQ(pane.firstVisibleLine(), 0);
+        EXPECT_EQ(pane.firstVisibleRow(), value);
+    }
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(shown(lastOfTall));
+    EXPECT_TRUE(shown(pane.characterCount() - 1));
+
+    // The wheel.
+    pane.showFirstLine();
+    ASSERT_FALSE(shown(lastOfTall));
+    const QPoint middle = pane.viewport()->rect().center();
+    for (int turn = 0; turn < 10 && !shown(lastOfTall); ++turn) {
+        QWheelEvent wheel(middle, pane.viewport()->mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pane.viewport(), &wheel);
+    }
+    EXPECT_TRUE(shown(lastOfTall));
+    EXPECT_EQ(pane.firstVisibleLine(), 0);
+
+    // The caret, a row at a time, keeps itself in view.
+    pane.showFirstLine();
+    pane.setFocus();
+    for (int row = 1; row < rows; ++row) {
+        QTest::keyClick(&pane, Qt::Key_Down);
+        EXPECT_TRUE(shown(pane.cursorPosition())) << "row " << row;
+    }
+    QTest::keyClick(&pane, Qt::Key_End);
+    EXPECT_EQ(pane.cursorPosition(), lastOfTall + 1);
+    EXPECT_TRUE(shown(lastOfTall));
+    QTest::keyClick(&pane, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(pane.firstVisibleRow(), 0);
 }
 
 TEST_F(LinePaneTest, PlainTextRoundTripsAndClearLeavesNothing)
