@@ -2,6 +2,7 @@
 
 #include "app/MainU.h"
 #include "platform/core/RegLayout.h"
+#include "platform/core/TextFile.h"
 #include "platform/qt/Boxes.h"
 
 #include <QApplication>
@@ -43,11 +44,20 @@ std::string storeNoticeText(const StoreNotice& notice)
         return "Файл настроек " + file +
                " не читается: это не текст. Программа работает с настройками по умолчанию; "
                "при первой записи настроек этот файл будет отложен в сторону с окончанием «.unreadable».";
+    case StoreNotice::Kind::FileTooDeep:
+        return "Файл настроек " + file + " не читается: в строке " + lineList(notice.lines) +
+               " ключ вложен глубже " + std::to_string(reglayout::MaxKeyDepth) +
+               " уровней. Программа работает с настройками по умолчанию; "
+               "при первой записи настроек этот файл будет отложен в сторону с окончанием «.unreadable».";
     case StoreNotice::Kind::FileUnopenable:
         return "Файл настроек " + file +
                " не открывается. Программа работает с настройками по умолчанию и не сможет их записать.";
+    case StoreNotice::Kind::FileTooLarge:
+        return "Файл настроек " + file + " слишком велик: он больше " + std::to_string(MaxReadBytes >> 20) +
+               " МБ, столько программа не читает. Программа работает с настройками по умолчанию "
+               "и не сможет их записать.";
     case StoreNotice::Kind::MovedAside:
-        return "Файл настроек " + file + " не читался (это не текст) и отложен как " + notice.keptPath +
+        return "Файл настроек " + file + " не читался и отложен как " + notice.keptPath +
                "; настройки записаны в новый файл.";
     }
     return {};

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace zor::events {
 
@@ -24,6 +27,46 @@ std::string listedPath(const StoredValue& v)
     return v.bytes && fileExists(std::filesystem::path(*v.bytes)) ? *v.bytes : v.data;
 }
 
+// The number of an entry's name "item<number>" (letter case ignored, as the
+// store compares names; no leading zero, counted from 1); nothing for any
+// other name.
+std::optional<std::uint64_t> itemNumber(const std::string& name)
+{
+    constexpr std::size_t MaxDigits = 18; // well inside 64 bits
+    if (name.size() <= 4 || name.size() > 4 + MaxDigits || name[4] == '0')
+        return std::nullopt;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (std::tolower(static_cast<unsigned char>(name[i])) != "item"[i])
+            return std::nullopt;
+    std::uint64_t n = 0;
+    for (std::size_t i = 4; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9')
+            return std::nullopt;
+        n = n * 10 + static_cast<std::uint64_t>(name[i] - '0');
+    }
+    return n;
+}
+
+// The key's value names in list order: the entries "item<number>" by their
+// numbers, in the places such entries take in stored order, so that an
+// export sorted by name (item1, item10, item2) reads as it was written; every
+// other name stays where the store has it.
+std::vector<std::string> listOrder(SettingsStore& store, const std::string& key)
+{
+    std::vector<std::string> names = store.valueNames(key);
+    std::vector<std::pair<std::uint64_t, std::string>> items;
+    std::vector<std::size_t> places;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (const std::optional<std::uint64_t> n = itemNumber(names[i])) {
+            items.emplace_back(*n, std::move(names[i]));
+            places.push_back(i);
+        }
+    std::sort(items.begin(), items.end());
+    for (std::size_t k = 0; k < items.size(); ++k)
+        names[places[k]] = std::move(items[k].second);
+    return names;
+}
+
 } // namespace
 
 std::vector<std::string> readFileList(SettingsStore& store, FileList list)
@@ -33,7 +76,7 @@ std::vector<std::string> readFileList(SettingsStore& store, FileList list)
     std::vector<std::string> paths;
     if (!store.openKey(key, false))
         return paths;
-    for (const std::string& name : store.valueNames(key))
+    for (const std::string& name : listOrder(store, key))
         if (const std::optional<StoredValue> v = settings::readTextStored(store, key, name))
             paths.push_back(listedPath(*v));
         else
@@ -48,7 +91,7 @@ StoredFileList readFileListPassingOver(SettingsStore& store, FileList list)
     StoredFileList out;
     if (!store.openKey(key, false))
         return out;
-    const std::vector<std::string> names = store.valueNames(key);
+    const std::vector<std::string> names = listOrder(store, key);
     out.storedCount = names.size();
     for (const std::string& name : names) {
         try {
@@ -86,11 +129,21 @@ void writeFileList(SettingsStore& store, FileList list, std::size_t storedCount,
         throw failedKey();
     // The removals and the writes as one change of the store, so that the
     // list is never left half written.
+    // Every entry the key holds now goes, whatever the gaps in its numbers,
+    // so that none is left beside the rewritten ones.
     StoreBatch batch;
     batch.createKey(key);
+    std::uint64_t highest = 0;
+    for (const std::string& name : store.valueNames(key))
+        if (const std::optional<std::uint64_t> n = itemNumber(name); n && !isKept(keep, name)) {
+            batch.deleteValue(key, name);
+            highest = std::max(highest, *n);
+        }
+    // And "item1" to "item<storedCount>" as read before: those up to the
+    // highest number the key holds were either removed above or are not there.
     for (std::size_t i = 1; i <= storedCount; ++i) {
         const std::string name = "item" + std::to_string(i);
-        if (!isKept(keep, name))
+        if (i > highest && !isKept(keep, name))
             batch.deleteValue(key, name);
     }
     std::size_t number = 0;

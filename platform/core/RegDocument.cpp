@@ -4,32 +4,28 @@
 #include "platform/core/Utf8.h"
 
 #include <iterator>
-#include <string_view>
+#include <utility>
 
 namespace zor {
 
 using reglayout::Kind;
 
-namespace {
+RegDocument::RegDocument() : root_(&keys_.emplace_back()) {}
 
-bool startsWith(std::string_view s, std::string_view prefix)
-{
-    return s.substr(0, prefix.size()) == prefix;
-}
-
-} // namespace
-
-RegDocument::RegDocument()
-{
-    make(std::string());
-}
-
-std::optional<RegDocument> RegDocument::fromBytes(const std::string& bytes)
+std::optional<RegDocument> RegDocument::fromBytes(const std::string& bytes, Refusal* refusal)
 {
     auto text = reglayout::asText(bytes);
-    if (!text)
+    if (!text) {
+        if (refusal)
+            *refusal = {Refusal::Kind::NotText, 0};
         return std::nullopt;
+    }
     reglayout::Parsed parsed = reglayout::parse(text->text, text->bom);
+    if (parsed.tooDeepLine) {
+        if (refusal)
+            *refusal = {Refusal::Kind::TooDeep, parsed.tooDeepLine};
+        return std::nullopt;
+    }
     std::optional<RegDocument> doc(std::in_place);
     doc->lines_ = std::move(parsed.lines);
     doc->form_ = std::move(parsed.form);
@@ -45,6 +41,8 @@ std::string RegDocument::belowRoot(const std::vector<std::string>& parts)
 
 bool RegDocument::writable(const std::vector<std::string>& parts)
 {
+    if (parts.size() > reglayout::MaxKeyDepth)
+        return false;
     for (const std::string& p : parts)
         if (!reglayout::fitsOnLine(p) || !utf8::valid(p))
             return false;
@@ -79,27 +77,50 @@ const RegDocument::Slot* RegDocument::KeyState::find(const std::string& name) co
     return it == byName.end() ? nullptr : &slots[it->second];
 }
 
-RegDocument::KeyState* RegDocument::find(const std::string& below)
+const RegDocument::KeyState* RegDocument::find(const std::vector<std::string>& parts) const
 {
-    const auto it = keys_.find(keypath::lower(below));
-    return it == keys_.end() ? nullptr : &it->second;
+    const KeyState* k = root_;
+    for (const std::string& part : parts) {
+        const auto it = k->children.find(keypath::lower(part));
+        if (it == k->children.end())
+            return nullptr;
+        k = it->second;
+    }
+    return k;
 }
 
-const RegDocument::KeyState* RegDocument::find(const std::string& below) const
+RegDocument::KeyState* RegDocument::find(const std::vector<std::string>& parts)
 {
-    const auto it = keys_.find(keypath::lower(below));
-    return it == keys_.end() ? nullptr : &it->second;
+    return const_cast<KeyState*>(std::as_const(*this).find(parts));
+}
+
+RegDocument::KeyState& RegDocument::child(KeyState& parent, const std::string& name)
+{
+    KeyState*& slot = parent.children[keypath::lower(name)];
+    if (!slot) {
+        slot = &keys_.emplace_back();
+        slot->spelling = name;
+    }
+    return *slot;
+}
+
+RegDocument::KeyState& RegDocument::make(const std::vector<std::string>& parts)
+{
+    KeyState* k = root_;
+    for (const std::string& part : parts)
+        k = &child(*k, part);
+    return *k;
 }
 
 bool RegDocument::hasKey(const std::string& below) const
 {
-    return find(below) != nullptr;
+    return find(keypath::split(below)) != nullptr;
 }
 
 std::vector<std::string> RegDocument::valueNames(const std::string& below) const
 {
     std::vector<std::string> names;
-    if (const KeyState* k = find(below))
+    if (const KeyState* k = find(keypath::split(below)))
         for (const Slot& s : k->slots)
             if (s.live)
                 names.push_back(s.name);
@@ -108,44 +129,31 @@ std::vector<std::string> RegDocument::valueNames(const std::string& below) const
 
 const StoredValue* RegDocument::value(const std::string& below, const std::string& name) const
 {
-    if (const KeyState* k = find(below))
+    if (const KeyState* k = find(keypath::split(below)))
         if (const Slot* s = k->find(name))
             return &s->def->data;
     return nullptr;
 }
 
-// The key with its missing parents; new components take the spelling of the
-// existing parents.
-RegDocument::KeyState& RegDocument::make(const std::string& below)
+// The removed keys stay in keys_, unreachable: the file's lines made each of
+// them, so they cost no more than the lines did.
+void RegDocument::removeTree(const std::vector<std::string>& parts)
 {
-    std::string low = keypath::lower(below);
-    if (const auto it = keys_.find(low); it != keys_.end())
-        return it->second;
-    const std::size_t sep = below.rfind('\\');
-    std::string spelling = sep == std::string::npos ? below : make(below.substr(0, sep)).spelling + below.substr(sep);
-    KeyState& k = keys_[std::move(low)];
-    k.spelling = std::move(spelling);
-    return k;
-}
-
-void RegDocument::removeTree(const std::string& below)
-{
-    const std::string low = keypath::lower(below);
-    if (low.empty()) {
+    if (parts.empty()) {
         keys_.clear();
-    } else {
-        const std::string under = low + '\\';
-        for (auto it = keys_.begin(); it != keys_.end();)
-            it = (it->first == low || startsWith(it->first, under)) ? keys_.erase(it) : std::next(it);
+        root_ = &keys_.emplace_back();
+        return;
     }
-    make(std::string()).spelling.clear();
+    const std::vector<std::string> above(parts.begin(), parts.end() - 1);
+    if (KeyState* parent = find(above))
+        parent->children.erase(keypath::lower(parts.back()));
 }
 
 void RegDocument::index()
 {
     keys_.clear();
+    root_ = &keys_.emplace_back();
     illegal_.clear();
-    make(std::string());
     KeyState* current = nullptr;
     bool sawSection = false;
     for (auto it = lines_.begin(); it != lines_.end(); ++it) {
@@ -159,7 +167,7 @@ void RegDocument::index()
             break;
         case Kind::Section:
             sawSection = true;
-            current = &make(e.key);
+            current = &make(keypath::split(e.key));
             current->hasSection = true;
             current->blockEnd = it;
             break;
@@ -169,7 +177,7 @@ void RegDocument::index()
             break;
         case Kind::KeyRemoval:
             sawSection = true;
-            removeTree(e.key);
+            removeTree(keypath::split(e.key));
             current = nullptr;
             break;
         case Kind::Value:
@@ -207,38 +215,38 @@ void RegDocument::index()
 // of them as a parse of the file would.
 RegDocument::LineIt RegDocument::placeFor(const std::vector<std::string>& parts)
 {
-    if (KeyState* k = find(belowRoot(parts)); k && k->hasSection)
+    if (KeyState* k = find(parts); k && k->hasSection)
         return k->blockEnd;
 
     using reglayout::lineOf;
     reglayout::Lines& list = lines_;
-    std::string spelled;
     LineIt section = list.end();
-    const auto addSection = [&](const std::string& spelling) {
+    const auto addSection = [&](KeyState& k, const std::string& spelling) {
         if (!list.empty() && !reglayout::isBlank(list.back()))
             list.push_back(lineOf(Kind::Kept, std::string()));
         list.push_back(lineOf(Kind::Section, reglayout::sectionLine(spelling)));
         section = std::prev(list.end());
         section->key = spelling;
-        KeyState& k = make(spelling);
         k.hasSection = true;
         k.blockEnd = section;
         list.push_back(lineOf(Kind::Kept, std::string()));
     };
+    KeyState* k = root_;
+    std::string spelled;
     for (std::size_t n = 0; n < parts.size(); ++n) {
-        const std::string prefix = spelled.empty() ? parts[n] : spelled + '\\' + parts[n];
-        const KeyState* k = find(prefix);
-        spelled = k ? k->spelling : prefix;
-        if (!k && n + 1 < parts.size())
-            addSection(spelled);
+        const bool existed = k->children.count(keypath::lower(parts[n])) > 0;
+        k = &child(*k, parts[n]);
+        spelled += (n ? "\\" : "") + k->spelling;
+        if (!existed && n + 1 < parts.size())
+            addSection(*k, spelled);
     }
-    addSection(spelled);
+    addSection(*k, spelled);
     return section;
 }
 
 bool RegDocument::createKey(const std::vector<std::string>& parts)
 {
-    if (parts.empty() || find(belowRoot(parts)))
+    if (parts.empty() || find(parts))
         return false;
     placeFor(parts);
     return true;
@@ -247,7 +255,7 @@ bool RegDocument::createKey(const std::vector<std::string>& parts)
 bool RegDocument::setText(const std::vector<std::string>& parts, const std::string& name, const std::string& text,
                           bool bytes)
 {
-    KeyState* key = find(belowRoot(parts));
+    KeyState* key = find(parts);
     if (Slot* s = key ? key->find(name) : nullptr) {
         reglayout::Line& e = *s->def;
         if (e.data.type == ValueType::Text && (bytes ? storedBytes(e.data) : e.data.data) == text)
@@ -258,7 +266,7 @@ bool RegDocument::setText(const std::vector<std::string>& parts, const std::stri
         return true;
     }
     const LineIt after = placeFor(parts);
-    KeyState& k = make(belowRoot(parts));
+    KeyState& k = make(parts);
     const LineIt line = lines_.insert(std::next(after), reglayout::valueLine(name, text, form_.eightBit));
     k.blockEnd = line;
     k.byName.emplace(keypath::lower(name), k.slots.size());
@@ -268,7 +276,7 @@ bool RegDocument::setText(const std::vector<std::string>& parts, const std::stri
 
 bool RegDocument::deleteValue(const std::vector<std::string>& parts, const std::string& name)
 {
-    KeyState* k = find(belowRoot(parts));
+    KeyState* k = find(parts);
     Slot* s = k ? k->find(name) : nullptr;
     if (!s)
         return false;

@@ -14,6 +14,7 @@
 #include "platform/core/SettingsStore.h"
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -32,12 +33,22 @@ public:
     RegDocument(RegDocument&&) = default;
     RegDocument& operator=(RegDocument&&) = default;
 
-    // The document of a file's bytes; nothing for bytes that are no text.
-    static std::optional<RegDocument> fromBytes(const std::string& bytes);
+    // Why a file's bytes give no document.
+    struct Refusal {
+        enum class Kind {
+            NotText, // not text of an accepted form
+            TooDeep, // a key nested deeper than reglayout::MaxKeyDepth
+        };
+        Kind kind = Kind::NotText;
+        std::size_t line = 0; // TooDeep: the line that names that key, from 1
+    };
+    // The document of a file's bytes; nothing, and why when refusal is given,
+    // for bytes that are no text or nest a key too deep.
+    static std::optional<RegDocument> fromBytes(const std::string& bytes, Refusal* refusal = nullptr);
 
     // The path below the root of a key path split into its components.
     static std::string belowRoot(const std::vector<std::string>& parts);
-    // Whether the layout can hold these key names.
+    // Whether the layout can hold these key names, and no deeper than a file may nest them.
     static bool writable(const std::vector<std::string>& parts);
     // Whether the layout can hold what the edit writes; nothing is looked up.
     static bool holdable(const StoreBatch::Edit& edit, const std::vector<std::string>& parts);
@@ -82,8 +93,12 @@ private:
         bool live = true;
     };
 
+    // One key of the tree the sections make. Keys are found by walking from
+    // the root one component at a time, so that each costs only its own name
+    // however deep it lies.
     struct KeyState {
-        std::string spelling;    // the path below the root, as first spelt
+        std::string spelling;    // its own component as first spelt; "" for the root
+        std::unordered_map<std::string, KeyState*> children; // by lower-case component
         bool hasSection = false; // a section of its own after its last removal
         LineIt blockEnd{};       // the last line of its last section's block, where a new value goes after
         std::vector<Slot> slots; // in the order the values were made
@@ -93,16 +108,19 @@ private:
         const Slot* find(const std::string& name) const;
     };
 
-    KeyState* find(const std::string& below);
-    const KeyState* find(const std::string& below) const;
-    KeyState& make(const std::string& below);
-    void removeTree(const std::string& below);
+    KeyState* find(const std::vector<std::string>& parts);
+    const KeyState* find(const std::vector<std::string>& parts) const;
+    // The key with its missing parents; new components keep the given spelling.
+    KeyState& make(const std::vector<std::string>& parts);
+    KeyState& child(KeyState& parent, const std::string& name);
+    void removeTree(const std::vector<std::string>& parts);
     void index();
     LineIt placeFor(const std::vector<std::string>& parts);
 
     reglayout::Lines lines_;
     reglayout::Form form_;
-    std::unordered_map<std::string, KeyState> keys_; // by lower-case path below the root
+    std::deque<KeyState> keys_; // every key made, removed ones too: a deque keeps their addresses
+    KeyState* root_ = nullptr;
     std::vector<std::pair<std::size_t, std::string>> illegal_;
 };
 

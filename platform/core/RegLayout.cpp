@@ -314,7 +314,8 @@ bool parseValue(const std::vector<std::string>& lines, std::size_t i, bool eight
     return raw && typedData(type, std::move(*raw), eightBit, e.data);
 }
 
-bool parseSection(const std::string& line, Line& e)
+// tooDeep: the key of our root has more than MaxKeyDepth components.
+bool parseSection(const std::string& line, Line& e, bool& tooDeep)
 {
     if (line.size() < 2 || line.back() != ']')
         return false;
@@ -326,7 +327,10 @@ bool parseSection(const std::string& line, Line& e)
     const std::string root = inner.substr(0, sep);
     if (keypath::sameName(root, Root)) {
         e.kind = removal ? Kind::KeyRemoval : Kind::Section;
-        const std::string path = keypath::normal(sep == std::string::npos ? std::string() : inner.substr(sep));
+        const std::vector<std::string> parts =
+            keypath::split(sep == std::string::npos ? std::string_view() : std::string_view(inner).substr(sep));
+        tooDeep = parts.size() > MaxKeyDepth;
+        const std::string path = keypath::join(parts);
         e.key = path.empty() ? path : path.substr(1);
         return true;
     }
@@ -364,8 +368,14 @@ Parsed parse(const std::string& text, bool bom)
         bool ok = true;
         if (t.empty() || t.front() == ';')
             e.kind = Kind::Kept;
-        else if (t.front() == '[')
-            ok = parseSection(t, e);
+        else if (t.front() == '[') {
+            bool tooDeep = false;
+            ok = parseSection(t, e, tooDeep);
+            if (tooDeep) {
+                doc.tooDeepLine = i + 1;
+                return doc;
+            }
+        }
         else if (t.front() == '"' || t.front() == '@')
             ok = parseValue(lines, i, doc.form.eightBit, e);
         else

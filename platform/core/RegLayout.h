@@ -30,6 +30,11 @@ inline const std::string HeaderText = "Windows Registry Editor Version 5.00";
 inline const std::string OldHeader = "REGEDIT4";
 inline const std::string Root = "HKEY_CURRENT_USER";
 
+// The deepest key a file may name, in components below the root: far beyond
+// any real settings, and low enough that a file of keys nested without end
+// is refused before it costs anything.
+inline constexpr std::size_t MaxKeyDepth = 512;
+
 enum class Kind {
     Kept,         // blank line or comment
     Header,       // the first line, "Windows Registry Editor Version 5.00" or "REGEDIT4"
@@ -66,6 +71,9 @@ struct Form {
 struct Parsed {
     Lines lines;
     Form form;
+    // The line, from 1, of the first key nested deeper than MaxKeyDepth; 0
+    // for none. The parse stops there: such a file is not read.
+    std::size_t tooDeepLine = 0;
 };
 
 // A file's bytes as text of one of the accepted forms: UTF-8 or 8-bit text,
@@ -79,7 +87,8 @@ std::optional<Text> asText(const std::string& bytes);
 
 // The lines of a file's text (UTF-8, or 8-bit text for a REGEDIT4 file). A
 // line that is not of the layout spoils only itself: it becomes Illegal and
-// the next one is read afresh.
+// the next one is read afresh. Time and memory grow with the text's length,
+// however deep or wide its keys.
 Parsed parse(const std::string& text, bool bom);
 
 // The file's bytes for these lines.

@@ -1,7 +1,8 @@
 #pragma once
 // What the settings store has to tell the user about its file: lines it did
-// not understand, a missing header, a file that is no text or cannot be
-// opened, and where such a file was kept aside. The store says what happened;
+// not understand, a missing header, a file that is no text, nests its keys
+// too deep, is too large or cannot be opened, and where such a file was kept
+// aside. The store says what happened;
 // the program words it (app/StoreNotices).
 
 #include <cstddef>
@@ -16,8 +17,10 @@ struct StoreNotice {
         LinesNotUnderstood, // lines: their numbers, in file order; each is read over and kept as it stands
         HeaderMissing,      // the header line is added at the next write
         FileNotText,        // read as empty; moved aside at the first write
+        FileTooDeep,        // lines: the line of a key nested deeper than reglayout::MaxKeyDepth; as FileNotText
         FileUnopenable,     // read as empty and never written
-        MovedAside,         // the file that was no text now is keptPath; the write went into a new file
+        FileTooLarge,       // longer than MaxReadBytes (platform/core/TextFile.h); as FileUnopenable
+        MovedAside,         // the file that was not read now is keptPath; the write went into a new file
     };
     Kind kind;
     std::string path;                // the settings file

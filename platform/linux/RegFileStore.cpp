@@ -72,8 +72,8 @@ std::string numbersKey(const std::vector<std::size_t>& numbers)
 enum class FileState {
     Missing,    // no file yet: an empty store
     Readable,   // text of an accepted form
-    NotText,    // read as empty; moved aside at the first write
-    Unopenable, // there but not to be read (a folder, no permission): read as empty, never written
+    NotText,    // no text, or keys nested too deep: read as empty; moved aside at the first write
+    Unopenable, // there but not to be read (a folder, no permission, too large): read as empty, never written
 };
 
 } // namespace
@@ -141,10 +141,15 @@ struct RegFileStore::Cache {
         // Only a plain file is opened, so that reading never waits on a pipe or a device.
         std::string bytes;
         FileIdentity read;
-        if (!readRegularFile(file, bytes, &read)) {
+        const ReadOutcome outcome = readRegularFileUpTo(file, bytes, MaxReadBytes, &read);
+        if (outcome != ReadOutcome::Read) {
             id = now;
             state = FileState::Unopenable;
-            tellUnopenable(file);
+            if (outcome == ReadOutcome::TooLarge)
+                notify("too large\n" + std::to_string(id.inode) + '\n' + std::to_string(id.modifiedNs),
+                       {StoreNotice::Kind::FileTooLarge, file.string(), {}, {}});
+            else
+                tellUnopenable(file);
             return;
         }
         id = read;
@@ -153,11 +158,15 @@ struct RegFileStore::Cache {
 
     void adopt(const fs::path& file, const std::string& bytes)
     {
-        std::optional<RegDocument> parsed = RegDocument::fromBytes(bytes);
+        RegDocument::Refusal refusal;
+        std::optional<RegDocument> parsed = RegDocument::fromBytes(bytes, &refusal);
         if (!parsed) {
             state = FileState::NotText;
-            notify("not text\n" + std::to_string(id.inode) + '\n' + std::to_string(id.modifiedNs),
-                   {StoreNotice::Kind::FileNotText, file.string(), {}, {}});
+            const std::string version = std::to_string(id.inode) + '\n' + std::to_string(id.modifiedNs);
+            if (refusal.kind == RegDocument::Refusal::Kind::TooDeep)
+                notify("too deep\n" + version, {StoreNotice::Kind::FileTooDeep, file.string(), {refusal.line}, {}});
+            else
+                notify("not text\n" + version, {StoreNotice::Kind::FileNotText, file.string(), {}, {}});
             return;
         }
         state = FileState::Readable;

@@ -11,9 +11,11 @@
 // The file is parsed once and parsed again only when it changed on disk.
 //
 // What the user should learn about the file is collected as notices, each
-// told once (platform/core/StoreNotice.h). A file that is no text reads as
-// empty and is moved aside as "<name>.unreadable" (numbered when that exists)
-// only at the first write.
+// told once (platform/core/StoreNotice.h). A file that is no text, or nests
+// a key deeper than reglayout::MaxKeyDepth, reads as empty and is moved aside
+// as "<name>.unreadable" (numbered when that exists) only at the first write.
+// One that cannot be opened, or is longer than MaxReadBytes, reads as empty
+// and is never written.
 
 #include "platform/core/NoticingStore.h"
 

@@ -3,13 +3,15 @@
 // one or a new one, of a key the file has or the program's own); then a
 // store that reads the file afresh finds that value with the text written and
 // every other value of every key exactly as before, in the same order. A
-// file that is no text is kept aside unchanged, and every line of a text file
-// other than those of the written value stays in the file, in order.
+// file that is no text, or names a key nested deeper than a file may nest
+// one, reads as empty and is kept aside unchanged, and every line of a text
+// file other than those of the written value stays in the file, in order.
 
 #include "FuzzSupport.h"
 
 #include "platform/core/Cp1251.h"
 #include "platform/core/KeyPath.h"
+#include "platform/core/RegLayout.h"
 #include "platform/core/StoreLayout.h"
 #include "platform/core/TextFile.h"
 #include "platform/core/Utf8.h"
@@ -102,6 +104,40 @@ std::set<std::string> keysNamed(std::string_view bytes)
     return keys;
 }
 
+// Whether a section line of the file names a key of the store's root deeper
+// than reglayout::MaxKeyDepth: each line cut at LF with one CR before it,
+// blanks and tabs around it dropped, as a parse reads it.
+bool namesKeyTooDeep(std::string_view bytes)
+{
+    std::string text;
+    if (bytes.substr(0, 2) == "\xFF\xFE") {
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+            text += bytes[i + 1] == 0 && static_cast<unsigned char>(bytes[i]) < 0x80 ? bytes[i] : '?';
+    } else {
+        text = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? bytes.substr(3) : bytes;
+    }
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view line = std::string_view(text).substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        const std::string t = trimmed(line);
+        if (t.size() < 2 || t.front() != '[' || t.back() != ']')
+            continue;
+        std::string_view inner = std::string_view(t).substr(1, t.size() - 2);
+        if (!inner.empty() && inner.front() == '-')
+            inner.remove_prefix(1);
+        const std::size_t sep = inner.find('\\');
+        if (sep != std::string_view::npos && keypath::sameName(inner.substr(0, sep), "HKEY_CURRENT_USER") &&
+            keypath::split(inner.substr(sep)).size() > reglayout::MaxKeyDepth)
+            return true;
+    }
+    return false;
+}
+
 Snapshot snapshot(RegFileStore& store, const std::set<std::string>& keys)
 {
     Snapshot s;
@@ -168,11 +204,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeBytes(file, bytes);
 
     const std::set<std::string> keys = keysNamed(bytes);
+    const bool tooDeep = namesKeyTooDeep(bytes);
     Snapshot before;
     {
         RegFileStore store(file);
         before = snapshot(store, keys);
     }
+    if (tooDeep)
+        for (const auto& [k, values] : before)
+            ZOR_CHECK(values.empty());
 
     // The key: one the file names, chosen by the input, or the program's own.
     std::vector<std::string> keyList(keys.begin(), keys.end());
@@ -207,9 +247,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             values.push_back({name, StoredValue{ValueType::Text, text, 0, 0}});
     }
     // A key or value the file names in bytes that are no UTF-8, or with a CR
-    // or NUL in the name (which a line cannot hold), is read but not written to.
+    // or NUL in the name (which a line cannot hold), or a key nested too deep,
+    // is read but not written to.
     const auto oneLine = [](const std::string& s) { return s.find_first_of(std::string("\r\n\0", 3)) == std::string::npos; };
-    if (!written && !key.empty() && isUtf8(key) && isUtf8(name) && oneLine(key) && oneLine(name)) {
+    const bool deepKey = keypath::split(key).size() > reglayout::MaxKeyDepth;
+    if (!written && !key.empty() && isUtf8(key) && isUtf8(name) && oneLine(key) && oneLine(name) && !deepKey) {
         std::fprintf(stderr, "write refused: [%s] %s\n", key.c_str(), name.c_str());
         ZOR_CHECK(false);
     }
@@ -226,11 +268,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The file's lines: kept in order but for the written value's own.
     const fs::path aside = dir / "settings.reg.unreadable";
+    ZOR_CHECK(!tooDeep || !written || fs::exists(aside, ec));
     if (fs::exists(aside, ec)) {
         std::string kept;
         ZOR_CHECK(readRegularFile(aside, kept) && kept == bytes);
-        // Only a NUL or UTF-16 that does not decode make a file no text.
-        ZOR_CHECK(bytes.find('\0') != std::string::npos || bytes.substr(0, 2) == "\xFF\xFE");
+        // Only a NUL, UTF-16 that does not decode or a key nested too deep make a file unreadable.
+        ZOR_CHECK(bytes.find('\0') != std::string::npos || bytes.substr(0, 2) == "\xFF\xFE" || tooDeep);
         return 0;
     }
     if (bytes.substr(0, 2) == "\xFF\xFE" || !written)

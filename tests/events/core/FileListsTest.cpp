@@ -139,3 +139,70 @@ TEST(FileListWrite, AValueOfAnotherTypeInTheMiddleLosesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// Lists come in the order of their numbers whatever the order of the store;
+// other names keep their stored places.
+TEST(FileLists, EntriesComeInTheOrderOfTheirNumbers)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> stored; // value names in stored order; each holds "/" + its name
+        std::vector<std::string> read;   // the names whose paths come back, in order
+    };
+    const Case cases[] = {
+        {"an export sorted by name",
+         {"item1", "item10", "item11", "item2", "item3", "item4", "item5", "item6", "item7", "item8", "item9"},
+         {"item1", "item2", "item3", "item4", "item5", "item6", "item7", "item8", "item9", "item10", "item11"}},
+        {"other names in their places", {"item3", "mine", "item1", "item2"}, {"item1", "mine", "item2", "item3"}},
+        {"letter case ignored, leading zeros not numbers",
+         {"ITEM2", "item02", "Item1", "item", "itemx"},
+         {"Item1", "item02", "ITEM2", "item", "itemx"}},
+        {"a gap and a number past 64 bits",
+         {"item99999999999999999999", "item7", "item3"},
+         {"item99999999999999999999", "item3", "item7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakes::MemoryStore store;
+        for (const std::string& name : c.stored)
+            store.putText(DatesKey, name, "/" + name);
+        std::vector<std::string> expected;
+        for (const std::string& name : c.read)
+            expected.push_back("/" + name);
+        EXPECT_EQ(events::readFileList(store, FileList::Dates), expected);
+        const events::StoredFileList shown = events::readFileListPassingOver(store, FileList::Dates);
+        EXPECT_EQ(shown.paths, expected);
+        EXPECT_EQ(shown.storedCount, c.stored.size());
+    }
+}
+
+// A rewrite removes every numbered entry, not only those up to the count
+// read, so a gap (as a hand removal leaves it) never doubles an entry, and
+// an export sorted by name is written back in the order of its numbers.
+TEST(FileListWrite, EveryNumberedEntryGoesWhateverTheGaps)
+{
+    fakes::MemoryStore store;
+    store.putText(DatesKey, "item1", "/a.txt");
+    store.putText(DatesKey, "item10", "/j.txt");
+    store.putText(DatesKey, "item3", "/c.txt");
+    store.put(DatesKey, "item7", {ValueType::WholeNumber, {}, 5});
+    store.putText(DatesKey, "Item40", "/far.txt");
+
+    const std::vector<std::string> paths{"/a.txt", "/c.txt", "/j.txt", "/far.txt"};
+    const Values written{{"item7", ""}, {"item1", "/a.txt"}, {"item2", "/c.txt"}, {"item3", "/j.txt"},
+                         {"item4", "/far.txt"}};
+    const events::StoredFileList shown = events::readFileListPassingOver(store, FileList::Dates);
+    EXPECT_EQ(shown.paths, paths);
+    events::writeFileList(store, FileList::Dates, shown.storedCount, shown.paths, shown.skipped);
+    EXPECT_EQ(textValues(store, DatesKey), written);
+
+    // Closing again without changes leaves the same list.
+    const events::StoredFileList again = events::readFileListPassingOver(store, FileList::Dates);
+    EXPECT_EQ(again.paths, paths);
+    events::writeFileList(store, FileList::Dates, again.storedCount, again.paths, again.skipped);
+    EXPECT_EQ(textValues(store, DatesKey), written);
+}
+
+} // namespace

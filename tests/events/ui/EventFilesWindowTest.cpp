@@ -125,8 +125,8 @@ TEST_F(EventFilesWindow, ClosingUnchangedRewritesTheSamePaths)
     store.putText(DatesKey, "item7", b);
     files->show();
     files->close();
-    // "other" is read as an entry but never removed; item7 is past StoredCount 2.
-    EXPECT_EQ(textValues(store, DatesKey), (Values{{"other", a}, {"item7", b}, {"item1", a}, {"item2", b}}));
+    // "other" is read as an entry but never removed; item7 goes although it is past StoredCount 2.
+    EXPECT_EQ(textValues(store, DatesKey), (Values{{"other", a}, {"item1", a}, {"item2", b}}));
 }
 
 TEST_F(EventFilesWindow, AValueOfAnotherTypeInTheMiddleLosesNothing)

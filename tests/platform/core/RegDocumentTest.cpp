@@ -1,8 +1,11 @@
 #include "platform/core/RegDocument.h"
 
 #include "platform/core/KeyPath.h"
+#include "platform/core/RegLayout.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 using namespace zor;
 using Strings = std::vector<std::string>;
@@ -76,4 +79,83 @@ TEST(RegDocument, BytesThatAreNoTextGiveNoDocument)
     EXPECT_FALSE(RegDocument::fromBytes(std::string("REGEDIT4\n\0", 10)));
     EXPECT_FALSE(RegDocument::fromBytes("\xFF\xFE" "A")); // UTF-16LE of an odd length
     EXPECT_TRUE(RegDocument::fromBytes(""));
+}
+
+namespace {
+
+std::string repeated(const std::string& piece, std::size_t times)
+{
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+std::string siblingKeys(std::size_t count)
+{
+    std::string out = "Windows Registry Editor Version 5.00\n";
+    for (std::size_t i = 0; i < count; ++i)
+        out += "[HKEY_CURRENT_USER\\S\\k" + std::to_string(i) + "]\n\"v\"=\"" + std::to_string(i) + "\"\n";
+    return out;
+}
+
+} // namespace
+
+// Files far deeper, wider or longer than any real one are read, or refused
+// at their first key nested too deep, in time that grows only with their
+// length: a parse that recursed or copied every parent's path would run out
+// of stack or take quadratic time on these.
+TEST(RegDocument, HugeFilesAreReadOrRefusedQuickly)
+{
+    const std::string header = "Windows Registry Editor Version 5.00\n";
+    const std::string longText = repeated("длинная строка ", 40'000);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::size_t tooDeepLine; // 0: read
+        std::string key;         // read: a key that is there
+        std::string name;
+        std::string data;
+    };
+    const std::string deepest = repeated("\\d", reglayout::MaxKeyDepth);
+    const Case cases[] = {
+        {"40000 nested keys on one line", header + "[HKEY_CURRENT_USER" + repeated("\\a", 40'000) + "]\n", 2, {}, {}, {}},
+        {"nested one key deeper on each line",
+         header + "; deep\n[HKEY_CURRENT_USER" + deepest + "]\n[-HKEY_CURRENT_USER" + deepest + "\\e]\n", 4, {}, {}, {}},
+        {"keys as deep as a file may go",
+         header + "[HKEY_CURRENT_USER" + deepest + "]\n\"v\"=\"bottom\"\n", 0, deepest.substr(1), "v", "bottom"},
+        {"100000 sibling keys", siblingKeys(100'000), 0, "s\\K99999", "V", "99999"},
+        {"a 600 KB quoted text", header + "[HKEY_CURRENT_USER\\L]\n\"t\"=\"" + longText + "\"\n", 0, "L", "t", longText},
+        {"a hex list over 50000 lines",
+         header + "[HKEY_CURRENT_USER\\L]\n\"h\"=hex(1):" + repeated("41,00,\\\n  ", 50'000) + "42,00,00,00\n", 0, "L",
+         "h", repeated("A", 50'000) + "B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto began = std::chrono::steady_clock::now();
+        RegDocument::Refusal refusal;
+        const std::optional<RegDocument> doc = RegDocument::fromBytes(c.bytes, &refusal);
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+        if (c.tooDeepLine) {
+            ASSERT_FALSE(doc);
+            EXPECT_EQ(refusal.kind, RegDocument::Refusal::Kind::TooDeep);
+            EXPECT_EQ(refusal.line, c.tooDeepLine);
+            continue;
+        }
+        ASSERT_TRUE(doc);
+        const StoredValue* v = doc->value(c.key, c.name);
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->data, c.data);
+    }
+}
+
+// A write never makes a key that the next read would refuse.
+TEST(RegDocument, KeyDeeperThanAFileMayNestIsNotWritable)
+{
+    Strings parts(reglayout::MaxKeyDepth, "k");
+    EXPECT_TRUE(RegDocument::writable(parts));
+    parts.push_back("k");
+    EXPECT_FALSE(RegDocument::writable(parts));
+    EXPECT_FALSE(RegDocument::holdable({StoreBatch::Op::SetText, keypath::join(parts), "v", "x"}, parts));
 }

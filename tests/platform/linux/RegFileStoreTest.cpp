@@ -459,6 +459,44 @@ TEST_F(RegFile, FileThatIsNoTextIsKeptAsideAtTheFirstWrite)
     EXPECT_EQ(store.valueNames(App), Strings{"days"});
 }
 
+// A key nested deeper than any file may nest one makes the file unreadable
+// as a whole, as one that is no text: read as empty, told with its line,
+// moved aside at the first write. A write never nests a key that deep.
+TEST_F(RegFile, FileNestingAKeyTooDeepIsKeptAsideAtTheFirstWrite)
+{
+    std::string deep = "[HKEY_CURRENT_USER";
+    for (int i = 0; i < 40'000; ++i)
+        deep += "\\a";
+    const std::string original = Head + AppSections + "\"days\"=\"7\"\n" + deep + "]\n";
+    writeFile(original);
+    const fs::path kept = file.string() + ".unreadable";
+
+    EXPECT_TRUE(store.valueNames(App).empty());
+    EXPECT_FALSE(store.value(App, "days"));
+    EXPECT_EQ(store.takeNotices(), (Notices{{StoreNotice::Kind::FileTooDeep, file.string(), {9}, {}}}));
+    EXPECT_FALSE(store.openKey("\\x" + deep.substr(18), true));
+    EXPECT_TRUE(store.takeNotices().empty());
+    EXPECT_EQ(text(), original);
+
+    ASSERT_TRUE(store.setText(App, "days", "9"));
+    EXPECT_EQ(test::readAll(kept), original);
+    EXPECT_EQ(text(), Head + AppSections + "\"days\"=\"9\"\n\n");
+    EXPECT_EQ(store.takeNotices(), (Notices{{StoreNotice::Kind::MovedAside, file.string(), {}, kept.string()}}));
+}
+
+// A file longer than a whole-file read takes in is told as too large, not
+// read, and never written over.
+TEST_F(RegFile, FileTooLargeIsToldAsSuchAndNeverWritten)
+{
+    writeFile(Head);
+    fs::resize_file(file, 100u << 20); // sparse: costs no disk
+    EXPECT_TRUE(store.valueNames(App).empty());
+    EXPECT_FALSE(store.setText(App, "days", "7"));
+    EXPECT_EQ(store.takeNotices(), (Notices{{StoreNotice::Kind::FileTooLarge, file.string(), {}, {}}}));
+    EXPECT_EQ(fs::file_size(file), 100u << 20);
+    EXPECT_EQ(test::listDir(file.parent_path()), Strings{"settings.reg"});
+}
+
 TEST_F(RegFile, ChangedFileIsReadAgain)
 {
     writeFile(Head + SectionA + "\"v\"=\"1\"\n");
