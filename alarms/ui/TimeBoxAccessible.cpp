@@ -30,7 +30,7 @@ QAccessibleInterface* timeBoxFactory(const QString& className, QObject* object)
     if (className != QLatin1String("QComboBox"))
         return nullptr;
     auto* box = qobject_cast<QComboBox*>(object);
-    return box && !box->accessibleName().isEmpty() ? new TimeBoxAccessible(box) : nullptr;
+    return box && box->property("timeBox").toBool() ? new TimeBoxAccessible(box) : nullptr;
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 
 namespace zor::alarms {
 
-// Installs, once, the interface of every combo box that has an accessible
-// name; call it before such a box is made.
+// Installs, once, the interface of the combo boxes whose property "timeBox"
+// is true (set in the form, so before the box can be asked for its interface).
 void installTimeBoxAccessible();
 
 } // namespace zor::alarms
