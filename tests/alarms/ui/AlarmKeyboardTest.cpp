@@ -105,6 +105,9 @@ TEST_F(AlarmKeyboard, TabWalksEachWindowInLayoutOrderAndEveryControlHasAName)
 {
     openList();
     expectWalkAndNames(fmBud, {"StringGrid1", "btnAdd", "btnEdt", "btnDel", "btnClose"});
+    // Shift+Tab leaves the grid too, backwards.
+    QTest::keyClick(fmBud->StringGrid1(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusIn(fmBud), fmBud->findChild<QPushButton*>(QStringLiteral("btnClose")));
 
     fmBud->findChild<QPushButton*>(QStringLiteral("btnAdd"))->click();
     // The fields that only a ticked box enables join the walk.
