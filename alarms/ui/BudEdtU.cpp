@@ -41,10 +41,10 @@ private:
     QStringList items_;
 };
 
-// A time box's text is chosen whole whenever the box gets the focus, by Tab,
-// by a click or at the editor's showing, so what is typed replaces it: the
-// text is always two digits, and the validator refuses a third.
-// The box holds the focus for its line edit.
+// A time box's text is chosen whole whenever the box (which holds the focus
+// for its line edit) gets the focus, by Tab, by a click or at the editor's
+// showing, so what is typed replaces it: the text is always two digits, and
+// the validator would refuse a third.
 class SelectOnFocus final : public QObject {
 public:
     explicit SelectOnFocus(QComboBox& box) : QObject(&box), box_(box) { box.installEventFilter(this); }

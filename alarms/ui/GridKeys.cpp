@@ -33,17 +33,6 @@ protected:
             return run(actions_.add);
         case Qt::Key_Delete:
             return run(actions_.remove);
-        case Qt::Key_Down:
-        case Qt::Key_Up:
-        case Qt::Key_Home:
-        case Qt::Key_PageDown:
-        case Qt::Key_PageUp:
-            // The grid would move from no row to none.
-            if (grid_.currentRow() >= 0 || grid_.rowCount() == 0)
-                return false;
-            grid_.setCurrentCell(0, 0);
-            grid_.selectRow(0);
-            return true;
         default:
             return false;
         }

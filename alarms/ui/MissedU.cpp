@@ -2,7 +2,6 @@
 
 #include "alarms/core/AlarmCells.h"
 #include "alarms/ui/AlarmGrid.h"
-#include "alarms/ui/GridKeys.h"
 #include "platform/qt/Handler.h"
 #include "platform/qt/WindowFrame.h"
 #include "ui_MissedU.h"
@@ -41,7 +40,6 @@ QTableWidget* TfmMissed::StringGrid1() const { return ui->StringGrid1; }
 void TfmMissed::FormCreate()
 {
     alarms::setUpAlarmGrid(*ui->StringGrid1, alarms::GridColumns::DatedTimes);
-    alarms::setUpGridKeys(*ui->StringGrid1);
 }
 
 void TfmMissed::showMissed(const std::vector<alarms::MissedAlarm>& missed)

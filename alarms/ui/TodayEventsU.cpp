@@ -5,7 +5,6 @@
 #include "alarms/ui/AlarmGrid.h"
 #include "platform/core/Clock.h"
 #include "platform/qt/WindowFrame.h"
-#include "alarms/ui/GridKeys.h"
 #include "ui_TodayEventsU.h"
 
 
@@ -33,7 +32,6 @@ int TfrmTodayEvents::RowCount() const { return ui->StringGrid1->rowCount() + 1; 
 void TfrmTodayEvents::FormCreate()
 {
     alarms::setUpAlarmGrid(*ui->StringGrid1);
-    alarms::setUpGridKeys(*ui->StringGrid1);
     ui->StringGrid1->setRowCount(1);
 }
 
