@@ -72,10 +72,13 @@ struct MenuRow {
     const char* title;
     const char* entries[6];
 };
+// Access letters are Russian and unlike within each menu, the icon's menu
+// included; none stands for the key of Alt+X (Ч on the Russian layout).
+// "?" has no letter to take: F1 opens the help.
 constexpr MenuRow Menus[] = {
-    {"menuRaznoe", "Разное", {"actProp", "actBirth", "actDates", "-", "actExit"}},
-    {"menuZapis", "Записная книжка", {"actBud", "actZametki", "N15"}},
-    {"menuPrikoly", "Приколы", {"actBibl", "actProgAfor", "actProgAnek", "actStudAnek", "actLetchAnek"}},
+    {"menuRaznoe", "&Разное", {"actProp", "actBirth", "actDates", "-", "actExit"}},
+    {"menuZapis", "&Записная книжка", {"actBud", "actZametki", "N15"}},
+    {"menuPrikoly", "&Приколы", {"actBibl", "actProgAfor", "actProgAnek", "actStudAnek", "actLetchAnek"}},
     {"menuHelp", "?", {"actAbout", "actHelp"}},
 };
 
@@ -607,7 +610,7 @@ void TfmMain::bringToFront(const QByteArray& activationToken)
 
 void TfmMain::updateShowCaption()
 {
-    ui->N14->setText(isVisible() ? QStringLiteral("Спрятать") : QStringLiteral("Показать"));
+    ui->N14->setText(isVisible() ? QStringLiteral("&Спрятать") : QStringLiteral("По&казать"));
 }
 
 void TfmMain::showEvent(QShowEvent* event)

@@ -37,6 +37,8 @@ void setUpAlarmGrid(QTableWidget& grid, GridColumns columns)
     grid.setSelectionBehavior(QAbstractItemView::SelectRows);
     grid.setSelectionMode(QAbstractItemView::SingleSelection);
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the window's next control; the arrows move in the grid.
+    grid.setTabKeyNavigation(false);
     grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid.horizontalHeader()->setHighlightSections(false);
     grid.verticalHeader()->hide();

@@ -14,7 +14,8 @@ enum class GridColumns {
     DatedTimes, // "Дата" first, and the alarm's time under "Время"
 };
 
-// The column titles, whole-row selection, resizable columns, no editing in place.
+// The column titles, whole-row selection, resizable columns, no editing in
+// place, and Tab that leaves the grid.
 void setUpAlarmGrid(QTableWidget& grid, GridColumns columns = GridColumns::Alarms);
 
 // The cells (UTF-8) into a table row's last five columns.

@@ -1,6 +1,7 @@
 #include "alarms/ui/BudEdtU.h"
 
 #include "alarms/ui/BudU.h"
+#include "alarms/ui/TimeBoxAccessible.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/Handler.h"
@@ -12,6 +13,7 @@
 #include <QShowEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QTimer>
 #include <QValidator>
 
 namespace zor {
@@ -39,6 +41,30 @@ private:
     QStringList items_;
 };
 
+// A time box's text is chosen whole whenever the box (which holds the focus
+// for its line edit) gets the focus, by Tab, by a click or at the editor's
+// showing, so what is typed replaces it: the text is always two digits, and
+// the validator would refuse a third.
+class SelectOnFocus final : public QObject {
+public:
+    explicit SelectOnFocus(QComboBox& box) : QObject(&box), box_(box) { box.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // After the event: a click places the cursor once the focus is in.
+        if (watched == &box_ && event->type() == QEvent::FocusIn)
+            QTimer::singleShot(0, &box_, [box = &box_] {
+                if (box->hasFocus())
+                    box->lineEdit()->selectAll();
+            });
+        return false;
+    }
+
+private:
+    QComboBox& box_;
+};
+
 void setUpTimeBox(QComboBox& box, int count)
 {
     QStringList items;
@@ -48,6 +74,7 @@ void setUpTimeBox(QComboBox& box, int count)
     box.setEditable(true);
     box.setInsertPolicy(QComboBox::NoInsert);
     box.lineEdit()->setValidator(new ItemValidator(items, &box));
+    new SelectOnFocus(box);
 }
 
 std::string text(const QLineEdit& edit) { return edit.text().toStdString(); }
@@ -57,6 +84,7 @@ std::string text(const QLineEdit& edit) { return edit.text().toStdString(); }
 TfmBudEdt::TfmBudEdt(TfmBud& list)
     : QDialog(&list), ui(std::make_unique<Ui::TfmBudEdt>()), list_(list), instance_(fmBudEdt, this)
 {
+    alarms::installTimeBoxAccessible();
     ui->setupUi(this);
     setFixedDialogFrame(*this, QSize(361, 321));
     centreOnDesktop(*this);
@@ -105,6 +133,9 @@ void TfmBudEdt::FormShow()
         setWindowTitle(QStringLiteral("Правка будильника"));
         setFields(alarms::editFromCells(list_.rowCells(TargetRow), fields()));
     }
+    // Each showing starts at the hour, whatever had the focus when it was last hidden.
+    ui->cbxHours->setFocus(Qt::OtherFocusReason);
+    ui->cbxHours->lineEdit()->selectAll();
 }
 
 alarms::AlarmEdit TfmBudEdt::fields() const
@@ -172,6 +203,12 @@ void TfmBudEdt::btnOkClick()
     if (edit.days.empty()) {
         boxes().message(this, QGuiApplication::applicationDisplayName(),
                         QStringLiteral("Не отмечен ни один день.\nОтметьте хотя бы один."));
+        return;
+    }
+    // A message to show needs its text; an alarm would otherwise show an empty box.
+    if (edit.message && ui->edtMsg->text().trimmed().isEmpty()) {
+        boxes().message(this, QGuiApplication::applicationDisplayName(), QStringLiteral("Введите текст сообщения."));
+        ui->edtMsg->setFocus(Qt::OtherFocusReason);
         return;
     }
     // Throws, with the editor left open, when a text cannot be stored.

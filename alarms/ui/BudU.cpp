@@ -3,6 +3,7 @@
 #include "alarms/ui/AlarmGrid.h"
 #include "alarms/core/AlarmFile.h"
 #include "alarms/ui/BudEdtU.h"
+#include "alarms/ui/GridKeys.h"
 #include "platform/core/AppError.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Handler.h"
@@ -59,8 +60,11 @@ TfmBud::TfmBud(const std::filesystem::path& appDir, QWidget* owner)
     connectHandler(ui->btnEdt, &QPushButton::clicked, this, &TfmBud::btnEdtClick);
     connectHandler(ui->btnDel, &QPushButton::clicked, this, &TfmBud::btnDelClick);
     connectHandler(ui->btnClose, &QPushButton::clicked, this, &TfmBud::btnCloseClick);
-    connect(ui->StringGrid1, &QTableWidget::cellDoubleClicked, this,
-            [this] { runHandler(this, [this] { if (ui->btnEdt->isEnabled()) btnEdtClick(); }); });
+    connect(ui->StringGrid1, &QTableWidget::cellDoubleClicked, this, [this] { pressIfEnabled(*ui->btnEdt); });
+    // The grid's keys do what its buttons do, and nothing while a button is disabled.
+    alarms::setUpGridKeys(*ui->StringGrid1, {[this] { pressIfEnabled(*ui->btnEdt); },
+                                             [this] { pressIfEnabled(*ui->btnAdd); },
+                                             [this] { pressIfEnabled(*ui->btnDel); }});
     FormCreate();
 }
 
@@ -87,6 +91,12 @@ alarms::AlarmCells TfmBud::rowCells(int row) const
     if (row >= 1 && row <= static_cast<int>(rows_.size()))
         return rows_[static_cast<std::size_t>(row - 1)].cells;
     return {};
+}
+
+void TfmBud::pressIfEnabled(QPushButton& button)
+{
+    if (button.isEnabled())
+        button.click();
 }
 
 void TfmBud::FormCreate()

@@ -24,6 +24,7 @@
 namespace Ui {
 class TfmBud;
 }
+class QPushButton;
 class QTableWidget;
 
 namespace zor {
@@ -78,6 +79,7 @@ protected:
 
 private:
     void FormCreate();
+    static void pressIfEnabled(QPushButton& button);
     void FormShow();
     // False when the user went back to the window from a failed save.
     bool FormClose();

@@ -1,6 +1,7 @@
 #include "settings/ui/SpinEdit.h"
 
 #include "platform/core/TextForms.h"
+#include "settings/ui/SpinEditAccessible.h"
 
 #include <QAbstractSpinBox>
 #include <QCoreApplication>
@@ -32,6 +33,7 @@ private:
 
 SpinEdit::SpinEdit(QWidget* parent) : QWidget(parent)
 {
+    installSpinEditAccessible();
     setFocusPolicy(Qt::WheelFocus);
 }
 

@@ -1,4 +1,5 @@
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/AccessLetters.h"
 #include "events/core/EventFileLimits.h"
 #include "events/ui/SearchU.h"
 #include "events/ui/SearchWindow.h"
@@ -37,11 +38,12 @@ using apptest::AppKey;
 using apptest::BirthKey;
 using apptest::DatesKey;
 
+// The entries as shown, without their access letters' marks.
 QStringList texts(const QMenu* menu)
 {
     QStringList out;
     for (const QAction* a : menu->actions())
-        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        out << (a->isSeparator() ? QStringLiteral("-") : zor::testing::shownCaption(a->text()));
     return out;
 }
 
@@ -79,7 +81,7 @@ TEST_F(MainWindowTest, StartsHiddenWithOnlyTheIconAndFreshPanes)
     ASSERT_NE(fakes::FakeTrayIcon::last, nullptr);
     EXPECT_TRUE(fakes::FakeTrayIcon::last->visible);
     EXPECT_EQ(fakes::FakeTrayIcon::last->menu, w.PopupMenu1());
-    EXPECT_EQ(w.action("N14")->text(), QStringLiteral("Показать"));
+    EXPECT_EQ(zor::testing::shownCaption(w.action("N14")->text()), QStringLiteral("Показать"));
     EXPECT_TRUE(w.redDates()->toPlainText().isEmpty());
     EXPECT_TRUE(w.redBirth()->toPlainText().isEmpty());
     EXPECT_EQ(w.Label1()->text(), QStringLiteral("Воскресенье"));
@@ -258,18 +260,18 @@ TEST_F(MainWindowTest, IconToggleShowsAndHidesAndTheCaptionTellsTheTruth)
     TfmMain& w = make();
     fakes::FakeTrayIcon::last->doubleClick();
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.action("N14")->text(), QStringLiteral("Спрятать"));
+    EXPECT_EQ(zor::testing::shownCaption(w.action("N14")->text()), QStringLiteral("Спрятать"));
 
     w.action("N14")->trigger();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(w.action("N14")->text(), QStringLiteral("Показать"));
+    EXPECT_EQ(zor::testing::shownCaption(w.action("N14")->text()), QStringLiteral("Показать"));
 
     w.action("N14")->trigger();
     EXPECT_TRUE(w.isVisible());
     // The close box hides the window; the caption follows.
     EXPECT_FALSE(w.close());
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(w.action("N14")->text(), QStringLiteral("Показать"));
+    EXPECT_EQ(zor::testing::shownCaption(w.action("N14")->text()), QStringLiteral("Показать"));
     fakes::FakeTrayIcon::last->doubleClick();
     EXPECT_TRUE(w.isVisible());
 }
@@ -299,7 +301,7 @@ TEST_F(MainWindowTest, ClickTogglesOnlyOnStatusNotifierPanelsAndADoubleClickTogg
             else
                 icon.doubleClick();
             seen.push_back(w.isVisible());
-            EXPECT_EQ(w.action("N14")->text(), w.isVisible() ? QStringLiteral("Спрятать") : QStringLiteral("Показать"));
+            EXPECT_EQ(zor::testing::shownCaption(w.action("N14")->text()), w.isVisible() ? QStringLiteral("Спрятать") : QStringLiteral("Показать"));
         }
         EXPECT_EQ(seen, c.visibleAfter) << c.gestures;
     }
@@ -340,7 +342,7 @@ TEST_F(MainWindowTest, ATrayThatComesWithinTheWaitGetsTheIconAndNoWindowShows)
     EXPECT_TRUE(icon.visible);
     EXPECT_EQ(icon.shows, showsBefore + 1);
     EXPECT_TRUE(w.hasTray());
-    EXPECT_EQ(w.action("N14")->text(), QStringLiteral("Показать"));
+    EXPECT_EQ(zor::testing::shownCaption(w.action("N14")->text()), QStringLiteral("Показать"));
 
     // A tray that is there at once: nothing to wait for.
     window.reset();
@@ -376,7 +378,7 @@ TEST_F(MainWindowTest, WithoutATrayTheWindowShowsAndHidesIntoALateOneUnlessTheUs
         } else {
             ASSERT_TRUE(QTest::qWaitFor([&] { return w.isVisible(); }, 2000));
             EXPECT_TRUE(w.shownForWantOfTray());
-            EXPECT_EQ(w.action("N14")->text(), QStringLiteral("Спрятать"));
+            EXPECT_EQ(zor::testing::shownCaption(w.action("N14")->text()), QStringLiteral("Спрятать"));
         }
         if (c.userOpensAfterTheFallback)
             w.bringToFront();
@@ -507,7 +509,7 @@ TEST_F(MainWindowTest, ActionsHaveTheirCaptionsCategoriesAndShortcuts)
     for (const Row& r : rows) {
         const QAction* a = w.action(r.name);
         ASSERT_NE(a, nullptr) << r.name;
-        EXPECT_EQ(a->text(), QString::fromUtf8(r.caption)) << r.name;
+        EXPECT_EQ(zor::testing::shownCaption(a->text()), QString::fromUtf8(r.caption)) << r.name;
         EXPECT_EQ(a->property("category").toString(), QString::fromUtf8(r.category)) << r.name;
         EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromUtf8(r.shortcut))) << r.name;
     }
@@ -539,7 +541,7 @@ TEST_F(MainWindowTest, MenusListTheirEntriesInOrder)
     const QString titles[] = {QStringLiteral("Разное"), QStringLiteral("Записная книжка"), QStringLiteral("Приколы"),
                               QStringLiteral("?")};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(bar[i]->text(), titles[i]);
+        EXPECT_EQ(zor::testing::shownCaption(bar[i]->text()), titles[i]);
         EXPECT_EQ(texts(bar[i]->menu()), expected[i]);
     }
     const QStringList popup = {QStringLiteral("Показать"), QStringLiteral("Настройки"), QStringLiteral("Дни рождения"),
@@ -547,6 +549,31 @@ TEST_F(MainWindowTest, MenusListTheirEntriesInOrder)
                                QStringLiteral("Помощь"), QStringLiteral("О Программе"), QStringLiteral("-"),
                                QStringLiteral("Выход")};
     EXPECT_EQ(texts(w.PopupMenu1()), popup);
+}
+
+TEST_F(MainWindowTest, EveryMenuEntryHasAnAccessLetterOfItsOwnThatLeavesTheShortcutsAlone)
+{
+    TfmMain& w = make();
+    w.show();
+    std::vector<std::pair<QString, QStringList>> menus{{QStringLiteral("menu bar"),
+                                                        zor::testing::entryCaptions(w.menuBar()->actions())}};
+    for (QAction* title : w.menuBar()->actions())
+        menus.emplace_back(title->text(), zor::testing::entryCaptions(title->menu()->actions()));
+    // The icon's menu with «Спрятать» and, once the window is hidden, with «Показать».
+    menus.emplace_back(QStringLiteral("icon, shown"), zor::testing::entryCaptions(w.PopupMenu1()->actions()));
+    w.hide();
+    menus.emplace_back(QStringLiteral("icon, hidden"), zor::testing::entryCaptions(w.PopupMenu1()->actions()));
+    EXPECT_NE(menus.back().second, menus[menus.size() - 2].second);
+    for (const auto& [menu, captions] : menus) {
+        SCOPED_TRACE(menu.toStdString());
+        EXPECT_EQ(zor::testing::accessLetterFaults(captions).join(u'\n').toStdString(), "");
+        for (const QString& caption : captions) {
+            // Alt+X is «Выход»; on the Russian layout its key types Ч.
+            EXPECT_NE(zor::testing::accessLetter(caption), QChar(u'ч')) << caption.toStdString();
+            EXPECT_NE(zor::testing::accessLetter(caption), QChar(u'x')) << caption.toStdString();
+        }
+    }
+    EXPECT_EQ(QKeySequence::mnemonic(w.menuBar()->actions().at(0)->text()), QKeySequence(Qt::ALT | QChar(u'Р').unicode()));
 }
 
 TEST_F(MainWindowTest, ShortcutsRunTheirCommands)
@@ -691,7 +718,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EndPath{"IconMenu",
                               [](TfmMain& w, EndSignals&) {
                                   for (QAction* a : w.PopupMenu1()->actions())
-                                      if (a->text() == QStringLiteral("Выход"))
+                                      if (a == w.action("actExit"))
                                           a->trigger();
                               }},
                       EndPath{"Sigterm", [](TfmMain&, EndSignals&) { ::raise(SIGTERM); }}),

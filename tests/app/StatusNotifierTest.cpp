@@ -4,6 +4,7 @@
 // platform has no tray at all). The bus and the X server are started by this
 // binary's main before the application; without Xvfb or dbus-daemon it skips.
 
+#include "tests/support/AccessLetters.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/PrivateSessionBus.h"
 
@@ -137,10 +138,10 @@ TEST_F(StatusNotifierTest, TheItemRegistersAndItsActivationTogglesTheWindowAndIt
     };
     activate();
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.isVisible(); }, 5000));
-    EXPECT_EQ(w.action("N14")->text(), QStringLiteral("Спрятать"));
+    EXPECT_EQ(zor::testing::shownCaption(w.action("N14")->text()), QStringLiteral("Спрятать"));
     activate();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 5000));
-    EXPECT_EQ(w.action("N14")->text(), QStringLiteral("Показать"));
+    EXPECT_EQ(zor::testing::shownCaption(w.action("N14")->text()), QStringLiteral("Показать"));
 
     // The item names its menu, and the menu is there under the menu interface.
     QDBusMessage get = QDBusMessage::createMethodCall(item, QStringLiteral("/StatusNotifierItem"),

@@ -5,6 +5,7 @@
 #include "app/TodayReminder.h"
 #include "platform/core/Cp1251.h"
 #include "platform/core/StoreLayout.h"
+#include "tests/support/AccessLetters.h"
 #include "tests/support/MainWindowFixture.h"
 
 #include <QAction>
@@ -181,7 +182,7 @@ TEST_F(TodayNoticeTest, ClickingTheNoticeShowsTheMainWindow)
     ASSERT_FALSE(w.isVisible());
     notifierFactory.last->click();
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.action("N14")->text(), QStringLiteral("Спрятать"));
+    EXPECT_EQ(zor::testing::shownCaption(w.action("N14")->text()), QStringLiteral("Спрятать"));
 }
 
 TEST_F(TodayNoticeTest, TheTooltipCountsTodaysLinesAfterEveryReRead)

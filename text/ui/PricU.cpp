@@ -35,6 +35,7 @@ void TfmPrik::openCollection(const TextCollection& collection)
     const std::string bytes = text::loadShownText(folder_, collection.file);
     text::setMemoBytes(*ui->Memo1, bytes);
     setWindowTitle(QString::fromUtf8(collection.caption));
+    ui->Memo1->setAccessibleName(windowTitle());
     show();
     raise();
     activateWindow();

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QShowEvent>
@@ -39,6 +40,8 @@ TfmZam::TfmZam(std::filesystem::path appDir, text::LookSource look, QWidget* own
 {
     ui->setupUi(this);
     ui->Memo1->clear();
+    // Tab is a character of the note; Ctrl+Tab leaves it, as it leaves any text box.
+    ui->Memo1->installEventFilter(this);
     resize(OuterSize);
     // A note that cannot be read is reported; the window is made all the same.
     runHandler(this, [this] { FormCreate(); });
@@ -138,6 +141,15 @@ bool TfmZam::placeByFrame()
 
 bool TfmZam::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui->Memo1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && (key->modifiers() & Qt::ControlModifier)) {
+            const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            focusNextPrevChild(!back);
+            return true;
+        }
+    }
     // By its first exposure the window manager has framed the window.
     if (awaitingFrame_ && watched == windowHandle() && event->type() == QEvent::Expose && placeByFrame()) {
         awaitingFrame_ = false;

@@ -535,9 +535,12 @@ TEST_F(AlarmWindows, TimeBoxesTakeOnlyTheirListedValues)
     EXPECT_EQ(hours->currentText(), QStringLiteral("07"));
     hours->lineEdit()->clear();
     QTest::keyClicks(hours->lineEdit(), QStringLiteral("24"));
+    EXPECT_EQ(hours->currentText(), QStringLiteral("20")) << "the 4 refused, the box's completion kept";
+    QTest::keyClick(hours->lineEdit(), Qt::Key_Backspace);
     EXPECT_EQ(hours->currentText(), QStringLiteral("2"));
     // A value left unfinished is refused by OK.
     editorControl<QListWidget>("chklstWeekdays")->item(0)->setCheckState(Qt::Checked);
+    editorControl<QLineEdit>("edtMsg")->setText(QStringLiteral("Подъём"));
     clickEditor("btnOk");
     EXPECT_THAT(boxes.shown.back().text.toStdString(), HasSubstr("«Час» принимает значения от 00 до 23"));
     EXPECT_TRUE(fmBudEdt->isVisible());

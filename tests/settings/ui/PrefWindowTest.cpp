@@ -8,8 +8,12 @@
 #include "platform/fakes/RecordingBoxes.h"
 #include "settings/ui/FontColor.h"
 #include "settings/ui/SpinEdit.h"
+#include "tests/support/AccessLetters.h"
+#include "tests/support/KeyboardWalk.h"
+#include "tests/support/QtPrint.h"
 
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -155,7 +159,7 @@ TEST_F(PrefWindow, ControlsCaptionsAndFrame)
         SCOPED_TRACE(c.name);
         auto* w = child<QWidget>(c.name);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->property("text").toString(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(testing::shownCaption(w->property("text").toString()), QString::fromUtf8(c.caption));
         if (auto* b = qobject_cast<QPushButton*>(w)) {
             EXPECT_FALSE(b->autoDefault());
             EXPECT_FALSE(b->isDefault());
@@ -179,21 +183,62 @@ TEST_F(PrefWindow, IsTheProgramsPreferencesWindowWhileItLives)
     EXPECT_EQ(fmPref, nullptr);
 }
 
-TEST_F(PrefWindow, TabGoesThroughTheControlsInTheirOrder)
+TEST_F(PrefWindow, TabGoesThroughTheControlsTopToBottomAndEachIsNamed)
 {
     ASSERT_TRUE(showPref());
-    const char* order[] = {"btnFont", "btnColor", "btnOk", "btnCancel", "btnApply",
-                           "cbxShowMissed", "cbxNotify", "cbxNoImen", "cbxNoClose", "cbxAutoRun", "SpinEdit1", "btnFont"};
+    const char* order[] = {"cbxAutoRun", "cbxNoClose", "cbxNoImen", "cbxNotify", "cbxShowMissed", "SpinEdit1",
+                           "btnFont", "btnColor", "btnOk", "btnCancel", "btnApply"};
     child<QWidget>(order[0])->setFocus(Qt::OtherFocusReason);
-    for (const char* name : order) {
-        SCOPED_TRACE(name);
-        QWidget* expected = child<QWidget>(name);
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
+    const testing::TabWalk walk = testing::walkTab(pref.get());
+    EXPECT_TRUE(walk.closed);
+    EXPECT_TRUE(walk.neededCtrlTab.isEmpty());
+    ASSERT_EQ(walk.stops.size(), std::size(order));
+    for (std::size_t i = 0; i < std::size(order); ++i) {
+        SCOPED_TRACE(order[i]);
+        QWidget* expected = child<QWidget>(order[i]);
         // The spin field hands its focus to its line edit.
-        EXPECT_TRUE(focus == expected || expected->isAncestorOf(focus)) << focus->objectName().toStdString();
-        QTest::keyClick(focus, Qt::Key_Tab);
+        EXPECT_TRUE(walk.stops[i] == expected || expected->isAncestorOf(walk.stops[i]))
+            << walk.stops[i]->objectName().toStdString();
     }
+    EXPECT_EQ(testing::silentControls(pref.get()), QStringList());
+    // Alt+S and Ctrl+Alt+R are the window's shortcuts: no letter stands for the same keys.
+    EXPECT_EQ(testing::accessLetterFaults(testing::controlCaptions(pref.get())), QStringList());
+    for (const QString& caption : testing::controlCaptions(pref.get()))
+        EXPECT_NE(testing::accessLetter(caption), QChar(u'ы')) << caption.toStdString();
+}
+
+TEST_F(PrefWindow, TheSpinFieldIsReadOutByItsLabelWithTheNumberItShows)
+{
+    store.putText(settings::AppKey, "days", "20");
+    pref->LoadFromRegistryExecute();
+    const auto expectRead = [](QObject* object, const QVariant& value) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(object);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), QAccessible::SpinBox);
+        EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Напоминать за"));
+        QAccessibleValueInterface* v = a->valueInterface();
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->currentValue(), value);
+        EXPECT_EQ(v->minimumValue().toLongLong(), -2147483648LL);
+        EXPECT_EQ(v->maximumValue().toLongLong(), 2147483647LL);
+    };
+    {
+        SCOPED_TRACE("before the spin box is made");
+        expectRead(spin(), 20);
+        EXPECT_TRUE(pref->findChildren<QLineEdit*>().isEmpty());
+    }
+    ASSERT_TRUE(showPref());
+    auto* box = spin()->findChild<QAbstractSpinBox*>();
+    ASSERT_NE(box, nullptr);
+    {
+        SCOPED_TRACE("the spin box");
+        expectRead(box, 20);
+        QTest::keyClick(box, Qt::Key_Up);
+        expectRead(box, 21);
+        spin()->setText(QStringLiteral("много"));
+        expectRead(box, QVariant());
+    }
+    EXPECT_EQ(child<QLabel>("Label1")->buddy(), spin());
 }
 
 TEST_F(PrefWindow, RegistryActionsAndTheirShortcuts)

@@ -7,6 +7,7 @@
 #include "platform/core/TextEncoding.h"
 #include "platform/fakes/FakeDialogs.h"
 #include "settings/ui/PrefU.h"
+#include "tests/support/AccessLetters.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/OddFiles.h"
 
@@ -703,7 +704,7 @@ TEST_F(Collections, EachOpensUnderItsCaptionInTheOneViewer)
         EXPECT_EQ(fmPrik, first);
         EXPECT_TRUE(fmPrik->isVisible());
         EXPECT_EQ(fmPrik->windowTitle(), QString::fromUtf8(c.caption));
-        EXPECT_EQ(fmPrik->windowTitle(), w.action(c.action)->text());
+        EXPECT_EQ(fmPrik->windowTitle(), testing::shownCaption(w.action(c.action)->text()));
         EXPECT_EQ(fmPrik->Memo1()->toPlainText(), u"Текст "_s + QString::fromLatin1(c.file) + u"\nвторая строка"_s);
     }
     EXPECT_EQ(fmPrik->parent(), &w);
@@ -787,8 +788,9 @@ TEST_F(Help, F1TwiceGivesTheSameWindowWithTheFixedTextAndOkHidesIt)
         EXPECT_EQ(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_TRUE(first->RichEdit1()->isReadOnly());
     EXPECT_EQ(first->RichEdit1()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(first->Button1()->text(), u"ОК"_s);
-    EXPECT_EQ(first->Button1()->text().at(0).unicode(), 0x041E); // Cyrillic letters
+    const QString ok = testing::shownCaption(first->Button1()->text());
+    EXPECT_EQ(ok, u"ОК"_s);
+    EXPECT_EQ(ok.at(0).unicode(), 0x041E); // Cyrillic letters
 
     QTest::mouseClick(first->Button1(), Qt::LeftButton);
     EXPECT_FALSE(first->isVisible());
