@@ -15,11 +15,13 @@
 
 namespace zor::testing {
 
-// The widget that has the keyboard focus in the window.
+// The widget that has the keyboard focus in the window, if any.
 inline QWidget* focusIn(QWidget* window)
 {
     QWidget* focus = window->focusWidget();
-    return focus ? focus : QApplication::focusWidget();
+    if (!focus)
+        focus = QApplication::focusWidget();
+    return focus && focus->window() == window ? focus : nullptr;
 }
 
 struct TabWalk {
