@@ -3,6 +3,7 @@
 // and every control it reaches has a name and a role that says what it is.
 
 #include "alarms/ui/BudU.h"
+#include "app/LinePaneAccessible.h"
 #include "alarms/ui/TodayEventsU.h"
 #include "events/ui/DatBirthFilesU.h"
 #include "events/ui/SearchWindow.h"
@@ -58,6 +59,8 @@ protected:
     TfmMain& started()
     {
         std::ofstream(appDir / "Birthdays.txt", std::ios::binary) << "05.11 x\r\n";
+        std::ofstream(appDir / "Bibl.txt", std::ios::binary) << "text\r\n";
+        installLinePaneAccessibility();
         TfmMain& w = make();
         showActive();
         return w;

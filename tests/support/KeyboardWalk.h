@@ -24,6 +24,8 @@ inline QWidget* focusIn(QWidget* window)
     return focus && focus->window() == window ? focus : nullptr;
 }
 
+inline QList<QWidget*> tabbableControls(QWidget* window);
+
 struct TabWalk {
     // The controls the focus reached, starting with the one it had.
     QList<QWidget*> stops;
@@ -55,7 +57,10 @@ inline TabWalk walkTab(QWidget* window, int limit = 100)
                 walk.neededCtrlTab << before;
         }
         if (after == before || !after) {
-            walk.stuckAt = before;
+            // A window of one control has nowhere else for the focus to go.
+            walk.closed = after == start && tabbableControls(window) == QList<QWidget*>{start};
+            if (!walk.closed)
+                walk.stuckAt = before;
             return walk;
         }
         if (after == start) {
