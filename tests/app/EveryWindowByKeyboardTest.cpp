@@ -4,7 +4,6 @@
 
 #include "alarms/ui/BudU.h"
 #include "app/LinePaneAccessible.h"
-#include "alarms/ui/TodayEventsU.h"
 #include "events/ui/DatBirthFilesU.h"
 #include "events/ui/SearchWindow.h"
 #include "settings/ui/PrefU.h"
@@ -116,8 +115,6 @@ TEST_F(EveryWindowByKeyboard, TheWindowsTheMainWindowOpensBeside)
     checkShown(fmHelp, "help");
     w.action("actBibl")->trigger();
     checkShown(fmPrik, "text collection");
-    w.action("N15")->trigger();
-    checkShown(frmTodayEvents, "today's alarms");
 }
 
 TEST_F(EveryWindowByKeyboard, TheModalWindows)
@@ -126,6 +123,7 @@ TEST_F(EveryWindowByKeyboard, TheModalWindows)
     checkModal([&] { w.action("actDates")->trigger(); }, "date-event files");
     checkModal([&] { w.action("actBirth")->trigger(); }, "birthday files");
     checkModal([] { events::ui::showSearchWindow(); }, "birthday search");
+    checkModal([&] { w.action("N15")->trigger(); }, "today's alarms");
 }
 
 } // namespace
