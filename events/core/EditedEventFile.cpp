@@ -194,8 +194,10 @@ EditedEventFile::Saved EditedEventFile::save()
     if (!whole_)
         throw AppError("Файл содержит нулевой байт и не будет изменён: " + path_.string());
     Saved result = Saved::Written;
+    // Looking is no change: a file the user did not change keeps its bytes,
+    // its line ends and its order, whatever the sort showed.
     const bool sameFile = identifyFile(path_) == identity_;
-    if (sameFile && !changed() && encoding_ == TextEncoding::Cp1251AfterBom)
+    if (sameFile && !changed())
         return Saved::Untouched;
     if (!sameFile) {
         const bool ownChanges = changed();

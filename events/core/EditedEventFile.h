@@ -7,16 +7,17 @@
 // lines: a changed line replaces the line it was, wherever that now stands,
 // and is added when that line is gone; a deleted line is removed if it is
 // still there; an added line is added.
+// A file is written only for a change of the user's: one merely looked at
+// (loaded, sorted, saved unchanged) keeps its bytes and its times.
 // A file's encoding is told at every read (platform/core/TextEncoding.h).
 // The lines of a UTF-8 file are held in their Windows-1251 form
 // (platform/core/Utf8Form.h) and written back in UTF-8, the mark kept, every
 // line followed by the line end the file used first (CR LF when it had none),
 // so an untouched line keeps its bytes. A Windows-1251 file is written as
 // before, every line followed by CR LF. A file with the mark whose rest is not
-// UTF-8 is read as Windows-1251 after the mark and never written unless the
-// user changed a line; then it is written in Windows-1251 after the mark
-// kept, with its own line end. A file cut at a NUL byte is told by the
-// bytes before it (it is never written).
+// UTF-8 is read as Windows-1251 after the mark and written in Windows-1251
+// after the mark kept, with its own line end. A file cut at a NUL byte is
+// told by the bytes before it (it is never written).
 
 #include "events/core/EventSort.h"
 #include "platform/core/TextEncoding.h"
@@ -63,7 +64,7 @@ public:
         Merged,  // the file had changed: the changes were applied to its new lines, which were written
         Taken,   // the file had changed and there was nothing of the user's to add: its new lines
                  // were taken as they are, nothing was written
-        Untouched // nothing of the user's in a file that is written only for a change: nothing was written
+        Untouched // nothing of the user's and the file as it was read: nothing was written
     };
     // Writes the lines, as the class comment says. A file cut at a NUL is
     // never written (AppError). Throws what the write throws.

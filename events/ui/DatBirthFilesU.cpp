@@ -106,8 +106,10 @@ void TfmDatBirthFiles::FormShow()
     events::StoredFileList stored = events::readFileListPassingOver(store_, list);
     StoredCount = static_cast<std::int32_t>(stored.storedCount);
     passedOver_ = std::move(stored.skipped);
+    // A file missing now (an unplugged stick, a share not mounted, a rename)
+    // keeps its row, marked: only the user takes a path off the list.
     for (const std::string& path : stored.paths)
-        if (fileExists(std::filesystem::path(path)))
+        if (!path.empty())
             appendFileRow(path);
     if (FileCount > 0)
         ui->strgrdFiles->setCurrentCell(0, 0);
@@ -129,6 +131,9 @@ namespace {
 // with replacement characters, and only the bytes still name its file.
 constexpr int PathBytesRole = Qt::UserRole;
 
+// What a missing file's path reads with, on screen and to a screen reader.
+const QString MissingMark = QStringLiteral(" — нет файла");
+
 std::string pathOf(const QTableWidgetItem* item)
 {
     if (!item)
@@ -145,12 +150,33 @@ void TfmDatBirthFiles::appendFileRow(const std::string& path)
     // The one empty row left by removing the last file is taken first.
     if (grid->rowCount() <= FileCount)
         grid->setRowCount(FileCount + 1);
-    const QString shown = fromUtf8(path);
-    grid->setItem(FileCount, 0, new QTableWidgetItem(fileNamePart(shown)));
-    auto* cell = new QTableWidgetItem(shown);
+    grid->setItem(FileCount, 0, new QTableWidgetItem(fileNamePart(fromUtf8(path))));
+    auto* cell = new QTableWidgetItem;
     cell->setData(PathBytesRole, QByteArray::fromStdString(path));
     grid->setItem(FileCount, 1, cell);
+    showPresence(FileCount);
     ++FileCount;
+}
+
+bool TfmDatBirthFiles::showPresence(int row)
+{
+    QTableWidgetItem* name = ui->strgrdFiles->item(row, 0);
+    QTableWidgetItem* cell = ui->strgrdFiles->item(row, 1);
+    if (!name || !cell)
+        return false;
+    const std::string path = pathOf(cell);
+    const bool present = fileExists(std::filesystem::path(path));
+    const QString shown = fromUtf8(path);
+    cell->setText(present ? shown : shown + MissingMark);
+    // What the eye gets from the greyed row, a screen reader gets in words.
+    // A present file's row has none of it: the grid's own look.
+    const auto missingOnly = [present](const QVariant& v) { return present ? QVariant() : v; };
+    for (QTableWidgetItem* item : {name, cell}) {
+        item->setData(Qt::AccessibleDescriptionRole, missingOnly(QStringLiteral("нет файла")));
+        item->setData(Qt::ForegroundRole, missingOnly(palette().brush(QPalette::Disabled, QPalette::Text)));
+        item->setData(Qt::ToolTipRole, missingOnly(QStringLiteral("Файл не найден: %1").arg(shown)));
+    }
+    return present;
 }
 
 std::vector<std::string> TfmDatBirthFiles::listedPaths() const
@@ -243,8 +269,18 @@ void TfmDatBirthFiles::strgrdFilesDblClick()
 {
     if (FileCount == 0)
         return;
-    setCurFile(pathOf(ui->strgrdFiles->item(currentFileRow(), 1)));
+    const int row = currentFileRow();
+    const std::string path = pathOf(ui->strgrdFiles->item(row, 1));
+    // Looked at again: the file may have come back, or gone, since the showing.
+    if (!showPresence(row)) {
+        showError(this, QStringLiteral("Файла «%1» нет: возможно, его носитель не подключён или файл переименован. "
+                                       "Строка остаётся в списке; убрать её можно кнопкой «Удалить файл»")
+                            .arg(fromUtf8(path)));
+        return;
+    }
+    setCurFile(path);
     windowOnDemand(fmDatBirth, *this).exec();
+    showPresence(row);
 }
 
 void TfmDatBirthFiles::btnCloseClick()

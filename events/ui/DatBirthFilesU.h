@@ -3,6 +3,8 @@
 // events or birthdays) in a grid, to add an existing file, create an empty
 // one, take one off the list, or open one in the event list window. The list
 // is read from the store at each showing and written back whole at closing.
+// A listed file that is missing keeps its row, marked «нет файла», until the
+// user removes it; opening it only says that it is missing.
 
 #include "platform/core/SettingsStore.h"
 #include "platform/qt/GlobalInstance.h"
@@ -81,6 +83,9 @@ protected:
 private:
     void FormCreate();
     void appendFileRow(const std::string& path);
+    // Marks the row as its file is now: present, or missing («нет файла» on
+    // the path, greyed, and told to a screen reader). True when present.
+    bool showPresence(int row);
     int currentFileRow() const;
     // The file dialogs' options: titled for the mode, opening in the folder
     // of the selected row's file, else in the user's folder.

@@ -254,10 +254,9 @@ void TfmDatBirth::saveOnce()
 
 bool TfmDatBirth::saveChanges(const QString& lost)
 {
-    if (!file_.changed()) {
-        rewriteSorted();
+    // Nothing of the user's: the file stays as it is, bytes and times.
+    if (!file_.changed())
         return true;
-    }
     SaveAttempt attempt;
     attempt.save = [this] { saveOnce(); };
     attempt.saveTo = [this](const std::filesystem::path& elsewhere) { writeFileAtomically(elsewhere, file_.bytes()); };
@@ -270,20 +269,6 @@ bool TfmDatBirth::saveChanges(const QString& lost)
         showLines();
     }
     return outcome != SaveOutcome::Cancelled;
-}
-
-void TfmDatBirth::rewriteSorted()
-{
-    // Nothing of the user's to write: the sorted lines go back only to the
-    // very file they came from, and a file that cannot take them stays as it
-    // was without a word.
-    if (!editable() || file_.pathNowNamesAnotherFile())
-        return;
-    try {
-        file_.save();
-        showLines();
-    } catch (const AppError&) {
-    }
 }
 
 bool TfmDatBirth::commitChange()

@@ -2,7 +2,8 @@
 // The event list window: every line of one event file, sorted in the order
 // of its kind, to add, change and delete lines through the two editors. The
 // file is loaded and sorted each time the window becomes active anew, and
-// written whole when a line is deleted, by an editor's "ОК" and at closing.
+// written whole, sorted, when a line is deleted, by an editor's "ОК" and at
+// closing after a change; a file only looked at is never written.
 // A file it cannot hold whole (a NUL byte in it) or may not write is shown
 // but never written; a file over the limits of EventFileLimits.h is not
 // opened at all; a file another program changed meanwhile gets the user's
@@ -100,11 +101,10 @@ private:
     bool editorOpen() const;
     void saveOnce();
     // Writes the user's changes, offering the ways out of a failed save (lost
-    // names what a way out loses); without changes, the sorted lines as
-    // rewriteSorted does. False when the user chose to go back.
+    // names what a way out loses); without changes, nothing. False when the
+    // user chose to go back.
     bool saveChanges(const QString& lost);
     bool saveAtClose();
-    void rewriteSorted();
     void releaseLines();
 
     std::unique_ptr<Ui::TfmDatBirth> ui;

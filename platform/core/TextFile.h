@@ -11,16 +11,21 @@
 
 namespace zor {
 
-// Which version of a file a path named: the file itself (device and inode)
-// and its length and time of last change. Two reads of the same unchanged
-// file give equal identities; a write by anyone, a replacement or a swapped
-// link gives another one. exists is false when the path named no regular file.
+// Which version of a file a path named: the file itself (device and inode),
+// its length, the time of its last change of content and that of its last
+// change of status. Two reads of the same unchanged file give equal
+// identities; a write by anyone, a replacement or a swapped link gives
+// another one. The status time counts because nobody can set it: an
+// in-place rewrite of the same length within one step of the content time,
+// or one whose content time was put back, still moves it.
+// exists is false when the path named no regular file.
 struct FileIdentity {
     bool exists = false;
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::uint64_t size = 0;
     std::int64_t modifiedNs = 0;
+    std::int64_t statusChangedNs = 0;
     bool operator==(const FileIdentity&) const = default;
 };
 

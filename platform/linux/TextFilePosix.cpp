@@ -27,6 +27,7 @@ FileIdentity identityOf(const struct stat& st)
     id.inode = static_cast<std::uint64_t>(st.st_ino);
     id.size = static_cast<std::uint64_t>(st.st_size);
     id.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    id.statusChangedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     return id;
 }
 
@@ -355,14 +356,19 @@ FileIdentity writeFileAtomically(const std::filesystem::path& path, const std::s
             return writeInPlace(target, bytes, fail);
         throw fail();
     }
-    struct stat written {};
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0 && ::fstat(fd, &written) == 0;
-    ok = (::close(fd) == 0) && ok;
     // The rename is the one step that makes the new content visible, whole.
-    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
+    // The file stays open through it: the rename moves its status time, and
+    // the identity returned is the one the path names afterwards.
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
+        dropTemp();
         throw fail();
     }
+    // The content is durable already (fsync), so the close can lose nothing.
+    struct stat written {};
+    const bool stated = ::fstat(fd, &written) == 0;
+    ::close(fd);
+    if (!stated)
+        throw fail();
     // Makes the rename itself durable; the content is already in place.
     const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {

@@ -3,6 +3,7 @@
 #include "platform/core/AppError.h"
 #include "platform/core/Cp1251.h"
 #include "platform/core/Utf8Form.h"
+#include "tests/support/FileTimes.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -98,8 +99,24 @@ TEST_F(EditedEventFileTest, WithoutOwnChangesANewerFileIsTakenNotWritten)
     EXPECT_EQ(test::readAll(file), theirs);
     EXPECT_EQ(edited.lines(), (Lines{cp("02.02 Пети"), cp("03.03 Вани")}));
     // From then on the newer file is the one the window holds.
+    EXPECT_EQ(edited.save(), EditedEventFile::Saved::Untouched);
+    EXPECT_EQ(test::readAll(file), theirs);
+    edited.put(-1, cp("04.04 Нины"));
     EXPECT_EQ(edited.save(), EditedEventFile::Saved::Written);
-    EXPECT_EQ(test::readAll(file), crlf({cp("02.02 Пети"), cp("03.03 Вани")}));
+    EXPECT_EQ(test::readAll(file), crlf({cp("02.02 Пети"), cp("03.03 Вани"), cp("04.04 Нины")}));
+}
+
+// Another program's rewrite that keeps the length and puts the content time
+// back is still seen: the user's change goes into its lines, not over them.
+TEST_F(EditedEventFileTest, ARewriteKeepingLengthAndTimeIsNoticed)
+{
+    write(crlf({cp("01.01 Оли"), cp("02.02 Пети")}));
+    edited.load(file, SortMode::Birthdays);
+    edited.put(-1, cp("03.03 Вани"));
+    ASSERT_TRUE(test::waitPastStatusTime(file));
+    test::rewriteKeepingTimes(file, crlf({cp("01.01 Оля"), cp("02.02 Пети")}));
+    EXPECT_EQ(edited.save(), EditedEventFile::Saved::Merged);
+    EXPECT_EQ(test::readAll(file), crlf({cp("01.01 Оля"), cp("02.02 Пети"), cp("03.03 Вани")}));
 }
 
 TEST_F(EditedEventFileTest, AFileWithANulIsReadToItAndNeverWritten)
@@ -190,9 +207,10 @@ TEST_F(EditedEventFileTest, AUtf8FileIsWrittenBackInUtf8ByteForByte)
         EXPECT_EQ(edited.lines()[0], cp("01.01 Оли ё"));
         EXPECT_EQ(edited.lines()[1], cp("02.02 Пети ") + "\n" + emoji);
 
-        // Unchanged: only sorted.
-        EXPECT_EQ(edited.save(), EditedEventFile::Saved::Written);
-        EXPECT_EQ(test::readAll(file), c.mark + "01.01 Оли ё" + e + "02.02 Пети " + emoji + e + "03.03 Вани" + e);
+        // Unchanged: only sorted on screen, the file as it was.
+        const std::string before = test::readAll(file);
+        EXPECT_EQ(edited.save(), EditedEventFile::Saved::Untouched);
+        EXPECT_EQ(test::readAll(file), before);
 
         edited.put(2, cp("03.03 Вани и ") + utf8form::fromUtf8(emoji));
         edited.put(-1, cp("04.04 Нины"));
@@ -203,8 +221,7 @@ TEST_F(EditedEventFileTest, AUtf8FileIsWrittenBackInUtf8ByteForByte)
 }
 
 // A file with the mark whose rest is no UTF-8 reads as Windows-1251 after
-// the mark, is never written for a mere sort, and keeps the mark when the
-// user's change is written.
+// the mark and keeps the mark when the user's change is written.
 TEST_F(EditedEventFileTest, AMarkBeforeWindows1251IsNeverRewrittenUnasked)
 {
     const std::string bytes = std::string(utf8Bom) + cp("02.02 Пети\n01.01 Оли\n");

@@ -262,12 +262,15 @@ TEST_F(DateEditor, ChangingLinesReadsThemBack)
     EXPECT_EQ(e.memEvent()->toPlainText(), "Праздник");
     e.btnCancel()->click();
 
+    // "ОК" on an untouched line reads it back byte for byte: no change, so
+    // the file is not written (not even sorted).
+    const std::string bytes = readBytes(f);
     change(0);
     EXPECT_EQ(e.cbxWeek()->currentText(), "4-я"); // February's last week is written as its fourth
     e.btnOk()->click();
     change(0);
     e.btnOk()->click();
-    EXPECT_EQ(readBytes(f), crlf({"Чт22.02 Февраль", "  12.04.1961 Старт", "Вс08.08 Праздник"}));
+    EXPECT_EQ(readBytes(f), bytes);
 }
 
 TEST_F(DateEditor, LeapDayWithoutYearIsWrittenBackUnchanged)

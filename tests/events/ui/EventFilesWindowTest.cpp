@@ -5,6 +5,7 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ModalDriver.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QHeaderView>
 #include <QPushButton>
@@ -90,21 +91,66 @@ TEST_F(EventFilesWindow, NoKeyThenTwoFilesAddedAreWrittenInOrderAndTheOtherListI
     EXPECT_EQ(textValues(store, BirthKey), (Values{{"item1", "/b/birth.txt"}}));
 }
 
-TEST_F(EventFilesWindow, MissingFilesAreDroppedAndRemovingTheLastRowLeavesOneEmptyRow)
+// A listed file that is missing (an unplugged stick, a rename) keeps its
+// row, marked for the eye and for a screen reader, through a closing; opening
+// it only says so; the user's «Удалить файл» still takes it off.
+TEST_F(EventFilesWindow, AMissingFileKeepsItsRowMarkedUntilTheUserRemovesIt)
 {
     const std::string a = writeLines("a.txt", {}), c = writeLines("c.txt", {});
+    const std::string gone = path("gone.txt");
     store.putText(BirthKey, "item1", a);
-    store.putText(BirthKey, "item2", path("gone.txt"));
+    store.putText(BirthKey, "item2", gone);
     store.putText(BirthKey, "item3", c);
     files->DatesMode = false;
     files->show();
     EXPECT_EQ(files->windowTitle(), "Файлы дней рождения");
     EXPECT_EQ(files->StoredCount, 3);
-    ASSERT_EQ(files->FileCount, 2);
+    ASSERT_EQ(files->FileCount, 3);
+    EXPECT_EQ(row(0), (QStringList{"a.txt", QString::fromStdString(a)}));
+    EXPECT_EQ(row(1), (QStringList{"gone.txt", QString::fromStdString(gone + " — нет файла")}));
+    EXPECT_EQ(files->listedPaths(), (std::vector<std::string>{a, gone, c}));
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(files->strgrdFiles())->tableInterface();
+    ASSERT_TRUE(table);
+    const auto described = [table](int r, int col) {
+        QAccessibleInterface* cell = table->cellAt(r, col);
+        return cell ? cell->text(QAccessible::Description) : QStringLiteral("no cell");
+    };
+    EXPECT_EQ(described(1, 0), "нет файла");
+    EXPECT_EQ(described(1, 1), "нет файла");
+    EXPECT_EQ(described(0, 1), "");
 
-    files->strgrdFiles()->setCurrentCell(0, 0);
+    // Opening it says it is missing and opens nothing.
+    const QString curFile = files->CurFile;
+    zor::testing::ModalDriver driver([](QWidget* w) { w->close(); });
+    files->strgrdFiles()->setCurrentCell(1, 1);
+    files->strgrdFilesDblClick();
+    EXPECT_FALSE(driver.acted());
+    ASSERT_EQ(recorded.shown.size(), 1u);
+    EXPECT_EQ(recorded.shown[0].kind, fakes::BoxRecord::Kind::Error);
+    EXPECT_EQ(recorded.shown[0].text,
+              QString::fromStdString("Файла «" + gone + "» нет: возможно, его носитель не подключён или файл "
+                                     "переименован. Строка остаётся в списке; убрать её можно кнопкой «Удалить "
+                                     "файл»."));
+    EXPECT_EQ(files->CurFile, curFile);
+    EXPECT_EQ(files->FileCount, 3);
+    EXPECT_FALSE(std::filesystem::exists(gone));
+
+    // Closing keeps it listed; back on its place, it is a file like the others.
+    files->close();
+    EXPECT_EQ(textValues(store, BirthKey), (Values{{"item1", a}, {"item2", gone}, {"item3", c}}));
+    writeLines("gone.txt", {"01.01 Оли"});
+    files->show();
+    EXPECT_EQ(row(1), (QStringList{"gone.txt", QString::fromStdString(gone)}));
+    EXPECT_EQ(described(1, 1), "");
+    std::filesystem::remove(gone);
+    files->strgrdFiles()->setCurrentCell(1, 1);
+    files->strgrdFilesDblClick(); // gone again since the showing: marked anew
+    EXPECT_EQ(row(1), (QStringList{"gone.txt", QString::fromStdString(gone + " — нет файла")}));
+
+    // The user's word removes it, the file rows after it, and the last row.
     files->spdbtnDel()->click();
-    EXPECT_EQ(row(0), (QStringList{"c.txt", QString::fromStdString(c)}));
+    EXPECT_EQ(files->listedPaths(), (std::vector<std::string>{a, c}));
+    files->spdbtnDel()->click();
     files->spdbtnDel()->click();
     EXPECT_EQ(files->FileCount, 0);
     EXPECT_EQ(files->strgrdFiles()->rowCount(), 1);
@@ -115,7 +161,7 @@ TEST_F(EventFilesWindow, MissingFilesAreDroppedAndRemovingTheLastRowLeavesOneEmp
     files->close();
     EXPECT_TRUE(store.hasKey(BirthKey));
     EXPECT_TRUE(store.valueNames(BirthKey).empty());
-    EXPECT_TRUE(std::filesystem::exists(a)); // only the entry left the list
+    EXPECT_TRUE(std::filesystem::exists(a)); // only the entries left the list
 }
 
 TEST_F(EventFilesWindow, ClosingUnchangedRewritesTheSamePaths)

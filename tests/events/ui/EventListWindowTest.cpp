@@ -1,6 +1,7 @@
 #include "EventUiFixture.h"
 
 #include "events/core/EventFileLimits.h"
+#include "tests/support/FileTimes.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -13,9 +14,10 @@ namespace {
 
 class EventListWindow : public EventUiTest {};
 
-TEST_F(EventListWindow, BirthdaysOpenSortedAndClosingWritesThemBackSortedWithCrLf)
+TEST_F(EventListWindow, BirthdaysOpenSortedAndClosingLeavesTheFileAsItWas)
 {
-    const std::string f = writeBytes("b.txt", cp("15.03.1980 Пети\n01.12 Оли\r\n\r02.03.1990 Вани"));
+    const std::string bytes = cp("15.03.1980 Пети\n01.12 Оли\r\n\r02.03.1990 Вани");
+    const std::string f = writeBytes("b.txt", bytes);
     TfmDatBirth& list = openList(f, false);
     EXPECT_EQ(list.windowTitle(), "Дни рождения и именины");
     EXPECT_TRUE(list.btnSearch()->isVisible());
@@ -24,7 +26,44 @@ TEST_F(EventListWindow, BirthdaysOpenSortedAndClosingWritesThemBackSortedWithCrL
     EXPECT_TRUE(list.lstLines()->selectedItems().isEmpty());
     list.close();
     EXPECT_FALSE(list.isVisible());
-    EXPECT_EQ(readBytes(f), crlf({"02.03.1990 Вани", "15.03.1980 Пети", "01.12 Оли", ""}));
+    EXPECT_EQ(readBytes(f), bytes);
+}
+
+// Looking is no change: a file opened and closed without a change of the
+// user's keeps its bytes, its inode and its times, whatever its shape.
+TEST_F(EventListWindow, AFileOnlyLookedAtIsNeverWritten)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool dates;
+        QStringList shown;
+    } cases[] = {
+        {"LF line ends", cp("02.02 Пети\n01.01 Оли\n"), false, {"01.01 Оли", "02.02 Пети"}},
+        {"no line end at the end", cp("02.02 Пети\r\n01.01 Оли"), false, {"01.01 Оли", "02.02 Пети"}},
+        {"blank line in the middle", cp("02.02 Пети\r\n\r\n01.01 Оли\r\n"), false, {"01.01 Оли", "02.02 Пети", ""}},
+        {"CR CR LF", cp("02.02 Пети\r\r\n01.01 Оли\r\r\n"), false, {"01.01 Оли", "02.02 Пети", "", ""}},
+        {"UTF-8", "02.02 Пети ё\n01.01 Оли\n", false, {"01.01 Оли", "02.02 Пети ё"}},
+        {"dates, LF", cp("  09.09 Сентябрь\n  01.01 Январь\n"), true, {"  01.01 Январь", "  09.09 Сентябрь"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string f = writeBytes("looked.txt", c.bytes);
+        const struct stat before = test::statOf(f);
+        // Any write from here on would move the status time.
+        ASSERT_TRUE(test::waitPastStatusTime(f));
+        TfmDatBirth& list = openList(f, c.dates);
+        EXPECT_EQ(shownLines(), c.shown);
+        list.close();
+        ASSERT_FALSE(list.isVisible());
+        EXPECT_EQ(readBytes(f), c.bytes);
+        const struct stat after = test::statOf(f);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+        EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+    }
 }
 
 TEST_F(EventListWindow, DatesModeHidesTheSearchAndIgnoresTheAbbreviation)
@@ -178,6 +217,7 @@ TEST_F(EventListWindow, LinesTheScansCannotReadAreMarkedWithTheirReason)
 {
     const std::string f = writeLines("b.txt", {"05.11.1975 Маши", "05.11", "Маша 05.11", "05.11.19 Маши",
                                                 "29.02.1975 Пети", "29.02 Оли"});
+    const std::string bytes = readBytes(f);
     TfmDatBirth& list = openList(f, false);
     EXPECT_EQ(list.unreadableCount(), 4);
     EXPECT_EQ(list.lblStatus()->text(), "Строк с ошибками: 4 (отмечены). Кодировка: Windows-1251");
@@ -201,10 +241,9 @@ TEST_F(EventListWindow, LinesTheScansCannotReadAreMarkedWithTheirReason)
     // The scans list it in the next leap year: only its date is wrong.
     EXPECT_TRUE(tips["29.02.1975 Пети"].startsWith("Ошибка в дате: 29 февраля"));
 
-    // Nothing else changes: the marked lines are written as they are.
+    // Nothing else changes: marking is no change, the file stays as it was.
     list.close();
-    EXPECT_EQ(readBytes(f), crlf({"Маша 05.11", "29.02 Оли", "29.02.1975 Пети", "05.11.19 Маши", "05.11.1975 Маши",
-                                  "05.11"}));
+    EXPECT_EQ(readBytes(f), bytes);
 
     // A line begun by a date, as a birthday file has it, is a fixed date; one
     // begun by digits that are no date is not.

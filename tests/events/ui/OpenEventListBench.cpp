@@ -124,7 +124,7 @@ void BM_ShowEventList(benchmark::State& state)
         if (!watch.painted)
             state.SkipWithError("the list was never painted with every line");
         heapShown = heapMb();
-        // Closing writes the file back sorted: timed on its own below.
+        // Closing an unchanged list writes nothing: timed on its own below.
         QElapsedTimer closing;
         closing.start();
         list.close();

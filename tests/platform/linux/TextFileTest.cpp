@@ -1,6 +1,7 @@
 #include "platform/core/TextFile.h"
 
 #include "platform/core/AppError.h"
+#include "tests/support/FileTimes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/OddFiles.h"
 
@@ -286,6 +287,16 @@ TEST_F(TextFile, IdentityChangesWithEveryWriteAndSwap)
     // Another program appends: same file, other length.
     test::writeAll(file, "two\r\nthree\r\n");
     EXPECT_NE(identifyFile(file), saved);
+
+    // Rewritten in place to the same length, its content time put back:
+    // only the status time tells.
+    const FileIdentity appended = identifyFile(file);
+    ASSERT_TRUE(test::waitPastStatusTime(file));
+    test::rewriteKeepingTimes(file, "owt\r\neerht\r\n");
+    const FileIdentity rewritten = identifyFile(file);
+    ASSERT_EQ(rewritten.size, appended.size);
+    ASSERT_EQ(rewritten.modifiedNs, appended.modifiedNs);
+    EXPECT_NE(rewritten, appended);
 
     // The path swapped for a link to another file of the same content.
     const FileIdentity before = identifyFile(file);

@@ -328,14 +328,17 @@ TEST_F(Notes, FailedSaveLeavesAWayOut)
     recorded.onShow = nullptr;
 
     // Another file: the text goes there, Zam stays, and is shown next time.
+    // (The change of mode is a change of the file's status: the window may
+    // have read it again, so the text is typed at a place of its own.)
     readOnly(true);
     open();
+    w.Memo1()->moveCursor(QTextCursor::Start);
     type(u"elsewhere "_s);
     const fs::path picked = appDir / "picked.txt";
     dialogs.saveAnswers = {QString::fromStdString(picked.string())};
     recorded.saveAnswers = {SaveFailedChoice::SaveElsewhere};
     EXPECT_TRUE(w.close());
-    EXPECT_EQ(read("picked.txt"), "new elsewhere old");
+    EXPECT_EQ(read("picked.txt"), "elsewhere new old");
     EXPECT_EQ(read("Zam"), "new old");
     open();
     EXPECT_EQ(w.Memo1()->toPlainText(), u"new old"_s);
