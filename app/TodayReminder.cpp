@@ -89,7 +89,14 @@ TodayReminder::TodayReminder(SettingsStore& store, TrayIcon& icon, QObject* pare
 
 void TodayReminder::showCount(qsizetype count)
 {
-    icon_.setToolTip(todayToolTip(count));
+    count_ = count;
+    icon_.setToolTip(note_.isEmpty() ? todayToolTip(count) : todayToolTip(count) + QLatin1Char('\n') + note_);
+}
+
+void TodayReminder::setNote(const QString& note)
+{
+    note_ = note;
+    showCount(count_);
 }
 
 void TodayReminder::remind(const QStringList& lines, std::chrono::year_month_day day)

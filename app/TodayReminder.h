@@ -17,6 +17,9 @@ class SettingsStore;
 class TrayIcon;
 
 inline constexpr qsizetype NoticeLines = 5; // lines a notice lists before «и ещё N»
+// The tooltip's line when the session bus did not answer at start-up.
+inline const QString SilentSessionBusNote =
+    QStringLiteral("Шина сеанса не отвечает: уведомления и экранный диктор недоступны");
 
 // The lines of the panes that stand for today, upper pane first, as they read
 // there without their «Сегодня » and the blanks around the rest.
@@ -33,6 +36,8 @@ public:
 
     // Puts the count of today's lines into the icon's tooltip.
     void showCount(qsizetype count);
+    // A line the tooltip carries below the count from now on; empty: none.
+    void setNote(const QString& note);
     // Shows the notice of today's lines, unless there are none or the day
     // was reminded of already (the store's LastNotified, "dd.MM.yyyy").
     void remind(const QStringList& lines, std::chrono::year_month_day day);
@@ -49,6 +54,8 @@ private:
     DesktopNotifier* notifier_;
     QString summary_; // of the notice on its way
     QString body_;
+    qsizetype count_ = 0;
+    QString note_;
 };
 
 } // namespace zor
