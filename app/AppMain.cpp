@@ -14,6 +14,7 @@
 #include "platform/qt/EndSignals.h"
 #include "platform/qt/Handler.h"
 #include "platform/linux/LogindPower.h"
+#include "platform/linux/SessionBusGate.h"
 #include "platform/qt/SingleInstance.h"
 #include "platform/qt/SystemServices.h"
 #include "platform/qt/Translation.h"
@@ -37,7 +38,7 @@ bool hasDisplay()
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
 }
 
-int runMainWindow()
+int runMainWindow(const SessionBusGate& bus)
 {
     const std::unique_ptr<SingleInstance> instance = makeSingleInstance();
     if (!instance->claim())
@@ -60,6 +61,8 @@ int runMainWindow()
     // Long event files must not hold up the start: they are read a file a step.
     TfmMain main(services, {}, StartUpRead::InSteps);
     main.showOn(*instance);
+    if (bus.silent())
+        main.noteSilentSessionBus();
     // A request to end from the system ends the program as «Выход» does.
     const std::unique_ptr<EndSignals> endSignals = makeEndSignals();
     main.endOn(*endSignals);
@@ -84,7 +87,11 @@ int runApplication(int argc, char** argv)
                    stderr);
         return 1;
     }
+    // Asked before Qt connects to the session bus by itself: a bus that takes
+    // the connection and never answers would hold Qt up for good.
+    SessionBusGate bus;
     QApplication app(argc, argv);
+    bus.settle();
     // Qt's standard buttons and dialogs in Russian, whatever the user's locale.
     installRussianQtTexts(app);
     // The event panes read out as text, before any window is made.
@@ -102,7 +109,7 @@ int runApplication(int argc, char** argv)
     // window must not end it; the main window ends it explicitly.
     QApplication::setQuitOnLastWindowClosed(false);
     try {
-        return runMainWindow();
+        return runMainWindow(bus);
     } catch (const std::exception& e) {
         showError(nullptr, QString::fromUtf8(e.what()));
     } catch (...) {

@@ -271,6 +271,11 @@ void TfmMain::setUpTrayIcon()
     connect(reminder_, &TodayReminder::clicked, this, [this] { bringToFront(); });
 }
 
+void TfmMain::noteSilentSessionBus()
+{
+    reminder_->setNote(SilentSessionBusNote);
+}
+
 void TfmMain::FormCreate()
 {
     PaneRatio = InitialPaneRatio;

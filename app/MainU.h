@@ -109,6 +109,8 @@ public:
                      std::chrono::milliseconds latePoll = TrayLatePoll);
     // Whether the window is open only because no notification area came.
     bool shownForWantOfTray() const { return shownForWantOfTray_; }
+    // The session bus did not answer at start-up: the icon's tooltip says so.
+    void noteSilentSessionBus();
 
     // Handlers.
     void FormCreate();

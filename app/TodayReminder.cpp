@@ -101,7 +101,16 @@ QString iconToolTip(qsizetype count, const QStringList& skippedLines)
 
 void TodayReminder::showCount(qsizetype count, const QStringList& skippedLines)
 {
-    icon_.setToolTip(iconToolTip(count, skippedLines));
+    count_ = count;
+    skippedLines_ = skippedLines;
+    const QString tip = iconToolTip(count, skippedLines);
+    icon_.setToolTip(note_.isEmpty() ? tip : tip + QLatin1Char('\n') + note_);
+}
+
+void TodayReminder::setNote(const QString& note)
+{
+    note_ = note;
+    showCount(count_, skippedLines_);
 }
 
 void TodayReminder::remind(const QStringList& lines, std::chrono::year_month_day day)

@@ -18,6 +18,9 @@ class SettingsStore;
 class TrayIcon;
 
 inline constexpr qsizetype NoticeLines = 5; // lines a notice lists before «и ещё N»
+// The tooltip's line when the session bus did not answer at start-up.
+inline const QString SilentSessionBusNote =
+    QStringLiteral("Шина сеанса не отвечает: уведомления и экранный диктор недоступны");
 
 // The lines of the panes that stand for today, upper pane first, as they read
 // there without their «Сегодня » and the blanks around the rest.
@@ -38,6 +41,8 @@ public:
     // Puts the count of today's lines and the notice of skipped lines into
     // the icon's tooltip.
     void showCount(qsizetype count, const QStringList& skippedLines);
+    // A line the tooltip carries below the rest from now on; empty: none.
+    void setNote(const QString& note);
     // Shows the notice of today's lines, unless there are none or the day
     // was reminded of already (the store's LastNotified, "dd.MM.yyyy").
     void remind(const QStringList& lines, std::chrono::year_month_day day);
@@ -54,6 +59,9 @@ private:
     DesktopNotifier* notifier_;
     QString summary_; // of the notice on its way
     QString body_;
+    qsizetype count_ = 0;
+    QStringList skippedLines_;
+    QString note_;
 };
 
 } // namespace zor

@@ -1,5 +1,6 @@
 #include "platform/linux/SdBusCall.h"
 
+#include <cstdlib>
 #include <system_error>
 #include <thread>
 
@@ -9,6 +10,15 @@
 namespace zor::sdbus {
 
 using std::chrono::steady_clock;
+
+std::string sessionBusAddress()
+{
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+        return address;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        return std::string("unix:path=") + runtime + "/bus";
+    return {};
+}
 
 std::string unixEntries(std::string_view address)
 {

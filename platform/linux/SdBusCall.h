@@ -28,6 +28,11 @@ struct MessageUnref {
 };
 using MessagePtr = std::unique_ptr<sd_bus_message, MessageUnref>;
 
+// The session bus's address as the environment gives it:
+// DBUS_SESSION_BUS_ADDRESS, else the bus socket in XDG_RUNTIME_DIR; empty
+// without either.
+std::string sessionBusAddress();
+
 // The address's unix: entries in their order. The other transports go over
 // the network or start a program to talk to, neither of which the program
 // should do; sd-bus tries the entries one after the other.

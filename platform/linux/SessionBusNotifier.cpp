@@ -1,6 +1,7 @@
 #include "platform/linux/SessionBusNotifier.h"
 
 #include "platform/linux/SdBusCall.h"
+#include "platform/linux/SessionBusGate.h"
 
 #include <vector>
 #include <QSocketNotifier>
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,15 +31,6 @@ constexpr const char* DefaultKey = "default";
 constexpr std::uint64_t ListenSliceUsec = 200'000;
 
 enum State : int { Pending, Shown, Failed };
-
-std::string sessionBusAddress()
-{
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
-        return address;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        return std::string("unix:path=") + runtime + "/bus";
-    return {};
-}
 
 // The notice as the thread needs it, in UTF-8.
 struct Request {
@@ -237,7 +228,7 @@ void SessionBusNotifier::notify(const DesktopNotice& notice)
     connect(wake_.get(), &QSocketNotifier::activated, this, &SessionBusNotifier::collect);
 
     // The environment is read here, never on the notice's thread.
-    const std::string address = address_.isEmpty() ? sessionBusAddress() : address_.toStdString();
+    const std::string address = address_.isEmpty() ? sdbus::sessionBusAddress() : address_.toStdString();
     const sdbus::Deadline deadline = steady_clock::now() + milliseconds(std::max(deadlineMs_, 0));
     const Request request = requestOf(notice, replaces);
     // Never joined: the thread keeps to the deadline, then listens only while
@@ -272,7 +263,12 @@ namespace {
 
 class SessionBusNotifierFactory final : public DesktopNotifierFactory {
 public:
-    DesktopNotifier* make(QObject* parent) override { return new SessionBusNotifier(parent); }
+    // A bus that was silent at start-up is not tried again: an address of no
+    // unix: entry fails the notice at once, and the icon says it instead.
+    DesktopNotifier* make(QObject* parent) override
+    {
+        return new SessionBusNotifier(parent, sessionBusSilent() ? QStringLiteral("disabled:") : QString());
+    }
 };
 
 SessionBusNotifierFactory systemFactory;
