@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <cerrno>
@@ -16,6 +15,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -138,10 +138,16 @@ bool askToShow(const sockaddr_un& addr, uid_t user, const QByteArray& token)
 
 } // namespace
 
-SocketPlaces SocketPlaces::ofEnvironment()
+SocketPlaces SocketPlaces::ofUser(uid_t user, const QString& runtimeRoot, const QString& temp)
 {
-    return {qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath(),
-            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)};
+    SocketPlaces places{QDir(runtimeRoot).filePath(QString::number(user)), temp, {}};
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir
+        && found->pw_dir[0] == '/')
+        places.cache = QDir(QFile::decodeName(found->pw_dir)).filePath(QStringLiteral(".cache"));
+    return places;
 }
 
 std::unique_ptr<SingleInstance> makeSingleInstance()
@@ -184,7 +190,11 @@ void SocketSingleInstance::release()
 
 QString SocketSingleInstance::defaultName()
 {
-    return nameIn(SocketPlaces::ofEnvironment(), ::getuid());
+    const uid_t user = ::getuid();
+    SocketPlaces places = SocketPlaces::ofUser(user);
+    if (const QString sandbox = qEnvironmentVariable("ZORYANKA_RUNTIME_DIR"); !sandbox.isEmpty())
+        places.runtime = sandbox;
+    return nameIn(places, user);
 }
 
 QString SocketSingleInstance::nameIn(const SocketPlaces& places, uid_t user)

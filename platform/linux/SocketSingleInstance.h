@@ -26,14 +26,20 @@ class QTimer;
 
 namespace zor {
 
-// The folders where the socket may go, best first: the session's runtime
-// folder, a folder of the user's own in the temporary folder, one in the
-// user's cache folder. Each is used only when it is the user's alone.
+// The folders where the socket may go, best first: the user's runtime folder,
+// a folder of the user's own in the temporary folder, one in the user's cache
+// folder. Each is used only when it is the user's alone.
 struct SocketPlaces {
     QString runtime;
     QString temp;
     QString cache;
-    static SocketPlaces ofEnvironment();
+    // The places of user: runtimeRoot/<uid>, temp, and the cache folder below
+    // the home that the user database gives. Nothing comes from the session's
+    // variables (XDG_RUNTIME_DIR, TMPDIR, HOME), which a login without a
+    // session (su, cron) has otherwise or not at all: every copy of the user
+    // finds the same folder.
+    static SocketPlaces ofUser(uid_t user, const QString& runtimeRoot = QStringLiteral("/run/user"),
+                               const QString& temp = QStringLiteral("/tmp"));
 };
 
 class SocketSingleInstance final : public SingleInstance {
@@ -52,8 +58,10 @@ public:
     bool claim() override;
     void release() override;
 
-    // The socket in the first private folder of the environment's places;
-    // empty when none is private, and then a copy runs unguarded.
+    // The socket in the first private folder of the user's places; empty when
+    // none is private, and then a copy runs unguarded. A sandbox (the tests)
+    // names a runtime folder of its own in ZORYANKA_RUNTIME_DIR instead of the
+    // user's, so that its copies meet neither the user's nor another sandbox's.
     static QString defaultName();
     static QString nameIn(const SocketPlaces& places, uid_t user);
 

@@ -1,5 +1,7 @@
 #include "platform/linux/SocketSingleInstance.h"
 
+#include "tests/support/ScopedEnv.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -16,6 +18,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <sys/file.h>
@@ -29,6 +32,8 @@
 
 namespace zor {
 namespace {
+
+using zor::testing::ScopedEnv;
 
 // A uid that is not the one the tests run as.
 uid_t anotherUser()
@@ -152,7 +157,7 @@ TEST_F(SingleInstanceTest, OfTwoCopiesStartedTogetherExactlyOneRuns)
     ASSERT_TRUE(dir.isValid());
     const QStringList arguments{name(), QStringLiteral("3000")};
     for (int round = 1; round <= 50; ++round) {
-        SCOPED_TRACE(testing::Message() << "round " << round);
+        SCOPED_TRACE(::testing::Message() << "round " << round);
         QProcess copies[2];
         for (QProcess& copy : copies) {
             copy.start(QStringLiteral(ZOR_SINGLE_INSTANCE_COPY), arguments);
@@ -536,57 +541,64 @@ TEST_F(SingleInstanceTest, SocketGoesWithTheCopySoTheNextOneClaims)
     EXPECT_TRUE(third.claim());
 }
 
-// Where the socket goes: the runtime folder, else a folder of the user's own in
-// the temporary folder, else one in the cache folder; each only when nobody
-// else can reach it. With none, the copy runs unguarded.
+// Where the socket goes: the user's runtime folder below the runtime root,
+// else a folder of the user's own in the temporary folder, else one in the
+// cache folder; each only when nobody else can reach it. With none, the copy
+// runs unguarded.
 TEST(SingleInstanceName, LivesInAFolderOnlyTheUserCanReach)
 {
     struct Case {
         const char* what;
         bool needsRoot;
         uid_t user;
-        bool withRuntime;
         std::function<void(const QDir& base, uid_t user)> prepare;
         QString expected; // below the base folder; empty: no guard
     };
     const uid_t me = ::getuid();
+    const QString run = QStringLiteral("run/%1").arg(me);
     const QString mine = QStringLiteral("tmp/zoryanka-%1").arg(me);
+    const QString inTemp = mine + QStringLiteral("/zoryanka.sock");
+    const QString inCache = QStringLiteral("cache/zoryanka-run/zoryanka.sock");
     const auto folder = [](const QDir& base, const QString& name, mode_t mode) {
         ASSERT_TRUE(base.mkpath(name));
         ASSERT_EQ(::chmod(QFile::encodeName(base.filePath(name)).constData(), mode), 0);
     };
+    const auto linkTo = [&](const QDir& base, const QString& name) {
+        folder(base, QStringLiteral("elsewhere"), 0700);
+        ASSERT_TRUE(base.mkpath(QFileInfo(name).path()));
+        ASSERT_TRUE(QFile::link(base.filePath(QStringLiteral("elsewhere")), base.filePath(name)));
+    };
+    const auto givenAway = [&](const QDir& base, const QString& name) {
+        folder(base, name, 0700);
+        ASSERT_EQ(::chown(QFile::encodeName(base.filePath(name)).constData(), anotherUser(), anotherUser()), 0);
+    };
     const Case cases[] = {
-        {"a private runtime folder", false, me, true, [&](const QDir& b, uid_t) { folder(b, QStringLiteral("run"), 0700); },
-         QStringLiteral("run/zoryanka.sock")},
-        {"no runtime folder", false, me, false, [](const QDir&, uid_t) {}, mine + QStringLiteral("/zoryanka.sock")},
-        {"a runtime folder that is not there", false, me, true, [](const QDir&, uid_t) {},
-         mine + QStringLiteral("/zoryanka.sock")},
-        {"a runtime folder others may enter", false, me, true,
-         [&](const QDir& b, uid_t) { folder(b, QStringLiteral("run"), 0755); }, mine + QStringLiteral("/zoryanka.sock")},
-        {"a temporary folder of ours that anyone may write", false, me, false,
-         [&](const QDir& b, uid_t) { folder(b, mine, 0777); }, QStringLiteral("cache/zoryanka-run/zoryanka.sock")},
-        {"a temporary folder that is a link to a private one", false, me, false,
-         [&](const QDir& b, uid_t) {
-             folder(b, QStringLiteral("elsewhere"), 0700);
-             ASSERT_TRUE(b.mkpath(QStringLiteral("tmp")));
-             ASSERT_TRUE(QFile::link(b.filePath(QStringLiteral("elsewhere")), b.filePath(mine)));
-         },
-         QStringLiteral("cache/zoryanka-run/zoryanka.sock")},
-        {"a temporary folder that another user made", true, me, false,
-         [&](const QDir& b, uid_t) {
-             folder(b, mine, 0700);
-             ASSERT_EQ(::chown(QFile::encodeName(b.filePath(mine)).constData(), anotherUser(), anotherUser()), 0);
-         },
-         QStringLiteral("cache/zoryanka-run/zoryanka.sock")},
+        {"a private runtime folder", false, me, [&](const QDir& b, uid_t) { folder(b, run, 0700); },
+         run + QStringLiteral("/zoryanka.sock")},
+        {"no runtime folder", false, me, [](const QDir&, uid_t) {}, inTemp},
+        {"only another user's runtime folder", false, me,
+         [&](const QDir& b, uid_t) { folder(b, QStringLiteral("run/%1").arg(anotherUser()), 0700); }, inTemp},
+        {"a runtime folder others may enter", false, me, [&](const QDir& b, uid_t) { folder(b, run, 0755); }, inTemp},
+        {"a runtime folder the user may not write", false, me, [&](const QDir& b, uid_t) { folder(b, run, 0500); },
+         inTemp},
+        {"a runtime folder that is a link to a private one", false, me, [&](const QDir& b, uid_t) { linkTo(b, run); },
+         inTemp},
+        {"a runtime folder that another user made", true, me, [&](const QDir& b, uid_t) { givenAway(b, run); }, inTemp},
+        {"a temporary folder of ours that anyone may write", false, me,
+         [&](const QDir& b, uid_t) { folder(b, mine, 0777); }, inCache},
+        {"a temporary folder that is a link to a private one", false, me, [&](const QDir& b, uid_t) { linkTo(b, mine); },
+         inCache},
+        {"a temporary folder that another user made", true, me, [&](const QDir& b, uid_t) { givenAway(b, mine); },
+         inCache},
         // Everything here belongs to the test, so to the copy of another user
         // nothing is private.
-        {"folders that another user made", false, anotherUser(), true,
+        {"folders that another user made", false, anotherUser(),
          [&](const QDir& b, uid_t user) {
-             folder(b, QStringLiteral("run"), 0700);
+             folder(b, QStringLiteral("run/%1").arg(user), 0700);
              folder(b, QStringLiteral("tmp/zoryanka-%1").arg(user), 0700);
          },
          QString()},
-        {"nothing private anywhere", false, me, false,
+        {"nothing private anywhere", false, me,
          [&](const QDir& b, uid_t) {
              folder(b, mine, 0777);
              folder(b, QStringLiteral("cache/zoryanka-run"), 0755);
@@ -601,8 +613,9 @@ TEST(SingleInstanceName, LivesInAFolderOnlyTheUserCanReach)
         ASSERT_TRUE(temp.isValid());
         const QDir base(temp.path());
         c.prepare(base, c.user);
-        const SocketPlaces places{c.withRuntime ? base.filePath(QStringLiteral("run")) : QString(),
-                                  base.filePath(QStringLiteral("tmp")), base.filePath(QStringLiteral("cache"))};
+        SocketPlaces places =
+            SocketPlaces::ofUser(c.user, base.filePath(QStringLiteral("run")), base.filePath(QStringLiteral("tmp")));
+        places.cache = base.filePath(QStringLiteral("cache"));
         const QString name = SocketSingleInstance::nameIn(places, c.user);
         EXPECT_EQ(name, c.expected.isEmpty() ? QString() : base.filePath(c.expected));
         if (!name.isEmpty()) {
@@ -617,12 +630,49 @@ TEST(SingleInstanceName, LivesInAFolderOnlyTheUserCanReach)
     }
 }
 
-TEST(SingleInstanceName, DefaultIsInTheSessionsRuntimeFolder)
+// A copy started in the session and one started by su or cron, which have
+// another runtime folder, temporary folder and home or none at all, look in
+// the same places: the user's, found by the uid.
+TEST(SingleInstanceName, TheUsersPlacesDoNotDependOnTheSession)
 {
-    // The tests' main gives the session a private runtime folder of its own.
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    ASSERT_FALSE(runtime.isEmpty());
-    EXPECT_EQ(SocketSingleInstance::defaultName(), QDir(runtime).filePath(QStringLiteral("zoryanka.sock")));
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QByteArray other = elsewhere.path().toLocal8Bit();
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> runtime, temp, home, cache;
+    } const cases[] = {
+        {"a session of its own", other, std::nullopt, std::nullopt, std::nullopt},
+        {"no session variables at all", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"another temporary folder and home", std::nullopt, other, other, other},
+    };
+    const uid_t me = ::getuid();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtime);
+        const ScopedEnv temp("TMPDIR", c.temp);
+        const ScopedEnv home("HOME", c.home);
+        const ScopedEnv cache("XDG_CACHE_HOME", c.cache);
+        const SocketPlaces places = SocketPlaces::ofUser(me);
+        EXPECT_EQ(places.runtime, QStringLiteral("/run/user/%1").arg(me));
+        EXPECT_EQ(places.temp, QStringLiteral("/tmp"));
+        EXPECT_FALSE(places.cache.startsWith(elsewhere.path())) << places.cache.toStdString();
+        EXPECT_TRUE(places.cache.endsWith(QStringLiteral("/.cache"))) << places.cache.toStdString();
+    }
+}
+
+// The tests' main gives the run a folder of its own through the sandbox's
+// variable; whatever XDG_RUNTIME_DIR says, the socket goes there.
+TEST(SingleInstanceName, DefaultIsInTheSandboxsFolderWhateverTheSessionSays)
+{
+    const QString sandbox = qEnvironmentVariable("ZORYANKA_RUNTIME_DIR");
+    ASSERT_FALSE(sandbox.isEmpty());
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    for (const std::optional<QByteArray>& runtime : {std::optional<QByteArray>(), std::optional(elsewhere.path().toLocal8Bit())}) {
+        const ScopedEnv session("XDG_RUNTIME_DIR", runtime);
+        EXPECT_EQ(SocketSingleInstance::defaultName(), QDir(sandbox).filePath(QStringLiteral("zoryanka.sock")));
+    }
 }
 
 } // namespace
