@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -32,6 +33,9 @@ constexpr int ConnectWaitMs = 200;
 constexpr int WriteWaitMs = 200;
 constexpr auto LockWait = std::chrono::milliseconds(500);
 constexpr auto RetryPause = std::chrono::milliseconds(10);
+constexpr auto ConnectPause = std::chrono::milliseconds(2);
+// Callers that wait for the running copy to take them, beyond those it serves.
+constexpr int Backlog = 64;
 // Reads per wake-up of one connection; the event loop comes back for the rest.
 constexpr int ReadsPerWake = 16;
 
@@ -97,9 +101,27 @@ bool socketOf(const char* path, uid_t user)
     return ::lstat(path, &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == user;
 }
 
+// Connects fd to addr. A local socket connects at once or not at all:
+// EAGAIN says the running copy's queue of callers is full for the moment, so
+// the connect is tried again until ms have passed.
+bool connectWithin(int fd, const sockaddr_un& addr, int ms)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(ConnectPause);
+    }
+}
+
 // Asks a copy of user listening at addr to show its window, passing on token
-// when it may be; false when none answers. A socket or a listener of anyone
-// else is not spoken to.
+// when it may be; false when none answers, or when it closed the connection
+// before it had the words. A socket or a listener of anyone else is not
+// spoken to.
 bool askToShow(const sockaddr_un& addr, uid_t user, const QByteArray& token)
 {
     if (!socketOf(addr.sun_path, user))
@@ -107,14 +129,8 @@ bool askToShow(const sockaddr_un& addr, uid_t user, const QByteArray& token)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
-    bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
-    if (!connected && (errno == EAGAIN || errno == EINPROGRESS) && writable(fd, ConnectWaitMs)) {
-        int error = 0;
-        socklen_t len = sizeof error;
-        connected = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
-    }
-    connected = connected && peerIs(fd, user);
-    if (connected) {
+    bool answered = connectWithin(fd, addr, ConnectWaitMs) && peerIs(fd, user);
+    if (answered) {
         QByteArray words;
         if (SingleInstance::isActivationToken(token))
             words = "token " + token + "\n";
@@ -131,9 +147,10 @@ bool askToShow(const sockaddr_un& addr, uid_t user, const QByteArray& token)
             else
                 break;
         }
+        answered = sent == std::size_t(words.size());
     }
     ::close(fd);
-    return connected;
+    return answered;
 }
 
 } // namespace
@@ -175,6 +192,8 @@ void SocketSingleInstance::release()
         ::close(fd);
     }
     connections_.clear();
+    delete resume_;
+    resume_ = nullptr;
     if (listener_ >= 0) {
         delete listening_;
         listening_ = nullptr;
@@ -289,32 +308,42 @@ bool SocketSingleInstance::claim()
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return true;
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0) {
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, Backlog) != 0) {
         ::close(fd);
         return true;
     }
     ::chmod(addr.sun_path, S_IRUSR | S_IWUSR);
     listener_ = fd;
     listening_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(listening_, &QSocketNotifier::activated, this, &SocketSingleInstance::acceptAll);
+    connect(listening_, &QSocketNotifier::activated, this, &SocketSingleInstance::acceptSome);
     return true;
 }
 
-void SocketSingleInstance::acceptAll()
+// Takes the callers waiting, a few per wake-up, so that those already taken
+// are read in between; the notifier comes back for the rest.
+void SocketSingleInstance::acceptSome()
 {
-    for (;;) {
+    Shows shows;
+    for (int taken = 0; taken < MaxConnections; ++taken) {
         const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
-            return; // EAGAIN: no more for now
+            // The caller stays queued and the listener readable: without a
+            // pause this would run again at once, and again.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                pauseListening();
+            break; // EAGAIN: no more for now
         }
         // Only this user's copies may ask.
         if (!peerIs(fd, user_)) {
             ::close(fd);
             continue;
         }
+        if (connections_.size() >= std::size_t(MaxConnections))
+            dropOldest(shows);
         Connection& connection = connections_[fd];
+        connection.order = ++taken_;
         connection.notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
         connect(connection.notifier, &QSocketNotifier::activated, this, [this, fd] { readFrom(fd); });
         // A copy says its word at once; one that keeps silent is not waited for.
@@ -323,58 +352,96 @@ void SocketSingleInstance::acceptAll()
         connect(connection.deadline, &QTimer::timeout, this, [this, fd] { drop(fd); });
         connection.deadline->start(ConnectionLifeMs);
         // The other copy may have written and gone before this runs.
-        readFrom(fd);
+        hear(fd, shows);
     }
+    emitShows(shows);
+}
+
+void SocketSingleInstance::pauseListening()
+{
+    if (!listening_)
+        return;
+    listening_->setEnabled(false);
+    if (!resume_) {
+        resume_ = new QTimer(this);
+        resume_->setSingleShot(true);
+        connect(resume_, &QTimer::timeout, this, [this] {
+            if (listening_)
+                listening_->setEnabled(true);
+        });
+    }
+    resume_->start(OutOfDescriptorsPauseMs);
 }
 
 void SocketSingleInstance::readFrom(int fd)
 {
-    // The tokens of the shows asked for, one each.
-    std::vector<QByteArray> shows;
+    Shows shows;
+    hear(fd, shows);
+    emitShows(shows);
+}
+
+void SocketSingleInstance::hear(int fd, Shows& shows)
+{
     const auto open = connections_.find(fd);
-    if (open != connections_.end()) {
-        QByteArray& line = open->second.line;
-        QByteArray& token = open->second.token;
-        const auto endOfLine = [&] {
-            if (isShow(line)) {
-                shows.push_back(token);
-                token.clear();
-            } else {
-                takeToken(line, token);
-            }
-            line.clear();
-        };
-        char chunk[256];
-        bool gone = false;
-        for (int reads = 0; reads < ReadsPerWake && !gone;) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR)
-                continue;
-            ++reads;
-            if (n < 0 && errno == EAGAIN)
-                break;
-            if (n <= 0) {
-                // The other copy has gone (or the connection broke); these may
-                // be the last words of one that ended without a newline.
+    if (open == connections_.end())
+        return;
+    QByteArray& line = open->second.line;
+    QByteArray& token = open->second.token;
+    const auto endOfLine = [&] {
+        if (isShow(line)) {
+            shows.push_back(token);
+            token.clear();
+        } else {
+            takeToken(line, token);
+        }
+        line.clear();
+    };
+    char chunk[256];
+    bool gone = false;
+    for (int reads = 0; reads < ReadsPerWake && !gone;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ++reads;
+        if (n < 0 && errno == EAGAIN)
+            break;
+        if (n <= 0) {
+            // The other copy has gone (or the connection broke); these may
+            // be the last words of one that ended without a newline.
+            endOfLine();
+            gone = true;
+            break;
+        }
+        for (ssize_t i = 0; i < n && !gone; ++i) {
+            if (chunk[i] == '\n') {
                 endOfLine();
-                gone = true;
-                break;
-            }
-            for (ssize_t i = 0; i < n && !gone; ++i) {
-                if (chunk[i] == '\n') {
-                    endOfLine();
-                } else if (line.size() == MaxLine) {
-                    gone = true; // no copy of this program says that much
-                } else {
-                    line.append(chunk[i]);
-                }
+            } else if (line.size() == MaxLine) {
+                gone = true; // no copy of this program says that much
+            } else {
+                line.append(chunk[i]);
             }
         }
-        if (gone)
-            drop(fd);
     }
-    // Last, when the connection's state is settled: a handler may run a loop
-    // of its own, in which this runs again.
+    if (gone)
+        drop(fd);
+}
+
+void SocketSingleInstance::dropOldest(Shows& shows)
+{
+    const auto oldest = std::min_element(connections_.begin(), connections_.end(), [](const auto& a, const auto& b) {
+        return a.second.order < b.second.order;
+    });
+    if (oldest == connections_.end())
+        return;
+    const int fd = oldest->first;
+    hear(fd, shows);
+    drop(fd);
+}
+
+// Last, when the connections' state is settled: a handler may run a loop of
+// its own, in which the copy takes and reads callers again.
+void SocketSingleInstance::emitShows(const Shows& shows)
+{
     for (const QByteArray& token : shows)
         Q_EMIT showRequested(token);
 }

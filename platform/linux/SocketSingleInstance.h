@@ -17,6 +17,7 @@
 #include <QByteArray>
 
 #include <map>
+#include <vector>
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -69,6 +70,14 @@ public:
     static constexpr int MaxLine = 64;
     // How long a caller may keep its connection open.
     static constexpr int ConnectionLifeMs = 1000;
+    // Callers served at once. A newcomer takes the place of the oldest, after
+    // what that one has said is read: a flood of connections holds no more
+    // descriptors than these, and the latest caller, the one that counts, is
+    // always heard.
+    static constexpr int MaxConnections = 4;
+    // How long the copy stops taking callers when the process is out of
+    // descriptors, rather than being woken again at once for the same caller.
+    static constexpr int OutOfDescriptorsPauseMs = 100;
 
 private:
     struct Connection {
@@ -77,14 +86,23 @@ private:
         QByteArray token;
         QSocketNotifier* notifier = nullptr;
         QTimer* deadline = nullptr;
+        // Counts the connections taken, so the oldest is the lowest.
+        quint64 order = 0;
     };
+    using Shows = std::vector<QByteArray>;
 
     enum class Lock { Held, Busy, None };
     Lock takeLock();
     void releaseLock();
-    void acceptAll();
+    void acceptSome();
+    void pauseListening();
     void readFrom(int fd);
+    // Reads what the caller at fd has sent and adds the tokens of its shows;
+    // drops the connection when the caller has gone or said too much.
+    void hear(int fd, Shows& shows);
+    void dropOldest(Shows& shows);
     void drop(int fd);
+    void emitShows(const Shows& shows);
 
     QString name_;
     uid_t user_;
@@ -93,6 +111,8 @@ private:
     int listener_ = -1;
     QSocketNotifier* listening_ = nullptr;
     std::map<int, Connection> connections_;
+    quint64 taken_ = 0;
+    QTimer* resume_ = nullptr;
 };
 
 } // namespace zor

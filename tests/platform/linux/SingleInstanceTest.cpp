@@ -22,6 +22,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -101,6 +102,12 @@ int watched(const SocketSingleInstance& copy)
     for (const auto* notifier : copy.findChildren<QSocketNotifier*>())
         n += notifier->isEnabled() ? 1 : 0;
     return n;
+}
+
+// The descriptors this process has open.
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
 }
 
 double cpuSeconds()
@@ -521,6 +528,92 @@ TEST_F(SingleInstanceTest, ASilentOrVanishedCallerIsLetGoWithoutSpinning)
     EXPECT_EQ(watched(copy), 1);
     ::close(silent);
     ::close(partial);
+}
+
+// A burst of callers that connect and say nothing, as a program gone wrong
+// makes them: the copy serves a few at a time, so that its descriptors stay
+// few and it does not spin, and a real second start made meanwhile is heard.
+TEST_F(SingleInstanceTest, AFloodOfCallersHoldsFewDescriptorsAndASecondStartIsHeard)
+{
+    ASSERT_TRUE(dir.isValid());
+    SocketSingleInstance copy(name());
+    ASSERT_TRUE(copy.claim());
+    QSignalSpy shows(&copy, &SingleInstance::showRequested);
+    constexpr int Callers = 500;
+    QProcess flood;
+    flood.start(QStringLiteral(ZOR_SINGLE_INSTANCE_COPY),
+                {QStringLiteral("flood"), name(), QString::number(Callers)});
+    ASSERT_TRUE(flood.waitForStarted(5000));
+    const int before = openDescriptors();
+    int most = before;
+    const double cpuBefore = cpuSeconds();
+    flood.write("g", 1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            most = std::max(most, openDescriptors());
+            return flood.canReadLine();
+        },
+        10000));
+    EXPECT_EQ(flood.readLine().trimmed().toStdString(), "opened " + std::to_string(Callers));
+    EXPECT_LE(most - before, SocketSingleInstance::MaxConnections) << "descriptors held for the flood";
+
+    // The flood's connections are all still open.
+    QProcess second;
+    QElapsedTimer clock;
+    clock.start();
+    second.start(QStringLiteral(ZOR_SINGLE_INSTANCE_COPY), {name(), QStringLiteral("3000")});
+    ASSERT_TRUE(second.waitForStarted(5000));
+    second.write("g", 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shows.isEmpty() && second.state() == QProcess::NotRunning; }, 5000));
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(second.readAllStandardOutput().trimmed().toStdString(), "gave way");
+    EXPECT_EQ(shows.count(), 1);
+    EXPECT_LT(cpuSeconds() - cpuBefore, 1.0) << "the copy spins";
+
+    flood.closeWriteChannel();
+    EXPECT_TRUE(flood.waitForFinished(5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watched(copy) == 1; }, SocketSingleInstance::ConnectionLifeMs + 2000));
+}
+
+// Out of descriptors, the copy cannot take the caller that waits: it stops
+// listening for a moment instead of being woken for that caller again and
+// again, and hears it once descriptors are there again.
+TEST_F(SingleInstanceTest, OutOfDescriptorsTheCopyWaitsWithoutSpinning)
+{
+    ASSERT_TRUE(dir.isValid());
+    SocketSingleInstance copy(name());
+    ASSERT_TRUE(copy.claim());
+    QSignalSpy shows(&copy, &SingleInstance::showRequested);
+    // The caller's socket is made while there are descriptors to be had.
+    const int caller = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(caller, 0);
+    rlimit was{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &was), 0);
+    {
+        struct Restore {
+            rlimit limit;
+            ~Restore() { ::setrlimit(RLIMIT_NOFILE, &limit); }
+        } const restore{was};
+        // Every number below the lowest free one is taken: with the limit
+        // there, no descriptor can be made.
+        const int lowest = ::dup(caller);
+        ASSERT_GE(lowest, 0);
+        ::close(lowest);
+        rlimit low = was;
+        low.rlim_cur = rlim_t(lowest);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        ASSERT_LT(::dup(caller), 0);
+
+        const sockaddr_un addr = addressOf(name());
+        ASSERT_EQ(::connect(caller, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+        ASSERT_EQ(::write(caller, "show\n", 5), 5);
+        const double before = cpuSeconds();
+        QTest::qWait(300);
+        EXPECT_LT(cpuSeconds() - before, 0.1) << "the copy spins";
+        EXPECT_EQ(shows.count(), 0);
+    }
+    EXPECT_TRUE(shows.wait(3000));
+    ::close(caller);
 }
 
 TEST_F(SingleInstanceTest, SocketGoesWithTheCopySoTheNextOneClaims)
