@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -169,7 +170,12 @@ SocketPlaces SocketPlaces::ofUser(uid_t user, const QString& runtimeRoot, const 
 
 std::unique_ptr<SingleInstance> makeSingleInstance()
 {
-    return std::make_unique<SocketSingleInstance>();
+    const uid_t user = ::getuid();
+    auto instance = std::make_unique<SocketSingleInstance>(SocketSingleInstance::defaultName(), user);
+    // A sandbox's copies meet each other only.
+    if (qEnvironmentVariableIsEmpty("ZORYANKA_RUNTIME_DIR"))
+        instance->setAlsoAsk(SocketSingleInstance::othersIn(SocketPlaces::ofUser(user), user, instance->name()));
+    return instance;
 }
 
 SocketSingleInstance::SocketSingleInstance(QString name, uid_t user, QObject* parent)
@@ -216,19 +222,40 @@ QString SocketSingleInstance::defaultName()
     return nameIn(places, user);
 }
 
+namespace {
+
+QString socketIn(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("zoryanka.sock"));
+}
+
+// The folders of places that the program makes itself when they are missing.
+std::array<QString, 2> madeFolders(const SocketPlaces& places, uid_t user)
+{
+    return {places.temp.isEmpty() ? QString() : QDir(places.temp).filePath(QStringLiteral("zoryanka-%1").arg(user)),
+            places.cache.isEmpty() ? QString() : QDir(places.cache).filePath(QStringLiteral("zoryanka-run"))};
+}
+
+} // namespace
+
 QString SocketSingleInstance::nameIn(const SocketPlaces& places, uid_t user)
 {
-    const auto socketIn = [](const QString& folder) { return QDir(folder).filePath(QStringLiteral("zoryanka.sock")); };
-    if (!places.runtime.isEmpty() && isPrivateFolder(places.runtime, user) && fitsAnAddress(socketIn(places.runtime)))
+    if (isPrivateFolder(places.runtime, user) && fitsAnAddress(socketIn(places.runtime)))
         return socketIn(places.runtime);
-    const QString made[] = {
-        places.temp.isEmpty() ? QString() : QDir(places.temp).filePath(QStringLiteral("zoryanka-%1").arg(user)),
-        places.cache.isEmpty() ? QString() : QDir(places.cache).filePath(QStringLiteral("zoryanka-run")),
-    };
-    for (const QString& folder : made)
+    for (const QString& folder : madeFolders(places, user))
         if (!folder.isEmpty() && fitsAnAddress(socketIn(folder)) && makePrivateFolder(folder, user))
             return socketIn(folder);
     return {};
+}
+
+QStringList SocketSingleInstance::othersIn(const SocketPlaces& places, uid_t user, const QString& name)
+{
+    const auto made = madeFolders(places, user);
+    QStringList others;
+    for (const QString& folder : {places.runtime, made[0], made[1]})
+        if (isPrivateFolder(folder, user) && socketIn(folder) != name && fitsAnAddress(socketIn(folder)))
+            others.append(socketIn(folder));
+    return others;
 }
 
 // Opens the lock file beside the socket and takes its lock without waiting.
@@ -294,8 +321,14 @@ bool SocketSingleInstance::claim()
         }
         std::this_thread::sleep_for(RetryPause);
     }
-    // A copy that runs without the lock (there is none to be had) answers too.
-    if (askToShow(addr, user_, token_)) {
+    // A copy that runs without the lock (there is none to be had) answers
+    // too, and so does one that took its lock in another folder.
+    bool answered = askToShow(addr, user_, token_);
+    for (const QString& other : alsoAsk_) {
+        sockaddr_un otherAddr;
+        answered = answered || (addressOf(other, otherAddr) && askToShow(otherAddr, user_, token_));
+    }
+    if (answered) {
         releaseLock();
         return false;
     }

@@ -13,6 +13,7 @@
 #include "platform/qt/SingleInstance.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <QByteArray>
 
@@ -55,6 +56,12 @@ public:
     // was started with unless set otherwise.
     void setActivationToken(QByteArray token) { token_ = std::move(token); }
 
+    // Other sockets where a copy of the user may listen, asked before this one
+    // claims: a copy started before the user's runtime folder was there (by
+    // cron at boot, say) listens in the temporary folder.
+    void setAlsoAsk(QStringList names) { alsoAsk_ = std::move(names); }
+    const QString& name() const { return name_; }
+
     // Listens when no other copy answers; unguarded when the socket cannot be made.
     bool claim() override;
     void release() override;
@@ -65,6 +72,9 @@ public:
     // user's, so that its copies meet neither the user's nor another sandbox's.
     static QString defaultName();
     static QString nameIn(const SocketPlaces& places, uid_t user);
+    // The sockets in the places' folders other than name's that are private
+    // to user already; none is made.
+    static QStringList othersIn(const SocketPlaces& places, uid_t user, const QString& name);
 
     // The longest line a caller may send, its newline not counted.
     static constexpr int MaxLine = 64;
@@ -105,6 +115,7 @@ private:
     void emitShows(const Shows& shows);
 
     QString name_;
+    QStringList alsoAsk_;
     uid_t user_;
     QByteArray token_ = activationTokenOfEnvironment();
     int lock_ = -1;

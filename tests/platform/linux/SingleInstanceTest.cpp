@@ -723,6 +723,39 @@ TEST(SingleInstanceName, LivesInAFolderOnlyTheUserCanReach)
     }
 }
 
+// A copy started before the user's runtime folder was there (by cron at
+// boot, say) listens in the temporary folder; one started in the session
+// afterwards uses the runtime folder, and asks in the other folder too.
+TEST(SingleInstanceName, ACopyInTheOtherFolderIsAskedBeforeTheClaim)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QDir base(temp.path());
+    const uid_t me = ::getuid();
+    SocketPlaces places =
+        SocketPlaces::ofUser(me, base.filePath(QStringLiteral("run")), base.filePath(QStringLiteral("tmp")));
+    places.cache = base.filePath(QStringLiteral("cache"));
+
+    SocketSingleInstance early(SocketSingleInstance::nameIn(places, me));
+    ASSERT_EQ(early.name(), base.filePath(QStringLiteral("tmp/zoryanka-%1/zoryanka.sock").arg(me)));
+    ASSERT_TRUE(early.claim());
+    QSignalSpy shows(&early, &SingleInstance::showRequested);
+
+    ASSERT_TRUE(base.mkpath(QStringLiteral("run/%1").arg(me)));
+    ASSERT_EQ(::chmod(QFile::encodeName(places.runtime).constData(), 0700), 0);
+    const QString later = SocketSingleInstance::nameIn(places, me);
+    ASSERT_EQ(later, QDir(places.runtime).filePath(QStringLiteral("zoryanka.sock")));
+    EXPECT_EQ(SocketSingleInstance::othersIn(places, me, later), QStringList{early.name()});
+    {
+        SocketSingleInstance session(later);
+        session.setAlsoAsk(SocketSingleInstance::othersIn(places, me, later));
+        EXPECT_FALSE(session.claim());
+        EXPECT_TRUE(shows.wait(3000));
+    }
+    // Asking its own folder alone, the session's copy would have run.
+    EXPECT_TRUE(SocketSingleInstance(later).claim());
+}
+
 // A copy started in the session and one started by su or cron, which have
 // another runtime folder, temporary folder and home or none at all, look in
 // the same places: the user's, found by the uid.
