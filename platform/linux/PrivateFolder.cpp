@@ -17,7 +17,7 @@ bool isPrivateFolder(const QString& path, uid_t user)
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == user && (st.st_mode & 077) == 0;
+    return S_ISDIR(st.st_mode) && st.st_uid == user && (st.st_mode & 0777) == 0700;
 }
 
 bool makePrivateFolder(const QString& path, uid_t user)

@@ -8,8 +8,8 @@
 
 namespace zor {
 
-// True when path is a folder (not a link to one) that belongs to user and
-// grants nothing to the group or to others.
+// True when path is a folder (not a link to one) that belongs to user, with
+// mode 0700: the user may use it, the group and others nothing.
 bool isPrivateFolder(const QString& path, uid_t user);
 
 // Makes path with mode 0700 when it is missing (its parents as needed) and

@@ -5,9 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -16,6 +17,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -32,6 +34,9 @@ constexpr int ConnectWaitMs = 200;
 constexpr int WriteWaitMs = 200;
 constexpr auto LockWait = std::chrono::milliseconds(500);
 constexpr auto RetryPause = std::chrono::milliseconds(10);
+constexpr auto ConnectPause = std::chrono::milliseconds(2);
+// Callers that wait for the running copy to take them, beyond those it serves.
+constexpr int Backlog = 64;
 // Reads per wake-up of one connection; the event loop comes back for the rest.
 constexpr int ReadsPerWake = 16;
 
@@ -97,9 +102,27 @@ bool socketOf(const char* path, uid_t user)
     return ::lstat(path, &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == user;
 }
 
+// Connects fd to addr. A local socket connects at once or not at all:
+// EAGAIN says the running copy's queue of callers is full for the moment, so
+// the connect is tried again until ms have passed.
+bool connectWithin(int fd, const sockaddr_un& addr, int ms)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(ConnectPause);
+    }
+}
+
 // Asks a copy of user listening at addr to show its window, passing on token
-// when it may be; false when none answers. A socket or a listener of anyone
-// else is not spoken to.
+// when it may be; false when none answers, or when it closed the connection
+// before it had the words. A socket or a listener of anyone else is not
+// spoken to.
 bool askToShow(const sockaddr_un& addr, uid_t user, const QByteArray& token)
 {
     if (!socketOf(addr.sun_path, user))
@@ -107,14 +130,8 @@ bool askToShow(const sockaddr_un& addr, uid_t user, const QByteArray& token)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
-    bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
-    if (!connected && (errno == EAGAIN || errno == EINPROGRESS) && writable(fd, ConnectWaitMs)) {
-        int error = 0;
-        socklen_t len = sizeof error;
-        connected = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
-    }
-    connected = connected && peerIs(fd, user);
-    if (connected) {
+    bool answered = connectWithin(fd, addr, ConnectWaitMs) && peerIs(fd, user);
+    if (answered) {
         QByteArray words;
         if (SingleInstance::isActivationToken(token))
             words = "token " + token + "\n";
@@ -131,22 +148,34 @@ bool askToShow(const sockaddr_un& addr, uid_t user, const QByteArray& token)
             else
                 break;
         }
+        answered = sent == std::size_t(words.size());
     }
     ::close(fd);
-    return connected;
+    return answered;
 }
 
 } // namespace
 
-SocketPlaces SocketPlaces::ofEnvironment()
+SocketPlaces SocketPlaces::ofUser(uid_t user, const QString& runtimeRoot, const QString& temp)
 {
-    return {qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath(),
-            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)};
+    SocketPlaces places{QDir(runtimeRoot).filePath(QString::number(user)), temp, {}};
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir
+        && found->pw_dir[0] == '/')
+        places.cache = QDir(QFile::decodeName(found->pw_dir)).filePath(QStringLiteral(".cache"));
+    return places;
 }
 
 std::unique_ptr<SingleInstance> makeSingleInstance()
 {
-    return std::make_unique<SocketSingleInstance>();
+    const uid_t user = ::getuid();
+    auto instance = std::make_unique<SocketSingleInstance>(SocketSingleInstance::defaultName(), user);
+    // A sandbox's copies meet each other only.
+    if (qEnvironmentVariableIsEmpty("ZORYANKA_RUNTIME_DIR"))
+        instance->setAlsoAsk(SocketSingleInstance::othersIn(SocketPlaces::ofUser(user), user, instance->name()));
+    return instance;
 }
 
 SocketSingleInstance::SocketSingleInstance(QString name, uid_t user, QObject* parent)
@@ -169,6 +198,8 @@ void SocketSingleInstance::release()
         ::close(fd);
     }
     connections_.clear();
+    delete resume_;
+    resume_ = nullptr;
     if (listener_ >= 0) {
         delete listening_;
         listening_ = nullptr;
@@ -184,22 +215,47 @@ void SocketSingleInstance::release()
 
 QString SocketSingleInstance::defaultName()
 {
-    return nameIn(SocketPlaces::ofEnvironment(), ::getuid());
+    const uid_t user = ::getuid();
+    SocketPlaces places = SocketPlaces::ofUser(user);
+    if (const QString sandbox = qEnvironmentVariable("ZORYANKA_RUNTIME_DIR"); !sandbox.isEmpty())
+        places.runtime = sandbox;
+    return nameIn(places, user);
 }
+
+namespace {
+
+QString socketIn(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("zoryanka.sock"));
+}
+
+// The folders of places that the program makes itself when they are missing.
+std::array<QString, 2> madeFolders(const SocketPlaces& places, uid_t user)
+{
+    return {places.temp.isEmpty() ? QString() : QDir(places.temp).filePath(QStringLiteral("zoryanka-%1").arg(user)),
+            places.cache.isEmpty() ? QString() : QDir(places.cache).filePath(QStringLiteral("zoryanka-run"))};
+}
+
+} // namespace
 
 QString SocketSingleInstance::nameIn(const SocketPlaces& places, uid_t user)
 {
-    const auto socketIn = [](const QString& folder) { return QDir(folder).filePath(QStringLiteral("zoryanka.sock")); };
-    if (!places.runtime.isEmpty() && isPrivateFolder(places.runtime, user) && fitsAnAddress(socketIn(places.runtime)))
+    if (isPrivateFolder(places.runtime, user) && fitsAnAddress(socketIn(places.runtime)))
         return socketIn(places.runtime);
-    const QString made[] = {
-        places.temp.isEmpty() ? QString() : QDir(places.temp).filePath(QStringLiteral("zoryanka-%1").arg(user)),
-        places.cache.isEmpty() ? QString() : QDir(places.cache).filePath(QStringLiteral("zoryanka-run")),
-    };
-    for (const QString& folder : made)
+    for (const QString& folder : madeFolders(places, user))
         if (!folder.isEmpty() && fitsAnAddress(socketIn(folder)) && makePrivateFolder(folder, user))
             return socketIn(folder);
     return {};
+}
+
+QStringList SocketSingleInstance::othersIn(const SocketPlaces& places, uid_t user, const QString& name)
+{
+    const auto made = madeFolders(places, user);
+    QStringList others;
+    for (const QString& folder : {places.runtime, made[0], made[1]})
+        if (isPrivateFolder(folder, user) && socketIn(folder) != name && fitsAnAddress(socketIn(folder)))
+            others.append(socketIn(folder));
+    return others;
 }
 
 // Opens the lock file beside the socket and takes its lock without waiting.
@@ -265,8 +321,14 @@ bool SocketSingleInstance::claim()
         }
         std::this_thread::sleep_for(RetryPause);
     }
-    // A copy that runs without the lock (there is none to be had) answers too.
-    if (askToShow(addr, user_, token_)) {
+    // A copy that runs without the lock (there is none to be had) answers
+    // too, and so does one that took its lock in another folder.
+    bool answered = askToShow(addr, user_, token_);
+    for (const QString& other : alsoAsk_) {
+        sockaddr_un otherAddr;
+        answered = answered || (addressOf(other, otherAddr) && askToShow(otherAddr, user_, token_));
+    }
+    if (answered) {
         releaseLock();
         return false;
     }
@@ -279,32 +341,42 @@ bool SocketSingleInstance::claim()
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return true;
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0) {
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, Backlog) != 0) {
         ::close(fd);
         return true;
     }
     ::chmod(addr.sun_path, S_IRUSR | S_IWUSR);
     listener_ = fd;
     listening_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(listening_, &QSocketNotifier::activated, this, &SocketSingleInstance::acceptAll);
+    connect(listening_, &QSocketNotifier::activated, this, &SocketSingleInstance::acceptSome);
     return true;
 }
 
-void SocketSingleInstance::acceptAll()
+// Takes the callers waiting, a few per wake-up, so that those already taken
+// are read in between; the notifier comes back for the rest.
+void SocketSingleInstance::acceptSome()
 {
-    for (;;) {
+    Shows shows;
+    for (int taken = 0; taken < MaxConnections; ++taken) {
         const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
-            return; // EAGAIN: no more for now
+            // The caller stays queued and the listener readable: without a
+            // pause this would run again at once, and again.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                pauseListening();
+            break; // EAGAIN: no more for now
         }
         // Only this user's copies may ask.
         if (!peerIs(fd, user_)) {
             ::close(fd);
             continue;
         }
+        if (connections_.size() >= std::size_t(MaxConnections))
+            dropOldest(shows);
         Connection& connection = connections_[fd];
+        connection.order = ++taken_;
         connection.notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
         connect(connection.notifier, &QSocketNotifier::activated, this, [this, fd] { readFrom(fd); });
         // A copy says its word at once; one that keeps silent is not waited for.
@@ -313,58 +385,96 @@ void SocketSingleInstance::acceptAll()
         connect(connection.deadline, &QTimer::timeout, this, [this, fd] { drop(fd); });
         connection.deadline->start(ConnectionLifeMs);
         // The other copy may have written and gone before this runs.
-        readFrom(fd);
+        hear(fd, shows);
     }
+    emitShows(shows);
+}
+
+void SocketSingleInstance::pauseListening()
+{
+    if (!listening_)
+        return;
+    listening_->setEnabled(false);
+    if (!resume_) {
+        resume_ = new QTimer(this);
+        resume_->setSingleShot(true);
+        connect(resume_, &QTimer::timeout, this, [this] {
+            if (listening_)
+                listening_->setEnabled(true);
+        });
+    }
+    resume_->start(OutOfDescriptorsPauseMs);
 }
 
 void SocketSingleInstance::readFrom(int fd)
 {
-    // The tokens of the shows asked for, one each.
-    std::vector<QByteArray> shows;
+    Shows shows;
+    hear(fd, shows);
+    emitShows(shows);
+}
+
+void SocketSingleInstance::hear(int fd, Shows& shows)
+{
     const auto open = connections_.find(fd);
-    if (open != connections_.end()) {
-        QByteArray& line = open->second.line;
-        QByteArray& token = open->second.token;
-        const auto endOfLine = [&] {
-            if (isShow(line)) {
-                shows.push_back(token);
-                token.clear();
-            } else {
-                takeToken(line, token);
-            }
-            line.clear();
-        };
-        char chunk[256];
-        bool gone = false;
-        for (int reads = 0; reads < ReadsPerWake && !gone;) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR)
-                continue;
-            ++reads;
-            if (n < 0 && errno == EAGAIN)
-                break;
-            if (n <= 0) {
-                // The other copy has gone (or the connection broke); these may
-                // be the last words of one that ended without a newline.
+    if (open == connections_.end())
+        return;
+    QByteArray& line = open->second.line;
+    QByteArray& token = open->second.token;
+    const auto endOfLine = [&] {
+        if (isShow(line)) {
+            shows.push_back(token);
+            token.clear();
+        } else {
+            takeToken(line, token);
+        }
+        line.clear();
+    };
+    char chunk[256];
+    bool gone = false;
+    for (int reads = 0; reads < ReadsPerWake && !gone;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ++reads;
+        if (n < 0 && errno == EAGAIN)
+            break;
+        if (n <= 0) {
+            // The other copy has gone (or the connection broke); these may
+            // be the last words of one that ended without a newline.
+            endOfLine();
+            gone = true;
+            break;
+        }
+        for (ssize_t i = 0; i < n && !gone; ++i) {
+            if (chunk[i] == '\n') {
                 endOfLine();
-                gone = true;
-                break;
-            }
-            for (ssize_t i = 0; i < n && !gone; ++i) {
-                if (chunk[i] == '\n') {
-                    endOfLine();
-                } else if (line.size() == MaxLine) {
-                    gone = true; // no copy of this program says that much
-                } else {
-                    line.append(chunk[i]);
-                }
+            } else if (line.size() == MaxLine) {
+                gone = true; // no copy of this program says that much
+            } else {
+                line.append(chunk[i]);
             }
         }
-        if (gone)
-            drop(fd);
     }
-    // Last, when the connection's state is settled: a handler may run a loop
-    // of its own, in which this runs again.
+    if (gone)
+        drop(fd);
+}
+
+void SocketSingleInstance::dropOldest(Shows& shows)
+{
+    const auto oldest = std::min_element(connections_.begin(), connections_.end(), [](const auto& a, const auto& b) {
+        return a.second.order < b.second.order;
+    });
+    if (oldest == connections_.end())
+        return;
+    const int fd = oldest->first;
+    hear(fd, shows);
+    drop(fd);
+}
+
+// Last, when the connections' state is settled: a handler may run a loop of
+// its own, in which the copy takes and reads callers again.
+void SocketSingleInstance::emitShows(const Shows& shows)
+{
     for (const QByteArray& token : shows)
         Q_EMIT showRequested(token);
 }

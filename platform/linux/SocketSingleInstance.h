@@ -13,10 +13,12 @@
 #include "platform/qt/SingleInstance.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <QByteArray>
 
 #include <map>
+#include <vector>
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -26,14 +28,20 @@ class QTimer;
 
 namespace zor {
 
-// The folders where the socket may go, best first: the session's runtime
-// folder, a folder of the user's own in the temporary folder, one in the
-// user's cache folder. Each is used only when it is the user's alone.
+// The folders where the socket may go, best first: the user's runtime folder,
+// a folder of the user's own in the temporary folder, one in the user's cache
+// folder. Each is used only when it is the user's alone.
 struct SocketPlaces {
     QString runtime;
     QString temp;
     QString cache;
-    static SocketPlaces ofEnvironment();
+    // The places of user: runtimeRoot/<uid>, temp, and the cache folder below
+    // the home that the user database gives. Nothing comes from the session's
+    // variables (XDG_RUNTIME_DIR, TMPDIR, HOME), which a login without a
+    // session (su, cron) has otherwise or not at all: every copy of the user
+    // finds the same folder.
+    static SocketPlaces ofUser(uid_t user, const QString& runtimeRoot = QStringLiteral("/run/user"),
+                               const QString& temp = QStringLiteral("/tmp"));
 };
 
 class SocketSingleInstance final : public SingleInstance {
@@ -48,19 +56,38 @@ public:
     // was started with unless set otherwise.
     void setActivationToken(QByteArray token) { token_ = std::move(token); }
 
+    // Other sockets where a copy of the user may listen, asked before this one
+    // claims: a copy started before the user's runtime folder was there (by
+    // cron at boot, say) listens in the temporary folder.
+    void setAlsoAsk(QStringList names) { alsoAsk_ = std::move(names); }
+    const QString& name() const { return name_; }
+
     // Listens when no other copy answers; unguarded when the socket cannot be made.
     bool claim() override;
     void release() override;
 
-    // The socket in the first private folder of the environment's places;
-    // empty when none is private, and then a copy runs unguarded.
+    // The socket in the first private folder of the user's places; empty when
+    // none is private, and then a copy runs unguarded. A sandbox (the tests)
+    // names a runtime folder of its own in ZORYANKA_RUNTIME_DIR instead of the
+    // user's, so that its copies meet neither the user's nor another sandbox's.
     static QString defaultName();
     static QString nameIn(const SocketPlaces& places, uid_t user);
+    // The sockets in the places' folders other than name's that are private
+    // to user already; none is made.
+    static QStringList othersIn(const SocketPlaces& places, uid_t user, const QString& name);
 
     // The longest line a caller may send, its newline not counted.
     static constexpr int MaxLine = 64;
     // How long a caller may keep its connection open.
     static constexpr int ConnectionLifeMs = 1000;
+    // Callers served at once. A newcomer takes the place of the oldest, after
+    // what that one has said is read: a flood of connections holds no more
+    // descriptors than these, and the latest caller, the one that counts, is
+    // always heard.
+    static constexpr int MaxConnections = 4;
+    // How long the copy stops taking callers when the process is out of
+    // descriptors, rather than being woken again at once for the same caller.
+    static constexpr int OutOfDescriptorsPauseMs = 100;
 
 private:
     struct Connection {
@@ -69,22 +96,34 @@ private:
         QByteArray token;
         QSocketNotifier* notifier = nullptr;
         QTimer* deadline = nullptr;
+        // Counts the connections taken, so the oldest is the lowest.
+        quint64 order = 0;
     };
+    using Shows = std::vector<QByteArray>;
 
     enum class Lock { Held, Busy, None };
     Lock takeLock();
     void releaseLock();
-    void acceptAll();
+    void acceptSome();
+    void pauseListening();
     void readFrom(int fd);
+    // Reads what the caller at fd has sent and adds the tokens of its shows;
+    // drops the connection when the caller has gone or said too much.
+    void hear(int fd, Shows& shows);
+    void dropOldest(Shows& shows);
     void drop(int fd);
+    void emitShows(const Shows& shows);
 
     QString name_;
+    QStringList alsoAsk_;
     uid_t user_;
     QByteArray token_ = activationTokenOfEnvironment();
     int lock_ = -1;
     int listener_ = -1;
     QSocketNotifier* listening_ = nullptr;
     std::map<int, Connection> connections_;
+    quint64 taken_ = 0;
+    QTimer* resume_ = nullptr;
 };
 
 } // namespace zor

@@ -68,7 +68,8 @@ value() { sed -n "s/^$1=//p" "$entry"; }
 mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
 HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
-  XDG_RUNTIME_DIR=$work/runtime DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus QT_QPA_PLATFORM=offscreen \
+  XDG_RUNTIME_DIR=$work/runtime ZORYANKA_RUNTIME_DIR=$work/runtime \
+  DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus QT_QPA_PLATFORM=offscreen \
   PATH=/usr/bin:/bin "$(value Exec)" >"$work/run.log" 2>&1 &
 pid=$!
 for _ in $(seq 30); do

@@ -237,6 +237,8 @@ class Session:
             "XDG_DATA_HOME": os.path.join(w, "data"),
             "XDG_CACHE_HOME": os.path.join(w, "cache"),
             "XDG_RUNTIME_DIR": os.path.join(w, "runtime"),
+            # The program's socket in the same folder, not the user's own.
+            "ZORYANKA_RUNTIME_DIR": os.path.join(w, "runtime"),
             # No way to the system's bus.
             "DBUS_SYSTEM_BUS_ADDRESS": "unix:path=" + os.path.join(w, "no-bus"),
             "NO_AT_BRIDGE": "1",
@@ -319,7 +321,7 @@ class Session:
             raise Failure(f"the program ended with code {code}")
 
     def check_socket_gone(self):
-        socket_path = os.path.join(self.env["XDG_RUNTIME_DIR"], "zoryanka.sock")
+        socket_path = os.path.join(self.env["ZORYANKA_RUNTIME_DIR"], "zoryanka.sock")
         if os.path.exists(socket_path):
             raise Failure(f"the program left its socket {socket_path} behind")
 

@@ -16,12 +16,16 @@ int main(int argc, char** argv)
     QTemporaryDir config;
     if (config.isValid())
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    // The same for the runtime folder: the user's running copy keeps its socket
-    // and the session bus its address there, and a login without a session
-    // (su, ssh, cron) has none at all, which Qt warns about.
+    // The same for the runtime folder: the session bus keeps its address there,
+    // and a login without a session (su, ssh, cron) has none at all, which Qt
+    // warns about. The single running copy finds the user's folder by the uid
+    // alone; the sandbox's variable keeps it in the run's own folder, away
+    // from a copy the user runs.
     QTemporaryDir runtime;
-    if (runtime.isValid())
+    if (runtime.isValid()) {
         qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        qputenv("ZORYANKA_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Зорянка"));
     // Qt's own texts in Russian, as the program has them.

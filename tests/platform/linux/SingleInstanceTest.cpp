@@ -1,5 +1,7 @@
 #include "platform/linux/SocketSingleInstance.h"
 
+#include "tests/support/ScopedEnv.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -16,9 +18,11 @@
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -29,6 +33,8 @@
 
 namespace zor {
 namespace {
+
+using zor::testing::ScopedEnv;
 
 // A uid that is not the one the tests run as.
 uid_t anotherUser()
@@ -98,6 +104,12 @@ int watched(const SocketSingleInstance& copy)
     return n;
 }
 
+// The descriptors this process has open.
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
 double cpuSeconds()
 {
     timespec t{};
@@ -152,7 +164,7 @@ TEST_F(SingleInstanceTest, OfTwoCopiesStartedTogetherExactlyOneRuns)
     ASSERT_TRUE(dir.isValid());
     const QStringList arguments{name(), QStringLiteral("3000")};
     for (int round = 1; round <= 50; ++round) {
-        SCOPED_TRACE(testing::Message() << "round " << round);
+        SCOPED_TRACE(::testing::Message() << "round " << round);
         QProcess copies[2];
         for (QProcess& copy : copies) {
             copy.start(QStringLiteral(ZOR_SINGLE_INSTANCE_COPY), arguments);
@@ -518,6 +530,92 @@ TEST_F(SingleInstanceTest, ASilentOrVanishedCallerIsLetGoWithoutSpinning)
     ::close(partial);
 }
 
+// A burst of callers that connect and say nothing, as a program gone wrong
+// makes them: the copy serves a few at a time, so that its descriptors stay
+// few and it does not spin, and a real second start made meanwhile is heard.
+TEST_F(SingleInstanceTest, AFloodOfCallersHoldsFewDescriptorsAndASecondStartIsHeard)
+{
+    ASSERT_TRUE(dir.isValid());
+    SocketSingleInstance copy(name());
+    ASSERT_TRUE(copy.claim());
+    QSignalSpy shows(&copy, &SingleInstance::showRequested);
+    constexpr int Callers = 500;
+    QProcess flood;
+    flood.start(QStringLiteral(ZOR_SINGLE_INSTANCE_COPY),
+                {QStringLiteral("flood"), name(), QString::number(Callers)});
+    ASSERT_TRUE(flood.waitForStarted(5000));
+    const int before = openDescriptors();
+    int most = before;
+    const double cpuBefore = cpuSeconds();
+    flood.write("g", 1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            most = std::max(most, openDescriptors());
+            return flood.canReadLine();
+        },
+        10000));
+    EXPECT_EQ(flood.readLine().trimmed().toStdString(), "opened " + std::to_string(Callers));
+    EXPECT_LE(most - before, SocketSingleInstance::MaxConnections) << "descriptors held for the flood";
+
+    // The flood's connections are all still open.
+    QProcess second;
+    QElapsedTimer clock;
+    clock.start();
+    second.start(QStringLiteral(ZOR_SINGLE_INSTANCE_COPY), {name(), QStringLiteral("3000")});
+    ASSERT_TRUE(second.waitForStarted(5000));
+    second.write("g", 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shows.isEmpty() && second.state() == QProcess::NotRunning; }, 5000));
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(second.readAllStandardOutput().trimmed().toStdString(), "gave way");
+    EXPECT_EQ(shows.count(), 1);
+    EXPECT_LT(cpuSeconds() - cpuBefore, 1.0) << "the copy spins";
+
+    flood.closeWriteChannel();
+    EXPECT_TRUE(flood.waitForFinished(5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watched(copy) == 1; }, SocketSingleInstance::ConnectionLifeMs + 2000));
+}
+
+// Out of descriptors, the copy cannot take the caller that waits: it stops
+// listening for a moment instead of being woken for that caller again and
+// again, and hears it once descriptors are there again.
+TEST_F(SingleInstanceTest, OutOfDescriptorsTheCopyWaitsWithoutSpinning)
+{
+    ASSERT_TRUE(dir.isValid());
+    SocketSingleInstance copy(name());
+    ASSERT_TRUE(copy.claim());
+    QSignalSpy shows(&copy, &SingleInstance::showRequested);
+    // The caller's socket is made while there are descriptors to be had.
+    const int caller = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(caller, 0);
+    rlimit was{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &was), 0);
+    {
+        struct Restore {
+            rlimit limit;
+            ~Restore() { ::setrlimit(RLIMIT_NOFILE, &limit); }
+        } const restore{was};
+        // Every number below the lowest free one is taken: with the limit
+        // there, no descriptor can be made.
+        const int lowest = ::dup(caller);
+        ASSERT_GE(lowest, 0);
+        ::close(lowest);
+        rlimit low = was;
+        low.rlim_cur = rlim_t(lowest);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        ASSERT_LT(::dup(caller), 0);
+
+        const sockaddr_un addr = addressOf(name());
+        ASSERT_EQ(::connect(caller, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+        ASSERT_EQ(::write(caller, "show\n", 5), 5);
+        const double before = cpuSeconds();
+        QTest::qWait(300);
+        EXPECT_LT(cpuSeconds() - before, 0.1) << "the copy spins";
+        EXPECT_EQ(shows.count(), 0);
+    }
+    EXPECT_TRUE(shows.wait(3000));
+    ::close(caller);
+}
+
 TEST_F(SingleInstanceTest, SocketGoesWithTheCopySoTheNextOneClaims)
 {
     ASSERT_TRUE(dir.isValid());
@@ -536,57 +634,64 @@ TEST_F(SingleInstanceTest, SocketGoesWithTheCopySoTheNextOneClaims)
     EXPECT_TRUE(third.claim());
 }
 
-// Where the socket goes: the runtime folder, else a folder of the user's own in
-// the temporary folder, else one in the cache folder; each only when nobody
-// else can reach it. With none, the copy runs unguarded.
+// Where the socket goes: the user's runtime folder below the runtime root,
+// else a folder of the user's own in the temporary folder, else one in the
+// cache folder; each only when nobody else can reach it. With none, the copy
+// runs unguarded.
 TEST(SingleInstanceName, LivesInAFolderOnlyTheUserCanReach)
 {
     struct Case {
         const char* what;
         bool needsRoot;
         uid_t user;
-        bool withRuntime;
         std::function<void(const QDir& base, uid_t user)> prepare;
         QString expected; // below the base folder; empty: no guard
     };
     const uid_t me = ::getuid();
+    const QString run = QStringLiteral("run/%1").arg(me);
     const QString mine = QStringLiteral("tmp/zoryanka-%1").arg(me);
+    const QString inTemp = mine + QStringLiteral("/zoryanka.sock");
+    const QString inCache = QStringLiteral("cache/zoryanka-run/zoryanka.sock");
     const auto folder = [](const QDir& base, const QString& name, mode_t mode) {
         ASSERT_TRUE(base.mkpath(name));
         ASSERT_EQ(::chmod(QFile::encodeName(base.filePath(name)).constData(), mode), 0);
     };
+    const auto linkTo = [&](const QDir& base, const QString& name) {
+        folder(base, QStringLiteral("elsewhere"), 0700);
+        ASSERT_TRUE(base.mkpath(QFileInfo(name).path()));
+        ASSERT_TRUE(QFile::link(base.filePath(QStringLiteral("elsewhere")), base.filePath(name)));
+    };
+    const auto givenAway = [&](const QDir& base, const QString& name) {
+        folder(base, name, 0700);
+        ASSERT_EQ(::chown(QFile::encodeName(base.filePath(name)).constData(), anotherUser(), anotherUser()), 0);
+    };
     const Case cases[] = {
-        {"a private runtime folder", false, me, true, [&](const QDir& b, uid_t) { folder(b, QStringLiteral("run"), 0700); },
-         QStringLiteral("run/zoryanka.sock")},
-        {"no runtime folder", false, me, false, [](const QDir&, uid_t) {}, mine + QStringLiteral("/zoryanka.sock")},
-        {"a runtime folder that is not there", false, me, true, [](const QDir&, uid_t) {},
-         mine + QStringLiteral("/zoryanka.sock")},
-        {"a runtime folder others may enter", false, me, true,
-         [&](const QDir& b, uid_t) { folder(b, QStringLiteral("run"), 0755); }, mine + QStringLiteral("/zoryanka.sock")},
-        {"a temporary folder of ours that anyone may write", false, me, false,
-         [&](const QDir& b, uid_t) { folder(b, mine, 0777); }, QStringLiteral("cache/zoryanka-run/zoryanka.sock")},
-        {"a temporary folder that is a link to a private one", false, me, false,
-         [&](const QDir& b, uid_t) {
-             folder(b, QStringLiteral("elsewhere"), 0700);
-             ASSERT_TRUE(b.mkpath(QStringLiteral("tmp")));
-             ASSERT_TRUE(QFile::link(b.filePath(QStringLiteral("elsewhere")), b.filePath(mine)));
-         },
-         QStringLiteral("cache/zoryanka-run/zoryanka.sock")},
-        {"a temporary folder that another user made", true, me, false,
-         [&](const QDir& b, uid_t) {
-             folder(b, mine, 0700);
-             ASSERT_EQ(::chown(QFile::encodeName(b.filePath(mine)).constData(), anotherUser(), anotherUser()), 0);
-         },
-         QStringLiteral("cache/zoryanka-run/zoryanka.sock")},
+        {"a private runtime folder", false, me, [&](const QDir& b, uid_t) { folder(b, run, 0700); },
+         run + QStringLiteral("/zoryanka.sock")},
+        {"no runtime folder", false, me, [](const QDir&, uid_t) {}, inTemp},
+        {"only another user's runtime folder", false, me,
+         [&](const QDir& b, uid_t) { folder(b, QStringLiteral("run/%1").arg(anotherUser()), 0700); }, inTemp},
+        {"a runtime folder others may enter", false, me, [&](const QDir& b, uid_t) { folder(b, run, 0755); }, inTemp},
+        {"a runtime folder the user may not write", false, me, [&](const QDir& b, uid_t) { folder(b, run, 0500); },
+         inTemp},
+        {"a runtime folder that is a link to a private one", false, me, [&](const QDir& b, uid_t) { linkTo(b, run); },
+         inTemp},
+        {"a runtime folder that another user made", true, me, [&](const QDir& b, uid_t) { givenAway(b, run); }, inTemp},
+        {"a temporary folder of ours that anyone may write", false, me,
+         [&](const QDir& b, uid_t) { folder(b, mine, 0777); }, inCache},
+        {"a temporary folder that is a link to a private one", false, me, [&](const QDir& b, uid_t) { linkTo(b, mine); },
+         inCache},
+        {"a temporary folder that another user made", true, me, [&](const QDir& b, uid_t) { givenAway(b, mine); },
+         inCache},
         // Everything here belongs to the test, so to the copy of another user
         // nothing is private.
-        {"folders that another user made", false, anotherUser(), true,
+        {"folders that another user made", false, anotherUser(),
          [&](const QDir& b, uid_t user) {
-             folder(b, QStringLiteral("run"), 0700);
+             folder(b, QStringLiteral("run/%1").arg(user), 0700);
              folder(b, QStringLiteral("tmp/zoryanka-%1").arg(user), 0700);
          },
          QString()},
-        {"nothing private anywhere", false, me, false,
+        {"nothing private anywhere", false, me,
          [&](const QDir& b, uid_t) {
              folder(b, mine, 0777);
              folder(b, QStringLiteral("cache/zoryanka-run"), 0755);
@@ -601,8 +706,9 @@ TEST(SingleInstanceName, LivesInAFolderOnlyTheUserCanReach)
         ASSERT_TRUE(temp.isValid());
         const QDir base(temp.path());
         c.prepare(base, c.user);
-        const SocketPlaces places{c.withRuntime ? base.filePath(QStringLiteral("run")) : QString(),
-                                  base.filePath(QStringLiteral("tmp")), base.filePath(QStringLiteral("cache"))};
+        SocketPlaces places =
+            SocketPlaces::ofUser(c.user, base.filePath(QStringLiteral("run")), base.filePath(QStringLiteral("tmp")));
+        places.cache = base.filePath(QStringLiteral("cache"));
         const QString name = SocketSingleInstance::nameIn(places, c.user);
         EXPECT_EQ(name, c.expected.isEmpty() ? QString() : base.filePath(c.expected));
         if (!name.isEmpty()) {
@@ -617,12 +723,82 @@ TEST(SingleInstanceName, LivesInAFolderOnlyTheUserCanReach)
     }
 }
 
-TEST(SingleInstanceName, DefaultIsInTheSessionsRuntimeFolder)
+// A copy started before the user's runtime folder was there (by cron at
+// boot, say) listens in the temporary folder; one started in the session
+// afterwards uses the runtime folder, and asks in the other folder too.
+TEST(SingleInstanceName, ACopyInTheOtherFolderIsAskedBeforeTheClaim)
 {
-    // The tests' main gives the session a private runtime folder of its own.
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    ASSERT_FALSE(runtime.isEmpty());
-    EXPECT_EQ(SocketSingleInstance::defaultName(), QDir(runtime).filePath(QStringLiteral("zoryanka.sock")));
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QDir base(temp.path());
+    const uid_t me = ::getuid();
+    SocketPlaces places =
+        SocketPlaces::ofUser(me, base.filePath(QStringLiteral("run")), base.filePath(QStringLiteral("tmp")));
+    places.cache = base.filePath(QStringLiteral("cache"));
+
+    SocketSingleInstance early(SocketSingleInstance::nameIn(places, me));
+    ASSERT_EQ(early.name(), base.filePath(QStringLiteral("tmp/zoryanka-%1/zoryanka.sock").arg(me)));
+    ASSERT_TRUE(early.claim());
+    QSignalSpy shows(&early, &SingleInstance::showRequested);
+
+    ASSERT_TRUE(base.mkpath(QStringLiteral("run/%1").arg(me)));
+    ASSERT_EQ(::chmod(QFile::encodeName(places.runtime).constData(), 0700), 0);
+    const QString later = SocketSingleInstance::nameIn(places, me);
+    ASSERT_EQ(later, QDir(places.runtime).filePath(QStringLiteral("zoryanka.sock")));
+    EXPECT_EQ(SocketSingleInstance::othersIn(places, me, later), QStringList{early.name()});
+    {
+        SocketSingleInstance session(later);
+        session.setAlsoAsk(SocketSingleInstance::othersIn(places, me, later));
+        EXPECT_FALSE(session.claim());
+        EXPECT_TRUE(shows.wait(3000));
+    }
+    // Asking its own folder alone, the session's copy would have run.
+    EXPECT_TRUE(SocketSingleInstance(later).claim());
+}
+
+// A copy started in the session and one started by su or cron, which have
+// another runtime folder, temporary folder and home or none at all, look in
+// the same places: the user's, found by the uid.
+TEST(SingleInstanceName, TheUsersPlacesDoNotDependOnTheSession)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QByteArray other = elsewhere.path().toLocal8Bit();
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> runtime, temp, home, cache;
+    } const cases[] = {
+        {"a session of its own", other, std::nullopt, std::nullopt, std::nullopt},
+        {"no session variables at all", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"another temporary folder and home", std::nullopt, other, other, other},
+    };
+    const uid_t me = ::getuid();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtime);
+        const ScopedEnv temp("TMPDIR", c.temp);
+        const ScopedEnv home("HOME", c.home);
+        const ScopedEnv cache("XDG_CACHE_HOME", c.cache);
+        const SocketPlaces places = SocketPlaces::ofUser(me);
+        EXPECT_EQ(places.runtime, QStringLiteral("/run/user/%1").arg(me));
+        EXPECT_EQ(places.temp, QStringLiteral("/tmp"));
+        EXPECT_FALSE(places.cache.startsWith(elsewhere.path())) << places.cache.toStdString();
+        EXPECT_TRUE(places.cache.endsWith(QStringLiteral("/.cache"))) << places.cache.toStdString();
+    }
+}
+
+// The tests' main gives the run a folder of its own through the sandbox's
+// variable; whatever XDG_RUNTIME_DIR says, the socket goes there.
+TEST(SingleInstanceName, DefaultIsInTheSandboxsFolderWhateverTheSessionSays)
+{
+    const QString sandbox = qEnvironmentVariable("ZORYANKA_RUNTIME_DIR");
+    ASSERT_FALSE(sandbox.isEmpty());
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    for (const std::optional<QByteArray>& runtime : {std::optional<QByteArray>(), std::optional(elsewhere.path().toLocal8Bit())}) {
+        const ScopedEnv session("XDG_RUNTIME_DIR", runtime);
+        EXPECT_EQ(SocketSingleInstance::defaultName(), QDir(sandbox).filePath(QStringLiteral("zoryanka.sock")));
+    }
 }
 
 } // namespace
