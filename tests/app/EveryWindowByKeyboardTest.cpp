@@ -83,6 +83,7 @@ protected:
         bool seen = false;
         zor::testing::ModalDriver driver([&](QWidget* box) {
             seen = true;
+            QApplication::setActiveWindow(box);
             faults = keyboardFaults(box);
             if (auto* d = qobject_cast<QDialog*>(box))
                 d->reject();

@@ -580,6 +580,11 @@ TEST_F(SingleInstanceTest, AFloodOfCallersHoldsFewDescriptorsAndASecondStartIsHe
 // again, and hears it once descriptors are there again.
 TEST_F(SingleInstanceTest, OutOfDescriptorsTheCopyWaitsWithoutSpinning)
 {
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizers' own checks open pipes; with no descriptor left they
+    // report every virtual call as one on a broken object.
+    GTEST_SKIP() << "needs descriptors the sanitizers take";
+#endif
     ASSERT_TRUE(dir.isValid());
     SocketSingleInstance copy(name());
     ASSERT_TRUE(copy.claim());

@@ -33,7 +33,7 @@ TEST_F(DateFieldKeys, AltDownAndF4OpenTheCalendarOnTheFieldsDateWhichTheKeyboard
     const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Down, Qt::AltModifier},
                                                               {Qt::Key_F4, Qt::NoModifier}};
     for (const auto& [key, modifiers] : keys) {
-        SCOPED_TRACE(QTest::toString(QKeySequence(key | modifiers)));
+        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
         field->setDate(QDate(2026, 12, 20));
         QTest::keyClick(field, key, modifiers);
         QCalendarWidget* calendar = field->calendarWidget();
