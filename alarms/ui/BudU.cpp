@@ -128,6 +128,8 @@ void TfmBud::FormShow()
     showReadable();
     fillGrid();
     selectRow(1);
+    // Every showing starts in the list, whatever had the focus when it closed.
+    ui->StringGrid1->setFocus(Qt::OtherFocusReason);
 }
 
 void TfmBud::showReadable()

@@ -113,6 +113,7 @@ void TfmDatBirthFiles::FormShow()
             appendFileRow(path);
     if (FileCount > 0)
         ui->strgrdFiles->setCurrentCell(0, 0);
+    ui->strgrdFiles->setFocus(Qt::OtherFocusReason);
     shownPaths_ = listedPaths();
 
     if (!passedOver_.empty()) {

@@ -101,8 +101,10 @@ void TfmDatBirth::hideEvent(QHideEvent* e)
 {
     QDialog::hideEvent(e);
     // Each showing loads the file anew: a hidden window keeps nothing of it.
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
         releaseLines();
+        linesTakeFocus_ = true;
+    }
 }
 
 void TfmDatBirth::releaseLines()
@@ -145,6 +147,7 @@ void TfmDatBirth::setListEnabled()
 void TfmDatBirth::editorClosed()
 {
     setListEnabled();
+    linesTakeFocus_ = true;
     // Back in the list window: it reloads, as after any other window.
     activation_.noteOtherWindowActive();
     if (isVisible()) {
@@ -164,6 +167,8 @@ void TfmDatBirth::FormActivate()
     if (editorOpen())
         return;
 
+    // Disabled while it reloads, the list would pass the focus on for good.
+    const bool linesHadFocus = focusWidget() == ui->lstLines;
     loaded_ = false;
     file_ = events::EditedEventFile();
     showLines();
@@ -179,6 +184,10 @@ void TfmDatBirth::FormActivate()
     loaded_ = true;
     showLines();
     setListEnabled();
+    if (linesTakeFocus_ || linesHadFocus) {
+        linesTakeFocus_ = false;
+        ui->lstLines->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TfmDatBirth::showLines()

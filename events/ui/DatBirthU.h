@@ -112,6 +112,9 @@ private:
     events::EditedEventFile file_;
     bool loaded_ = false;
     bool writable_ = false;
+    // The lines take the focus at the next load: at a showing, and back from
+    // an editor (which found the list disabled and sent the focus on).
+    bool linesTakeFocus_ = true;
     int unreadable_ = 0;
     // The next activation after another window of the program reloads;
     // boxes this window opens itself do not count.

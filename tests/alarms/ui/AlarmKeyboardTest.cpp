@@ -186,6 +186,18 @@ TEST_F(AlarmKeyboard, TheGridsKeysOpenAddAndDeleteAsTheButtonsDo)
     EXPECT_FALSE(fmBudEdt->isVisible());
 }
 
+TEST_F(AlarmKeyboard, EveryShowingOfTheListStartsInTheGrid)
+{
+    if (!fmBud)
+        new TfmBud(dir.path(), nullptr);
+    fmBud->show();
+    EXPECT_EQ(focusIn(fmBud), fmBud->StringGrid1());
+    fmBud->findChild<QPushButton*>(QStringLiteral("btnClose"))->setFocus();
+    fmBud->hide();
+    fmBud->show();
+    EXPECT_EQ(focusIn(fmBud), fmBud->StringGrid1());
+}
+
 TEST_F(AlarmKeyboard, TheFirstDownInAGridWithoutACurrentRowMakesTheFirstRowCurrent)
 {
     TfmBud& list = openList();

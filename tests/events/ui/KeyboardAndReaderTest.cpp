@@ -215,6 +215,27 @@ TEST_F(KeyboardAndReader, EachEditorStartsAtItsFirstFieldAtEveryShowing)
     }
 }
 
+TEST_F(KeyboardAndReader, TheLinesHaveTheFocusAtEveryShowingAndBackFromAnEditor)
+{
+    TfmDatBirth& list = openList(births, false);
+    EXPECT_EQ(list.focusWidget(), list.lstLines());
+    // The list is disabled while the editor is open, so the focus moved on.
+    list.btnAdd()->click();
+    ASSERT_TRUE(fmBirthEdt->isVisible());
+    fmBirthEdt->btnCancel()->click();
+    list.FormActivate();
+    EXPECT_EQ(list.focusWidget(), list.lstLines());
+
+    list.btnClose()->setFocus();
+    list.hide();
+    TfmDatBirth& again = openList(births, false);
+    activate(&again);
+    EXPECT_EQ(again.focusWidget(), again.lstLines());
+    // Nor does a reload on coming back from another window take it away.
+    again.FormActivate();
+    EXPECT_EQ(again.focusWidget(), again.lstLines());
+}
+
 TEST_F(KeyboardAndReader, TheDateKindsAreRadioButtonsOfOneGroup)
 {
     openList(dates, true).btnAdd()->click();
