@@ -277,9 +277,9 @@ TEST_F(EventListWindow, APathNowNamingAnotherFileIsWrittenOnlyWhenTheUserSaysSo)
     recorded.saveAnswers = {SaveFailedChoice::Discard};
     list.btnDel()->click();
     ASSERT_EQ(recorded.shown.size(), 3u);
-    EXPECT_EQ(recorded.shown[1].text, QString::fromStdString("Путь «" + f
-                                                             + "» теперь указывает на другой файл. Записать "
-                                                               "строки в этот файл?"));
+    EXPECT_EQ(recorded.shown[1].text,
+              QString::fromStdString("Путь «" + f + "» указывает на «" + std::filesystem::canonical(other).string()
+                                     + "». Записать в этот файл?"));
     EXPECT_EQ(recorded.shown[2].kind, fakes::BoxRecord::Kind::SaveFailed);
     EXPECT_EQ(readBytes(other), crlf({"09.09 Чужая"}));
     // Closing without a change of the user's writes nothing to it either.
