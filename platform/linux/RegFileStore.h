@@ -13,7 +13,8 @@
 // What the user should learn about the file is collected as notices, each
 // told once (platform/core/StoreNotice.h). A file that is no text reads as
 // empty and is moved aside as "<name>.unreadable" (numbered when that exists)
-// only at the first write.
+// only at the first write. A file whose name is a symbolic link is written
+// (its target) only when the link question says so.
 
 #include "platform/core/NoticingStore.h"
 
@@ -45,6 +46,7 @@ public:
 
     std::vector<StoreNotice> takeNotices() override;
     void setNoticeListener(std::function<void()> listener) override;
+    void setLinkQuestion(LinkQuestion ask) override;
 
 private:
     struct Cache;
