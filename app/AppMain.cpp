@@ -13,6 +13,7 @@
 #include "platform/qt/Boxes.h"
 #include "platform/qt/EndSignals.h"
 #include "platform/qt/Handler.h"
+#include "platform/qt/LinkQuestion.h"
 #include "platform/linux/LogindPower.h"
 #include "platform/linux/SessionBusGate.h"
 #include "platform/qt/SingleInstance.h"
@@ -47,6 +48,9 @@ int runMainWindow(const SessionBusGate& bus)
     const std::unique_ptr<NoticingStore> store = makeSettingsStore();
     // What the load finds wrong in the settings file is shown after start-up.
     StoreNotices storeNotices(*store);
+    store->setLinkQuestion([](const std::filesystem::path& link, const std::filesystem::path& target) {
+        return agreesToWriteLinkTarget(nullptr, link, target);
+    });
     const std::unique_ptr<Autostart> autostart = makeAutostart();
     const std::unique_ptr<SoundPlayer> sound = makeSoundPlayer();
     const std::unique_ptr<Opener> opener = makeOpener();

@@ -28,7 +28,8 @@ std::vector<AlarmRecord> LoadAlarms(const std::filesystem::path& appDir);
 // Replaces Bud.dat atomically with the records in the given order; no records
 // give an empty file. Every record is checked before anything is written, so
 // a text too long for its field leaves the old file as it was; throws AppError
-// naming the field, or "Cannot create file <path>".
+// naming the field, LinkedPathError when Bud.dat is a link and no consent to
+// write its target is given, or "Cannot create file <path>".
 void SaveAlarms(const std::filesystem::path& appDir, const std::vector<AlarmRecord>& records);
 
 } // namespace zor::alarms

@@ -7,6 +7,7 @@
 #include "platform/core/AppError.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Handler.h"
+#include "platform/qt/LinkQuestion.h"
 #include "platform/qt/Text.h"
 #include "platform/qt/WindowFrame.h"
 #include "platform/qt/WindowOnDemand.h"
@@ -241,7 +242,7 @@ void TfmBud::change(alarms::AlarmChange change)
 void TfmBud::saveNow()
 {
     try {
-        saveChanges();
+        writeAskingAboutLinks(this, [this] { saveChanges(); });
     } catch (const AppError& e) {
         showError(this, QStringLiteral("Изменение не записано в файл будильников: ") + fromUtf8(e.what())
                             + QStringLiteral(".\nСписок попробует записать его ещё раз, когда закроется"));
@@ -269,7 +270,7 @@ void TfmBud::saveChanges()
     rows_ = std::move(applied.rows);
     fillGrid();
     const std::string bytes = alarms::encodeAlarmRows(rows_);
-    identity_ = writeFileAtomically(path, bytes);
+    identity_ = writeFileAtomically(path, bytes, &identity_);
     // Written: these bytes are now what the file holds, and what later
     // changes find their records by.
     fileRows_ = alarms::decodeAlarmRows(bytes);

@@ -208,7 +208,7 @@ EditedEventFile::Saved EditedEventFile::save()
         }
         result = Saved::Merged;
     }
-    identity_ = writeFileAtomically(path_, bytes());
+    identity_ = writeFileAtomically(path_, bytes(), &identity_);
     resolved_ = resolved(path_);
     base_ = lines_;
     edits_.clear();

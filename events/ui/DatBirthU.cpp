@@ -14,6 +14,7 @@
 #include "platform/core/Utf8Form.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Handler.h"
+#include "platform/qt/LinkQuestion.h"
 #include "platform/qt/RowKeys.h"
 #include "platform/qt/Text.h"
 #include "platform/qt/WindowFrame.h"
@@ -24,6 +25,9 @@
 #include <QHideEvent>
 #include <QListWidget>
 #include <QWindow>
+
+#include <filesystem>
+#include <system_error>
 
 namespace zor {
 
@@ -239,15 +243,17 @@ void TfmDatBirth::putLine(int index, const std::string& bytes)
 void TfmDatBirth::saveOnce()
 {
     const QString path = curFile();
-    if (file_.pathNowNamesAnotherFile()) {
-        Answer answer;
+    // A link at the path itself is asked about by the write; a folder on the
+    // way that names another one now, here, with the same question.
+    const std::filesystem::path p(toUtf8(path));
+    std::error_code ec;
+    if (file_.pathNowNamesAnotherFile() && !std::filesystem::is_symlink(p, ec)) {
+        bool agreed = false;
         {
             const auto ownBox = activation_.ownWindowOpen();
-            answer = boxes().confirm(this, QStringLiteral("Путь «%1» теперь указывает на другой файл. "
-                                                          "Записать строки в этот файл?")
-                                               .arg(path));
+            agreed = agreesToWriteLinkTarget(this, p, std::filesystem::weakly_canonical(p, ec));
         }
-        if (answer != Answer::Yes)
+        if (!agreed)
             throw AppError("Файл не записан: путь «" + toUtf8(path) + "» теперь указывает на другой файл");
     }
     const events::EditedEventFile::Saved saved = file_.save();

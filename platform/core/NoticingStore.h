@@ -4,12 +4,18 @@
 
 #include "platform/core/SettingsStore.h"
 #include "platform/core/StoreNotice.h"
+#include "platform/core/TextFile.h"
 
 #include <memory>
 
 namespace zor {
 
-class NoticingStore : public SettingsStore, public StoreNoticeSource {};
+class NoticingStore : public SettingsStore, public StoreNoticeSource {
+public:
+    // Asked before a write goes to the file that a symbolic link at the
+    // store's path names; without it such a write fails and writes nothing.
+    virtual void setLinkQuestion(LinkQuestion ask) { (void)ask; }
+};
 
 // The user's settings store in this system's place for it.
 std::unique_ptr<NoticingStore> makeSettingsStore();

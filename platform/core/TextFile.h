@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -126,20 +127,78 @@ public:
     using AppError::AppError;
 };
 
+// The error of a save refused because the path's last name is a symbolic
+// link: a save writes what a link names only with the user's consent
+// (LinkWriteConsent), so that a link put in a shared folder never makes the
+// program rewrite another of the user's files. Nothing was written.
+class LinkedPathError : public AppError {
+public:
+    LinkedPathError(std::filesystem::path link, std::filesystem::path target);
+    const std::filesystem::path& link() const { return link_; }
+    // The file the link names, its links followed.
+    const std::filesystem::path& target() const { return target_; }
+
+private:
+    std::filesystem::path link_;
+    std::filesystem::path target_;
+};
+
+// While it lives, a save on this thread of link writes target (the link stays
+// a link), provided the link still names that very target. One consent at a
+// time: a newer one stands for the older until it ends.
+class LinkWriteConsent {
+public:
+    LinkWriteConsent(std::filesystem::path link, std::filesystem::path target);
+    ~LinkWriteConsent();
+    LinkWriteConsent(const LinkWriteConsent&) = delete;
+    LinkWriteConsent& operator=(const LinkWriteConsent&) = delete;
+
+    // Whether a save of link that found target there may write it.
+    static bool given(const std::filesystem::path& link, const std::filesystem::path& target);
+
+private:
+    std::filesystem::path link_;
+    std::filesystem::path target_;
+    const LinkWriteConsent* previous_;
+};
+
+// Runs the write; each time it is refused for a link, asks whether to write
+// the file the link names, and on true runs it again with the consent for
+// it; on false, and for a link asked about before (a loop of links), throws
+// the refusal on (nothing was written).
+using LinkQuestion = std::function<bool(const std::filesystem::path& link, const std::filesystem::path& target)>;
+void writeAskingAboutLinks(const std::function<void()>& write, const LinkQuestion& ask);
+
+// The error of a save refused because the file is no longer the version the
+// caller read (see writeFileAtomically's expected). Nothing was written.
+class ChangedFileError : public AppError {
+public:
+    using AppError::AppError;
+};
+
 // Replaces the file's content, atomically where the file allows it: the
 // bytes go to a temporary file beside the target, which then gets the old
-// file's group and mode and is renamed over it. A symbolic link is followed,
-// so its target is replaced and the link stays. A file that a replacement
-// would change in more than its content is written in place instead: one
-// with further hard links, one owned by another user or whose group this user
-// cannot give, and one in a folder where this user may not create files.
+// file's owner, group, mode, access control list and other extended
+// attributes and is renamed over it. The folder is opened once and the file,
+// the temporary file and the rename are all reached through it, never
+// following a link, so what is checked is what is written.
+// A path whose last name is a symbolic link is written only with a
+// LinkWriteConsent for it (else LinkedPathError): then its target is written
+// and the link stays. A file that a replacement would change in more than its
+// content is written in place instead: one with further hard links, one owned
+// by another user or whose group this user cannot give, one whose extended
+// attributes cannot all be given to a new file, and one in a folder where
+// this user may not create files.
 // Temporary files of this same target left by earlier saves that never
 // finished (same name pattern, over a minute old) are removed first.
+// expected, when given, is the version the caller read (an absent identity:
+// nothing was there); a file found otherwise is not written (ChangedFileError).
 // Returns the identity of the file as written.
 // Throws ReadOnlyFileError «Файл только для чтения: <path>» for a file that
 // may not be written (nothing is written), AppError "Cannot create file
 // <path>" for any other failure.
-FileIdentity writeFileAtomically(const std::filesystem::path& path, const std::string& bytes);
+FileIdentity writeFileAtomically(const std::filesystem::path& path, const std::string& bytes,
+                                 const FileIdentity* expected = nullptr);
 
 // True when the path names a regular file that a save may write: its mode
 // lets somebody write it and this user may (see ReadOnlyFileError).

@@ -87,6 +87,7 @@ struct RegFileStore::Cache {
     std::unordered_set<std::string> told;    // what the notices have said already
     std::vector<StoreNotice> notices;
     std::function<void()> listener;
+    LinkQuestion askLink;
 
     void notify(const std::string& what, StoreNotice notice)
     {
@@ -208,8 +209,10 @@ struct RegFileStore::Cache {
         if (ec)
             return false;
         FileIdentity written;
+        // The version just read: one written meanwhile is not replaced unseen.
+        const FileIdentity expected = id;
         try {
-            written = writeFileAtomically(file, bytes);
+            writeAskingAboutLinks([&] { written = writeFileAtomically(file, bytes, &expected); }, askLink);
         } catch (const AppError&) {
             return false;
         }
@@ -224,6 +227,11 @@ struct RegFileStore::Cache {
 RegFileStore::RegFileStore(fs::path file) : file_(std::move(file)), cache_(std::make_unique<Cache>()) {}
 
 RegFileStore::~RegFileStore() = default;
+
+void RegFileStore::setLinkQuestion(LinkQuestion ask)
+{
+    cache_->askLink = std::move(ask);
+}
 
 fs::path xdgConfigHome()
 {

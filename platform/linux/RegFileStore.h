@@ -15,7 +15,8 @@
 // a key deeper than reglayout::MaxKeyDepth, reads as empty and is moved aside
 // as "<name>.unreadable" (numbered when that exists) only at the first write.
 // One that cannot be opened, or is longer than MaxReadBytes, reads as empty
-// and is never written.
+// and is never written. A file whose name is a symbolic link is written (its
+// target) only when the link question says so.
 
 #include "platform/core/NoticingStore.h"
 
@@ -47,6 +48,7 @@ public:
 
     std::vector<StoreNotice> takeNotices() override;
     void setNoticeListener(std::function<void()> listener) override;
+    void setLinkQuestion(LinkQuestion ask) override;
 
 private:
     struct Cache;

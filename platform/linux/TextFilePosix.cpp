@@ -1,6 +1,7 @@
 #include "platform/core/TextFile.h"
 
 #include "platform/core/AppError.h"
+#include "platform/linux/SaveSyscalls.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,9 +12,13 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <random>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
 
 namespace zor {
 
@@ -180,22 +185,124 @@ FileIdentity saveTextLines(const std::filesystem::path& path, const std::vector<
     return writeFileAtomically(path, joinTextLines(lines));
 }
 
+
+LinkedPathError::LinkedPathError(std::filesystem::path link, std::filesystem::path target)
+    : AppError("Файл не записан: путь «" + link.string() + "» указывает на «" + target.string() + "»"),
+      link_(std::move(link)), target_(std::move(target))
+{
+}
+
 namespace {
 
+thread_local const LinkWriteConsent* currentConsent = nullptr;
+
+} // namespace
+
+LinkWriteConsent::LinkWriteConsent(std::filesystem::path link, std::filesystem::path target)
+    : link_(std::move(link)), target_(std::move(target)), previous_(currentConsent)
+{
+    currentConsent = this;
+}
+
+LinkWriteConsent::~LinkWriteConsent()
+{
+    currentConsent = previous_;
+}
+
+bool LinkWriteConsent::given(const std::filesystem::path& link, const std::filesystem::path& target)
+{
+    return currentConsent && currentConsent->link_ == link && currentConsent->target_ == target;
+}
+
+void writeAskingAboutLinks(const std::function<void()>& write, const LinkQuestion& ask)
+{
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> asked;
+    for (;;) {
+        try {
+            std::optional<LinkWriteConsent> consent;
+            if (!asked.empty())
+                consent.emplace(asked.back().first, asked.back().second);
+            write();
+            return;
+        } catch (const LinkedPathError& refused) {
+            // A link the consent did not cover: it names another file now,
+            // or the write met a further link; each is asked once. One asked
+            // before is a loop of links that names no file.
+            std::pair<std::filesystem::path, std::filesystem::path> named(refused.link(), refused.target());
+            if (!ask || std::find(asked.begin(), asked.end(), named) != asked.end()
+                || !ask(named.first, named.second))
+                throw;
+            asked.push_back(std::move(named));
+        }
+    }
+}
+
+SaveSyscalls systemSaveSyscalls()
+{
+    return {[](int fd) { return ::fsync(fd); },
+            [](int dirFd, const char* from, const char* to) { return ::renameat(dirFd, from, dirFd, to); }};
+}
+
+SaveSyscalls& saveSyscalls()
+{
+    static SaveSyscalls calls = systemSaveSyscalls();
+    return calls;
+}
+
+namespace {
+
+// A descriptor that closes itself.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { close(); }
+    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    Fd& operator=(Fd&& other) noexcept
+    {
+        close();
+        fd_ = std::exchange(other.fd_, -1);
+        return *this;
+    }
+
+    int get() const { return fd_; }
+    bool ok() const { return fd_ >= 0; }
+    // Closes now; false when the close reported an error (a write lost).
+    bool close() { return fd_ < 0 || ::close(std::exchange(fd_, -1)) == 0; }
+
+private:
+    int fd_;
+};
+
+template <typename F>
+int retryingEintr(F call)
+{
+    int r = -1;
+    do
+        r = call();
+    while (r < 0 && errno == EINTR);
+    return r;
+}
+
 // The file a path finally names: symbolic links followed one by one, so that
-// a link to a file not yet there still names that file.
-std::filesystem::path followLinks(std::filesystem::path p)
+// a link to a file not yet there still names that file. The folders on the
+// way are resolved too, so that the question to the user names the file as
+// it is.
+std::filesystem::path linkTarget(std::filesystem::path p)
 {
     for (int hops = 0; hops < 40; ++hops) {
         std::error_code ec;
         if (!std::filesystem::is_symlink(p, ec))
-            return p;
+            break;
         const std::filesystem::path target = std::filesystem::read_symlink(p, ec);
         if (ec)
-            return p;
+            break;
         p = target.is_absolute() ? target : p.parent_path() / target;
     }
-    return p;
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(p.parent_path(), ec);
+    return ec || folder.empty() ? p.lexically_normal() : folder / p.filename();
 }
 
 // The permission bits a newly created file gets: 0666 less the umask. The
@@ -226,32 +333,35 @@ bool writeAll(int fd, const std::string& bytes)
     return true;
 }
 
-constexpr std::string_view TempSuffix = ".XXXXXX";
+constexpr std::size_t TempLetters = 6;
 
 // The name of a temporary file that a save of the file called name makes:
-// ".", the name, ".", then the six letters or digits that mkstemp puts in
-// place of the Xs.
+// ".", the name, ".", then six letters or digits.
 bool isTempNameOf(std::string_view entry, std::string_view name)
 {
-    if (entry.size() != 1 + name.size() + TempSuffix.size() || entry[0] != '.' || entry.substr(1, name.size()) != name
+    if (entry.size() != 2 + name.size() + TempLetters || entry[0] != '.' || entry.substr(1, name.size()) != name
         || entry[1 + name.size()] != '.')
         return false;
-    const std::string_view tail = entry.substr(entry.size() - (TempSuffix.size() - 1));
+    const std::string_view tail = entry.substr(entry.size() - TempLetters);
     return std::all_of(tail.begin(), tail.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     });
 }
 
 // Removes the temporary files that earlier saves of the file called name
-// left in dir when they were killed before the rename. One written to within
-// the last minute may belong to a save still under way and is kept; so is
-// anything that is not a regular file.
-void removeStaleTemps(const std::filesystem::path& dir, std::string_view name)
+// left in the folder when they were killed before the rename. One written to
+// within the last minute may belong to a save still under way and is kept; so
+// is anything that is not a regular file.
+void removeStaleTemps(int dirFd, std::string_view name)
 {
-    DIR* d = ::opendir(dir.c_str());
-    if (!d)
+    const int listed = ::dup(dirFd);
+    if (listed < 0)
         return;
-    const int dirFd = ::dirfd(d);
+    DIR* d = ::fdopendir(listed);
+    if (!d) {
+        ::close(listed);
+        return;
+    }
     timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const auto at = [](const timespec& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec); };
@@ -267,115 +377,242 @@ void removeStaleTemps(const std::filesystem::path& dir, std::string_view name)
     ::closedir(d);
 }
 
-} // namespace
-
-namespace {
+// Creates a new temporary file for the file called name in the folder; its
+// name goes to tempName.
+Fd makeTemp(int dirFd, const std::string& name, std::string& tempName)
+{
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937_64 random(std::random_device {}());
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof Letters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempName = "." + name + ".";
+        for (std::size_t i = 0; i < TempLetters; ++i)
+            tempName += Letters[pick(random)];
+        const int fd = retryingEintr([&] {
+            return ::openat(dirFd, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        });
+        if (fd >= 0 || errno != EEXIST)
+            return Fd(fd);
+    }
+    return Fd();
+}
 
 // Writes the bytes over the file's own content: for files that a replacement
 // would change in more than their content. Not atomic, but the file stays the
-// one it was, with its links, owner, group and mode.
-FileIdentity writeInPlace(const std::filesystem::path& target, const std::string& bytes,
-                          const std::function<AppError()>& fail)
+// one it was, with its links, owner, group, mode and attributes.
+FileIdentity writeInPlace(int fd, const std::string& bytes, const std::function<AppError()>& fail)
 {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        throw fail();
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && writeAll(fd, bytes)
-              && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0
-              && ::fstat(fd, &st) == 0;
-    ok = (::close(fd) == 0) && ok;
+    const bool ok = ::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, bytes)
+                    && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && saveSyscalls().fsync(fd) == 0
+                    && ::fstat(fd, &st) == 0;
     if (!ok)
         throw fail();
     return identityOf(st);
 }
 
-// Gives the new file the old one's owner group and mode; false when the
-// group cannot be given (this user is no member of it) or the owner differs
-// and cannot be given either.
-bool takeOver(int fd, const struct stat& old)
+// Gives the new file the old one's owner and group; false when the group
+// cannot be given (this user is no member of it) or the owner differs and
+// cannot be given either.
+bool takeOwner(int fd, const struct stat& old)
 {
     struct stat now {};
     if (::fstat(fd, &now) != 0)
         return false;
-    if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
-        const uid_t owner = now.st_uid != old.st_uid ? old.st_uid : static_cast<uid_t>(-1);
-        if (::fchown(fd, owner, old.st_gid) != 0)
+    if (now.st_uid == old.st_uid && now.st_gid == old.st_gid)
+        return true;
+    const uid_t owner = now.st_uid != old.st_uid ? old.st_uid : static_cast<uid_t>(-1);
+    return ::fchown(fd, owner, old.st_gid) == 0;
+}
+
+constexpr const char* AccessAcl = "system.posix_acl_access";
+
+// The names of the file's extended attributes; false when they cannot be
+// listed (a file system without them lists none).
+bool attributeNames(int fd, std::vector<std::string>& names)
+{
+    names.clear();
+    std::string buffer;
+    for (;;) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP;
+        buffer.resize(static_cast<std::size_t>(size));
+        const ssize_t got = size == 0 ? 0 : ::flistxattr(fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == ERANGE)
+            continue; // grew meanwhile
+        if (got < 0)
+            return false;
+        for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
+            const std::size_t end = buffer.find('\0', at);
+            names.push_back(buffer.substr(at, end - at));
+            at = end == std::string::npos ? buffer.size() : end + 1;
+        }
+        return true;
+    }
+}
+
+bool attributeValue(int fd, const std::string& name, std::string& value)
+{
+    for (;;) {
+        const ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
+        if (size < 0)
+            return false;
+        value.resize(static_cast<std::size_t>(size));
+        const ssize_t got = size == 0 ? 0 : ::fgetxattr(fd, name.c_str(), value.data(), value.size());
+        if (got < 0 && errno == ERANGE)
+            continue;
+        if (got < 0)
+            return false;
+        value.resize(static_cast<std::size_t>(got));
+        return true;
+    }
+}
+
+// Gives the new file the old one's extended attributes, its access control
+// list among them, and takes off what the new file got from its folder that
+// the old one lacks (an inherited access control list). A security label the
+// system does not let this user set is left as the system gave it; any other
+// attribute that cannot be given makes it false.
+bool takeAttributes(int from, int to)
+{
+    std::vector<std::string> oldNames;
+    std::vector<std::string> newNames;
+    if (!attributeNames(from, oldNames) || !attributeNames(to, newNames))
+        return false;
+    for (const std::string& name : newNames)
+        if (std::find(oldNames.begin(), oldNames.end(), name) == oldNames.end()
+            && ::fremovexattr(to, name.c_str()) != 0 && name.rfind("security.", 0) != 0)
+            return false;
+    std::string value;
+    for (const std::string& name : oldNames) {
+        if (!attributeValue(from, name, value))
+            return false;
+        if (::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0 && name.rfind("security.", 0) != 0)
             return false;
     }
-    // After the change of group: fchown may clear the set-id bits.
-    return ::fchmod(fd, old.st_mode & 07777) == 0;
+    return true;
+}
+
+// The folder that holds the file, opened once: every later step reaches the
+// file through it. Read access lets the save list and sync it; a folder
+// that only lets this user pass is opened as a path.
+Fd openFolder(const std::filesystem::path& dir, bool& readable)
+{
+    readable = true;
+    Fd fd(retryingEintr([&] { return ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+    if (!fd.ok() && errno == EACCES) {
+        readable = false;
+        fd = Fd(retryingEintr([&] { return ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
+    }
+    return fd;
+}
+
+FileIdentity save(const std::filesystem::path& path, const std::filesystem::path& shown, const std::string& bytes,
+                  const FileIdentity* expected, bool mayFollow)
+{
+    const std::function<AppError()> fail = [&] { return AppError("Cannot create file " + shown.string()); };
+    const std::string name = path.filename().string();
+    if (name.empty() || name == "." || name == "..")
+        throw fail();
+    const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    bool readableFolder = true;
+    const Fd dirFd = openFolder(dir, readableFolder);
+    if (!dirFd.ok())
+        throw fail();
+    const auto linkFound = [&]() -> FileIdentity {
+        const std::filesystem::path target = linkTarget(path);
+        if (!mayFollow || !LinkWriteConsent::given(path, target))
+            throw LinkedPathError(path, target);
+        return save(target, shown, bytes, expected, false);
+    };
+
+    struct stat old {};
+    const bool found = ::fstatat(dirFd.get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (found && S_ISLNK(old.st_mode))
+        return linkFound();
+    // Only a regular file has content, links and a mode to keep; a named
+    // pipe or a socket of that name is replaced by a new file. A device is
+    // never replaced.
+    if (found && (S_ISCHR(old.st_mode) || S_ISBLK(old.st_mode)))
+        throw fail();
+    const bool exists = found && S_ISREG(old.st_mode);
+    Fd oldFd;
+    if (exists) {
+        // Opened for writing, never through a link and without waiting: what
+        // is checked below is the file that the save replaces or writes.
+        oldFd = Fd(retryingEintr([&] {
+            return ::openat(dirFd.get(), name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        }));
+        if (!oldFd.ok() && errno == ELOOP)
+            return linkFound();
+        if (!oldFd.ok() && errno == EACCES)
+            throw ReadOnlyFileError("Файл только для чтения: " + shown.string());
+        if (!oldFd.ok() || ::fstat(oldFd.get(), &old) != 0 || !S_ISREG(old.st_mode))
+            throw fail();
+        // A file whose mode lets nobody write it is kept as it is even for
+        // root, who may write anything.
+        if ((old.st_mode & 0222) == 0)
+            throw ReadOnlyFileError("Файл только для чтения: " + shown.string());
+    }
+    if (expected && (exists ? identityOf(old) : FileIdentity {}) != *expected)
+        throw ChangedFileError("Файл изменён другой программой и не записан: " + shown.string());
+    if (exists && old.st_nlink > 1)
+        return writeInPlace(oldFd.get(), bytes, fail);
+
+    if (readableFolder)
+        removeStaleTemps(dirFd.get(), name);
+    std::string tempName;
+    Fd temp = makeTemp(dirFd.get(), name, tempName);
+    if (!temp.ok()) {
+        // A folder that takes no new files may still hold a writable file.
+        if (exists && (errno == EACCES || errno == EPERM))
+            return writeInPlace(oldFd.get(), bytes, fail);
+        throw fail();
+    }
+    const auto dropTemp = [&] {
+        temp.close();
+        ::unlinkat(dirFd.get(), tempName.c_str(), 0);
+    };
+    // The owner first: a change of group may clear the set-id bits, and the
+    // mode last, which a copied access control list agrees with.
+    const bool given = exists ? takeOwner(temp.get(), old) && takeAttributes(oldFd.get(), temp.get())
+                                    && ::fchmod(temp.get(), old.st_mode & 07777) == 0
+                              : ::fchmod(temp.get(), newFileMode()) == 0;
+    if (!given) {
+        dropTemp();
+        if (exists)
+            return writeInPlace(oldFd.get(), bytes, fail);
+        throw fail();
+    }
+    const bool ok = writeAll(temp.get(), bytes) && saveSyscalls().fsync(temp.get()) == 0;
+    // The rename is the one step that makes the new content visible, whole.
+    if (!ok || saveSyscalls().rename(dirFd.get(), tempName.c_str(), name.c_str()) != 0) {
+        temp.close();
+        ::unlinkat(dirFd.get(), tempName.c_str(), 0);
+        throw fail();
+    }
+    // The file stays open through the rename, which moves its status time:
+    // the identity returned is the one the name has now. The content is
+    // durable already (fsync), so the close can lose nothing.
+    struct stat written {};
+    const bool stated = ::fstat(temp.get(), &written) == 0;
+    temp.close();
+    if (!stated)
+        throw fail();
+    // Makes the rename itself durable; the content is already in place. A
+    // folder opened only as a path cannot be synced.
+    if (readableFolder)
+        saveSyscalls().fsync(dirFd.get());
+    return identityOf(written);
 }
 
 } // namespace
 
-FileIdentity writeFileAtomically(const std::filesystem::path& path, const std::string& bytes)
+FileIdentity writeFileAtomically(const std::filesystem::path& path, const std::string& bytes,
+                                 const FileIdentity* expected)
 {
-    const std::function<AppError()> fail = [&] { return AppError("Cannot create file " + path.string()); };
-    const std::filesystem::path target = followLinks(path);
-    if (target.filename().empty())
-        throw fail();
-    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-
-    // Only a regular file has content, links and a mode to keep; a named
-    // pipe or a socket of that name is replaced by a new file. A device is
-    // never replaced: a link to one must not take a system file's place.
-    struct stat old {};
-    const bool found = ::stat(target.c_str(), &old) == 0;
-    if (found && (S_ISCHR(old.st_mode) || S_ISBLK(old.st_mode)))
-        throw fail();
-    const bool exists = found && S_ISREG(old.st_mode);
-    // A file whose mode lets nobody write it is kept as it is even for root,
-    // who may write anything.
-    if (exists && !isWritableFile(target))
-        throw ReadOnlyFileError("Файл только для чтения: " + path.string());
-    if (exists && old.st_nlink > 1)
-        return writeInPlace(target, bytes, fail);
-
-    const std::string name = target.filename().string();
-    removeStaleTemps(dir, name);
-
-    std::string tempName = ".";
-    tempName += name;
-    tempName += TempSuffix;
-    std::string temp = (dir / tempName).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        // A folder that takes no new files may still hold a writable file.
-        if (exists && (errno == EACCES || errno == EPERM))
-            return writeInPlace(target, bytes, fail);
-        throw fail();
-    }
-    const auto dropTemp = [&] {
-        ::close(fd);
-        ::unlink(temp.c_str());
-    };
-    if (exists ? !takeOver(fd, old) : ::fchmod(fd, newFileMode()) != 0) {
-        dropTemp();
-        if (exists)
-            return writeInPlace(target, bytes, fail);
-        throw fail();
-    }
-    // The rename is the one step that makes the new content visible, whole.
-    // The file stays open through it: the rename moves its status time, and
-    // the identity returned is the one the path names afterwards.
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
-        dropTemp();
-        throw fail();
-    }
-    // The content is durable already (fsync), so the close can lose nothing.
-    struct stat written {};
-    const bool stated = ::fstat(fd, &written) == 0;
-    ::close(fd);
-    if (!stated)
-        throw fail();
-    // Makes the rename itself durable; the content is already in place.
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return identityOf(written);
+    return save(path, path, bytes, expected, true);
 }
 
 } // namespace zor

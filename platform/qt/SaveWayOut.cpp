@@ -3,6 +3,7 @@
 #include "platform/core/AppError.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Dialogs.h"
+#include "platform/qt/LinkQuestion.h"
 #include "platform/qt/Text.h"
 
 namespace zor {
@@ -28,7 +29,8 @@ bool savedElsewhere(QWidget* parent, const SaveAttempt& attempt)
     if (!chosen || chosen->isEmpty())
         return false;
     try {
-        attempt.saveTo(std::filesystem::path(toUtf8(*chosen)));
+        const std::filesystem::path path(toUtf8(*chosen));
+        writeAskingAboutLinks(parent, [&] { attempt.saveTo(path); });
         return true;
     } catch (const AppError& e) {
         showError(parent, fromUtf8(e.what()));
@@ -43,7 +45,7 @@ SaveOutcome saveWithWayOut(QWidget* parent, const SaveAttempt& attempt)
     for (;;) {
         QString error;
         try {
-            attempt.save();
+            writeAskingAboutLinks(parent, attempt.save);
             return SaveOutcome::Saved;
         } catch (const AppError& e) {
             error = fromUtf8(e.what());

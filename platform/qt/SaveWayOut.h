@@ -2,6 +2,8 @@
 // A save that may fail, with a way out for the user: the box offers to try
 // again, to write the content to another file, or to close without saving;
 // Escape goes back to the window. No failed save keeps a window open for ever.
+// A save refused for a symbolic link first asks whether to write the file it
+// names (platform/qt/LinkQuestion.h); a No is a failed save.
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 // and is killed with SIGKILL at a random moment; then every file must hold one
 // of its two contents whole. The child tells the parent after each finished
 // save, so that every file but the one it was saving when it died must hold
-// exactly what it saved last.
+// exactly what it saved last, and every file keeps its extended attributes.
 
 #include "alarms/core/AlarmFile.h"
 #include "events/core/FileLists.h"
@@ -20,6 +20,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -34,6 +35,7 @@
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace zor;
@@ -301,6 +303,21 @@ TEST_F(KillDuringSave, EveryFileIsTheOldOrTheNewContentWhole)
     ASSERT_FALSE(HasFailure());
     for (int k = 0; k < KindCount; ++k)
         ASSERT_EQ(versionIn(static_cast<Kind>(k)), 0);
+    // Each file carries an attribute of the user's, which every save gives
+    // the new file before its rename: no kill leaves a file without it.
+    const auto attributeOf = [&](Kind kind) {
+        char value[64] = {};
+        const ssize_t n = ::getxattr(fileOf(dir.path(), kind).c_str(), "user.kept", value, sizeof value);
+        return n < 0 ? std::string() : std::string(value, static_cast<std::size_t>(n));
+    };
+    bool attributes = true;
+    for (int k = 0; k < KindCount && attributes; ++k) {
+        const char* name = KindNames[static_cast<std::size_t>(k)];
+        attributes = ::setxattr(fileOf(dir.path(), static_cast<Kind>(k)).c_str(), "user.kept", name,
+                                std::strlen(name), 0)
+                     == 0;
+        ASSERT_TRUE(attributes || errno == ENOTSUP) << std::strerror(errno);
+    }
 
     // The kills land anywhere within about two rounds of saves after the
     // child has started; a few hundred of them, stopped early should a slow
@@ -360,6 +377,9 @@ TEST_F(KillDuringSave, EveryFileIsTheOldOrTheNewContentWhole)
             else
                 ASSERT_EQ(*found, after[ks]) << KindNames[ks] << " lost a finished save at kill " << kills;
             state[ks] = *found;
+            if (attributes) {
+                ASSERT_EQ(attributeOf(static_cast<Kind>(k)), KindNames[ks]) << "after kill " << kills;
+            }
         }
         midSave += removeLeftovers() > 0;
     }

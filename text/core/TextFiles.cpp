@@ -66,6 +66,12 @@ NoteLoad loadNote(const std::filesystem::path& dir)
     return note;
 }
 
+bool noteIsLink(const std::filesystem::path& dir)
+{
+    std::error_code ec;
+    return std::filesystem::is_symlink(dir / NoteFileName, ec);
+}
+
 FileIdentity identifyNote(const std::filesystem::path& dir)
 {
     return identifyFile(dir / NoteFileName);
@@ -77,6 +83,8 @@ FileIdentity saveNote(const std::filesystem::path& dir, const std::string& bytes
         return writeFileAtomically(dir / NoteFileName, bytes);
     } catch (const ReadOnlyFileError&) {
         throw ReadOnlyFileError(std::string("Файл ") + NoteFileName + " только для чтения");
+    } catch (const LinkedPathError&) {
+        throw;
     } catch (const AppError&) {
         throw AppError(std::string("Cannot create file ") + NoteFileName);
     }
@@ -96,6 +104,8 @@ void saveNoteAs(const std::filesystem::path& dir, const std::string& name, const
 {
     try {
         writeFileAtomically(dir / name, bytes);
+    } catch (const LinkedPathError&) {
+        throw;
     } catch (const AppError&) {
         throw AppError("Cannot create file " + name);
     }
@@ -105,6 +115,8 @@ void saveNoteCopy(const std::filesystem::path& path, const std::string& bytes)
 {
     try {
         writeFileAtomically(path, bytes);
+    } catch (const LinkedPathError&) {
+        throw;
     } catch (const AppError&) {
         throw AppError("Cannot create file " + path.string());
     }

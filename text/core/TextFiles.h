@@ -44,12 +44,17 @@ bool noteStands(const std::filesystem::path& dir);
 // noteStands), unreadable when something does but cannot be read.
 NoteLoad loadNote(const std::filesystem::path& dir);
 
+// Whether the note's name is a symbolic link: a save then asks first.
+bool noteIsLink(const std::filesystem::path& dir);
+
 // The version of the note that stands in the folder now.
 FileIdentity identifyNote(const std::filesystem::path& dir);
 
 // Replaces the note with the bytes as they are and returns the written
 // version. Throws ReadOnlyFileError «Файл Zam только для чтения» when the file
-// may not be written, AppError "Cannot create file Zam" on any other failure.
+// may not be written, LinkedPathError when Zam is a link and no consent to
+// write its target is given, AppError "Cannot create file Zam" on any other
+// failure. The saves below throw LinkedPathError likewise.
 FileIdentity saveNote(const std::filesystem::path& dir, const std::string& bytes);
 
 // The first of Zam.1, Zam.2, ... that does not exist in the folder.

@@ -99,6 +99,9 @@ TfmZam::Overwrite TfmZam::overwriteOfZam() const
 {
     if ((unread_ || part_) && text::noteStands(appDir_))
         return Overwrite::NotReadWhole;
+    // A link names another file: the save asks about that file by name.
+    if (text::noteIsLink(appDir_))
+        return Overwrite::Plain;
     if (text::identifyNote(appDir_) != savedVersion_)
         return Overwrite::ChangedElsewhere;
     return Overwrite::Plain;

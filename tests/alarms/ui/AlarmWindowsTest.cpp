@@ -5,6 +5,7 @@
 #include "alarms/ui/BudU.h"
 #include "alarms/ui/TodayEventsU.h"
 #include "platform/core/Cp1251.h"
+#include "platform/core/TextFile.h"
 #include "platform/fakes/FakeClock.h"
 #include "platform/fakes/FakeDialogs.h"
 #include "platform/fakes/RecordingBoxes.h"
@@ -422,6 +423,51 @@ TEST_F(AlarmWindows, AnUnreadableBudDatShowsWhyAndIsNeverWritten)
     EXPECT_TRUE(listControl<QPushButton>("btnAdd")->isEnabled());
     ASSERT_TRUE(closeList());
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file())));
+}
+
+// Bud.dat swapped for a link while the list is open: the alarms go to the
+// file the link names only when the user agrees to write that very file.
+TEST_F(AlarmWindows, BudDatSwappedForALinkIsWrittenOnlyToTheFileTheQuestionNames)
+{
+    const std::string a = raw("06:00:00  0", "а"), theirs = raw("07:00:00  1", "чужой");
+    writeFile(a);
+    openList();
+    const std::filesystem::path other = dir / "private.dat";
+    test::writeAll(other, theirs);
+    std::filesystem::remove(file());
+    std::filesystem::create_symlink(other, file());
+    const QString question = QString::fromStdString("Путь «" + file().string() + "» указывает на «"
+                                                    + std::filesystem::canonical(other).string()
+                                                    + "». Записать в этот файл?");
+
+    boxes.answers = {Answer::No};
+    addAlarm("10:00:00", {4}, QStringLiteral("новый"));
+    EXPECT_EQ(test::readAll(other), theirs);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].text, question);
+    EXPECT_EQ(boxes.shown[1].kind, BoxRecord::Kind::Error);
+
+    boxes.shown.clear();
+    boxes.answers = {Answer::Yes};
+    ASSERT_TRUE(closeList());
+    EXPECT_EQ(boxTexts(), QStringList{question});
+    EXPECT_EQ(test::readAll(other), theirs + raw("10:00:00  4", "новый"));
+    EXPECT_TRUE(std::filesystem::is_symlink(file()));
+
+    // Refused at the change and at the close: a way out, and the file the
+    // link names untouched.
+    const FileIdentity before = identifyFile(other);
+    openList();
+    boxes.shown.clear();
+    boxes.answers = {Answer::No, Answer::No};
+    boxes.saveAnswers = {SaveFailedChoice::Discard};
+    addAlarm("11:00:00", {5}, QStringLiteral("ещё"));
+    EXPECT_TRUE(closeList());
+    ASSERT_EQ(boxes.shown.size(), 4u);
+    EXPECT_EQ(boxes.shown[2].text, question);
+    EXPECT_EQ(boxes.shown[3].kind, BoxRecord::Kind::SaveFailed);
+    EXPECT_EQ(identifyFile(other), before);
+    EXPECT_TRUE(std::filesystem::is_symlink(file()));
 }
 
 TEST_F(AlarmWindows, AnotherProgramsRecordsSurviveTheUsersAddEditDeleteAndClose)

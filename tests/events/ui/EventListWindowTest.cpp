@@ -334,15 +334,51 @@ TEST_F(EventListWindow, APathNowNamingAnotherFileIsWrittenOnlyWhenTheUserSaysSo)
     recorded.saveAnswers = {SaveFailedChoice::Discard};
     list.btnDel()->click();
     ASSERT_EQ(recorded.shown.size(), 3u);
-    EXPECT_EQ(recorded.shown[1].text, QString::fromStdString("Путь «" + f
-                                                             + "» теперь указывает на другой файл. Записать "
-                                                               "строки в этот файл?"));
+    EXPECT_EQ(recorded.shown[1].text,
+              QString::fromStdString("Путь «" + f + "» указывает на «" + std::filesystem::canonical(other).string()
+                                     + "». Записать в этот файл?"));
     EXPECT_EQ(recorded.shown[2].kind, fakes::BoxRecord::Kind::SaveFailed);
     EXPECT_EQ(readBytes(other), crlf({"09.09 Чужая"}));
     // Closing without a change of the user's writes nothing to it either.
     list.close();
     EXPECT_FALSE(list.isVisible());
     EXPECT_EQ(readBytes(other), crlf({"09.09 Чужая"}));
+    EXPECT_TRUE(std::filesystem::is_symlink(f));
+}
+
+// A listed path that is a link: its lines are read, and written only to the
+// file the question names, once the user agrees; the link stays a link.
+TEST_F(EventListWindow, AListedLinkIsWrittenOnlyToItsTargetWhenTheUserAgrees)
+{
+    const std::string other = writeLines("other.txt", {"01.01 Оли", "02.02 Пети", "03.03 Вани"});
+    const std::string f = (std::filesystem::path(other).parent_path() / "listed.txt").string();
+    std::filesystem::create_symlink(other, f);
+    const QString question = QString::fromStdString("Путь «" + f + "» указывает на «"
+                                                    + std::filesystem::canonical(other).string()
+                                                    + "». Записать в этот файл?");
+    TfmDatBirth& list = openList(f, false);
+    ASSERT_EQ(list.lstLines()->count(), 3);
+
+    list.lstLines()->setCurrentRow(0);
+    recorded.answers = {Answer::Yes, Answer::No};
+    recorded.saveAnswers = {SaveFailedChoice::Discard};
+    list.btnDel()->click();
+    ASSERT_EQ(recorded.shown.size(), 3u);
+    EXPECT_EQ(recorded.shown[1].text, question);
+    EXPECT_EQ(recorded.shown[2].kind, fakes::BoxRecord::Kind::SaveFailed);
+    EXPECT_EQ(readBytes(other), crlf({"01.01 Оли", "02.02 Пети", "03.03 Вани"}));
+
+    recorded.shown.clear();
+    list.lstLines()->setCurrentRow(0);
+    recorded.answers = {Answer::Yes, Answer::Yes};
+    list.btnDel()->click();
+    ASSERT_EQ(recorded.shown.size(), 2u);
+    EXPECT_EQ(recorded.shown[1].text, question);
+    EXPECT_EQ(readBytes(other), crlf({"02.02 Пети", "03.03 Вани"}));
+    EXPECT_TRUE(std::filesystem::is_symlink(f));
+    list.close();
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_EQ(readBytes(other), crlf({"02.02 Пети", "03.03 Вани"}));
     EXPECT_TRUE(std::filesystem::is_symlink(f));
 }
 

@@ -124,6 +124,35 @@ TEST_F(RegFile, FirstWriteMakesFolderAndFileInTheExportLayout)
     EXPECT_TRUE(store.openKey("\\Software\\Brisvale", false)); // the parents exist as keys
 }
 
+// A settings file that is a link: written (its target) only when the link
+// question says yes, and the link stays; no question, no write.
+TEST_F(RegFile, ALinkedFileIsWrittenOnlyWhenTheLinkQuestionAgrees)
+{
+    fs::create_directories(file.parent_path());
+    const fs::path target = fs::canonical(dir.path()) / "dotfiles.reg";
+    const std::string old = Head + SectionA + "\"x\"=\"1\"\n\n";
+    test::writeAll(target, old);
+    fs::create_symlink(target, file);
+
+    EXPECT_FALSE(store.setText("\\A", "x", "2"));
+    EXPECT_EQ(test::readAll(target), old);
+
+    std::vector<std::pair<fs::path, fs::path>> asked;
+    bool agree = false;
+    store.setLinkQuestion([&](const fs::path& link, const fs::path& named) {
+        asked.emplace_back(link, named);
+        return agree;
+    });
+    EXPECT_FALSE(store.setText("\\A", "x", "3"));
+    EXPECT_EQ(test::readAll(target), old);
+    agree = true;
+    EXPECT_TRUE(store.setText("\\A", "x", "4"));
+    EXPECT_EQ(test::readAll(target), Head + SectionA + "\"x\"=\"4\"\n\n");
+    EXPECT_TRUE(fs::is_symlink(file));
+    const std::pair<fs::path, fs::path> named(file, target);
+    EXPECT_EQ(asked, (std::vector{named, named}));
+}
+
 TEST_F(RegFile, KeyWithoutValuesReachesTheFileOnlyWhenAskedFor)
 {
     ASSERT_TRUE(store.setText(App, "days", "7"));

@@ -24,6 +24,12 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// Writes with every link question answered yes.
+void writeAgreed(const fs::path& path, const std::string& bytes)
+{
+    writeAskingAboutLinks([&] { writeFileAtomically(path, bytes); }, [](const fs::path&, const fs::path&) { return true; });
+}
+
 TEST(SplitTextLines, LineEnds)
 {
     struct Case {
@@ -109,7 +115,7 @@ TEST_F(TextFile, FailedSaveLeavesEverythingAsItWas)
     if (fs::exists(device)) {
         const fs::path link = dir / "to-device";
         fs::create_symlink(device, link);
-        expectError([&] { writeFileAtomically(link, "data"); }, "Cannot create file " + link.string());
+        expectError([&] { writeAgreed(link, "data"); }, "Cannot create file " + link.string());
         EXPECT_TRUE(fs::is_character_file(device));
         fs::remove(link);
         fs::remove(device);
@@ -146,18 +152,46 @@ TEST_F(TextFile, WriteCutShortKeepsTheOldContent)
     EXPECT_EQ(test::listDir(dir.path()), Lines{"big.txt"});
 }
 
-TEST_F(TextFile, SaveThroughSymlinkReplacesTheTargetAndKeepsTheLink)
+// A link is written through only with consent for the file the question
+// named: the link's chain is followed to that file, which is replaced, and
+// every link stays a link.
+TEST_F(TextFile, SaveThroughSymlinkNeedsConsentThenReplacesTheTargetAndKeepsTheLink)
 {
     fs::create_directories(dir / "real");
     fs::create_directories(dir / "links");
-    const fs::path target = dir / "real" / "data.txt";
+    const fs::path target = fs::canonical(dir.path()) / "real" / "data.txt";
     test::writeAll(target, "old");
     const fs::path link = dir / "links" / "data.txt";
     fs::create_symlink("../real/data.txt", link); // relative to the link's folder
     const fs::path chain = dir / "chain.txt";
     fs::create_symlink(link, chain);
 
-    saveTextLines(chain, {"new"});
+    std::vector<std::pair<fs::path, fs::path>> asked;
+    const auto answer = [&](bool yes) {
+        return [&asked, yes](const fs::path& l, const fs::path& t) {
+            asked.emplace_back(l, t);
+            return yes;
+        };
+    };
+    try {
+        writeAskingAboutLinks([&] { saveTextLines(chain, {"new"}); }, answer(false));
+        ADD_FAILURE() << "written through a link without consent";
+    } catch (const LinkedPathError& e) {
+        EXPECT_EQ(e.link(), chain);
+        EXPECT_EQ(e.target(), target);
+        EXPECT_EQ(std::string(e.what()),
+                  "Файл не записан: путь «" + chain.string() + "» указывает на «" + target.string() + "»");
+    }
+    EXPECT_EQ(test::readAll(target), "old");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], std::make_pair(chain, target));
+
+    // Consent for another file is no consent for this one.
+    {
+        LinkWriteConsent elsewhere(chain, dir / "real" / "other.txt");
+        EXPECT_THROW(saveTextLines(chain, {"new"}), LinkedPathError);
+    }
+    writeAskingAboutLinks([&] { saveTextLines(chain, {"new"}); }, answer(true));
     EXPECT_TRUE(fs::is_symlink(chain));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(test::readAll(target), "new\r\n");
@@ -167,9 +201,17 @@ TEST_F(TextFile, SaveThroughSymlinkReplacesTheTargetAndKeepsTheLink)
     // A link to a file not yet there makes that file.
     const fs::path dangling = dir / "dangling.txt";
     fs::create_symlink(dir / "real" / "later.txt", dangling);
-    writeFileAtomically(dangling, "made");
+    EXPECT_THROW(writeFileAtomically(dangling, "made"), LinkedPathError);
+    EXPECT_FALSE(fs::exists(dir / "real" / "later.txt"));
+    writeAgreed(dangling, "made");
     EXPECT_TRUE(fs::is_symlink(dangling));
     EXPECT_EQ(test::readAll(dir / "real" / "later.txt"), "made");
+
+    // A link to itself names no file to write, whatever the answer.
+    const fs::path loop = dir / "loop.txt";
+    fs::create_symlink("loop.txt", loop);
+    EXPECT_THROW(writeAgreed(loop, "x"), AppError);
+    EXPECT_TRUE(fs::is_symlink(loop));
 }
 
 TEST_F(TextFile, SaveKeepsPermissionsOrGivesTheUsualOnes)
@@ -428,7 +470,7 @@ TEST_F(StaleTemps, ThroughALinkTheTargetsTempFilesGoAndALinkNamedLikeOneStays)
     ::timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "real" / ".data.txt.LINK00").c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
 
-    writeFileAtomically(dir / "data.txt", "new");
+    writeAgreed(dir / "data.txt", "new");
     EXPECT_EQ(test::readAll(dir / "real" / "data.txt"), "new");
     EXPECT_EQ(test::listDir(dir / "real"), (Lines{".data.txt.LINK00", "data.txt"}));
 }

@@ -219,13 +219,6 @@ std::vector<OtherChange> otherChanges()
         {"edited in place", [put](const fs::path& d) { put(d / "Zam", "edited in place"); }, "edited in place"},
         {"replaced", [put](const fs::path& d) { put(d / "new", "x"); fs::rename(d / "new", d / "Zam"); }, "x"},
         {"removed", [](const fs::path& d) { fs::remove(d / "Zam"); }, std::nullopt},
-        {"swapped for a link",
-         [put](const fs::path& d) {
-             put(d / "other", "note"); // the same bytes, another file
-             fs::remove(d / "Zam");
-             fs::create_symlink(d / "other", d / "Zam");
-         },
-         "note"},
     };
 }
 
@@ -292,6 +285,50 @@ TEST_F(Notes, AnotherProgramsChangeIsNeverOverwrittenUnseen)
         EXPECT_EQ(read("Zam"), "over and note"); // the window kept its text and caret
         EXPECT_EQ(recorded.shown.size(), asked);
     }
+}
+
+// Zam swapped for a link while the window holds it: the text goes to the
+// file the link names only when the user agrees to write that very file; the
+// link stays a link. A No is a failed save with its ways out.
+TEST_F(Notes, ANoteSwappedForALinkIsWrittenOnlyToTheFileTheQuestionNames)
+{
+    write("Zam", "note");
+    TfmZam& w = open();
+    type(u"mine "_s);
+    write("other", "theirs");
+    fs::remove(appDir / "Zam");
+    fs::create_symlink(appDir / "other", appDir / "Zam");
+    const QString question = QString::fromStdString("Путь «" + (appDir / "Zam").string() + "» указывает на «"
+                                                    + (fs::canonical(appDir) / "other").string()
+                                                    + "». Записать в этот файл?");
+
+    recorded.answers = {Answer::No};
+    recorded.saveAnswers = {SaveFailedChoice::Cancel};
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(recorded.shown.size(), 2u);
+    EXPECT_EQ(recorded.shown[0].kind, fakes::BoxRecord::Kind::Confirm);
+    EXPECT_EQ(recorded.shown[0].text, question);
+    EXPECT_EQ(recorded.shown[1].kind, fakes::BoxRecord::Kind::SaveFailed);
+    EXPECT_EQ(read("other"), "theirs");
+
+    recorded.shown.clear();
+    recorded.answers = {Answer::Yes};
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(recorded.texts(), QStringList{question});
+    EXPECT_EQ(read("other"), "mine note");
+    EXPECT_TRUE(fs::is_symlink(appDir / "Zam"));
+
+    // Refused, and closed without saving: the file stays as it was.
+    open();
+    type(u"more "_s);
+    recorded.shown.clear();
+    recorded.answers = {Answer::No};
+    recorded.saveAnswers = {SaveFailedChoice::Discard};
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(recorded.shown.size(), 2u);
+    EXPECT_EQ(read("other"), "mine note");
+    EXPECT_TRUE(fs::is_symlink(appDir / "Zam"));
 }
 
 TEST_F(Notes, FailedSaveLeavesAWayOut)
