@@ -32,7 +32,11 @@ file(READ "${SRC}" _zor_entry)
 # A regular expression's replacement reads backslashes as escapes.
 string(REPLACE "\\" "\\\\" _zor_replacement "${_zor_exec}")
 string(REGEX REPLACE "\nExec=[^\n]*" "\nExec=${_zor_replacement}" _zor_entry "${_zor_entry}")
-file(MAKE_DIRECTORY "${WORK}")
+# Installs into other prefixes may run at once (the tests install the
+# program beside each other): each writes its entry in a folder of its own.
+string(MD5 _zor_install "${PREFIX}|$ENV{DESTDIR}")
+set(_zor_work "${WORK}/${_zor_install}")
+file(MAKE_DIRECTORY "${_zor_work}")
 get_filename_component(_zor_name "${SRC}" NAME)
-file(WRITE "${WORK}/${_zor_name}" "${_zor_entry}")
-file(INSTALL DESTINATION "${DESTINATION}" TYPE FILE FILES "${WORK}/${_zor_name}")
+file(WRITE "${_zor_work}/${_zor_name}" "${_zor_entry}")
+file(INSTALL DESTINATION "${DESTINATION}" TYPE FILE FILES "${_zor_work}/${_zor_name}")
