@@ -425,8 +425,6 @@ bool takeOwner(int fd, const struct stat& old)
     return ::fchown(fd, owner, old.st_gid) == 0;
 }
 
-constexpr const char* AccessAcl = "system.posix_acl_access";
-
 // The names of the file's extended attributes; false when they cannot be
 // listed (a file system without them lists none).
 bool attributeNames(int fd, std::vector<std::string>& names)
