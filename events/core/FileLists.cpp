@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace zor::events {
@@ -97,6 +98,7 @@ StoredFileList readFileListPassingOver(SettingsStore& store, FileList list)
         try {
             const std::optional<StoredValue> v = settings::readTextStored(store, key, name);
             out.paths.push_back(v ? listedPath(*v) : std::string());
+            out.names.push_back(name);
         } catch (const AppError&) {
             out.skipped.push_back(name);
         }
@@ -106,52 +108,55 @@ StoredFileList readFileListPassingOver(SettingsStore& store, FileList list)
 
 namespace {
 
-bool sameName(const std::string& a, const std::string& b)
+// A value name as the store compares names: letter case ignored.
+std::string folded(const std::string& name)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-bool isKept(const std::vector<std::string>& keep, const std::string& name)
-{
-    return std::any_of(keep.begin(), keep.end(), [&](const std::string& k) { return sameName(k, name); });
+    std::string out = name;
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
 }
 
 } // namespace
 
 void writeFileList(SettingsStore& store, FileList list, std::size_t storedCount,
-                   const std::vector<std::string>& paths, const std::vector<std::string>& keep)
+                   const std::vector<std::string>& paths, const std::vector<std::string>& keep,
+                   const std::vector<std::string>& entries)
 {
     const std::string key = fileListKey(list);
     const auto failedKey = [&key] { return AppError("Failed to create key " + key); };
     if (!store.openKey(settings::AppKey, true))
         throw failedKey();
+    std::set<std::string> kept;
+    for (const std::string& name : keep)
+        kept.insert(folded(name));
     // The removals and the writes as one change of the store, so that the
     // list is never left half written.
-    // Every entry the key holds now goes, whatever the gaps in its numbers,
-    // so that none is left beside the rewritten ones.
     StoreBatch batch;
     batch.createKey(key);
-    std::uint64_t highest = 0;
+    std::set<std::string> removed;
+    const auto remove = [&](const std::string& name) {
+        const std::string f = folded(name);
+        if (!kept.count(f) && removed.insert(f).second)
+            batch.deleteValue(key, name);
+    };
+    // Every value read as an entry goes, whatever its name, so that the
+    // rewrite never lists one twice (as "mine" and again as an item); so
+    // does every entry "item<number>" the key holds now, whatever the gaps,
+    // and "item1" to "item<storedCount>" as read before.
+    for (const std::string& name : entries)
+        remove(name);
     for (const std::string& name : store.valueNames(key))
-        if (const std::optional<std::uint64_t> n = itemNumber(name); n && !isKept(keep, name)) {
-            batch.deleteValue(key, name);
-            highest = std::max(highest, *n);
-        }
-    // And "item1" to "item<storedCount>" as read before: those up to the
-    // highest number the key holds were either removed above or are not there.
-    for (std::size_t i = 1; i <= storedCount; ++i) {
-        const std::string name = "item" + std::to_string(i);
-        if (i > highest && !isKept(keep, name))
-            batch.deleteValue(key, name);
-    }
+        if (itemNumber(name))
+            remove(name);
+    for (std::size_t i = 1; i <= storedCount; ++i)
+        remove("item" + std::to_string(i));
     std::size_t number = 0;
     for (const std::string& path : paths) {
         std::string name;
         do
             name = "item" + std::to_string(++number);
-        while (isKept(keep, name));
+        while (kept.count(name));
         batch.setBytes(key, name, path);
     }
     const BatchResult result = store.apply(batch);

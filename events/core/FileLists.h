@@ -31,21 +31,24 @@ std::vector<std::string> readFileList(SettingsStore& store, FileList list);
 // passed over, so that the paths stored after it are not lost.
 struct StoredFileList {
     std::vector<std::string> paths;   // the text values, in list order
+    std::vector<std::string> names;   // the names they were read from, alongside
     std::vector<std::string> skipped; // the names of the values of another type
     std::size_t storedCount = 0;      // every value under the key
 };
 StoredFileList readFileListPassingOver(SettingsStore& store, FileList list);
 
 // Writes a list whole, as one change of the store (all of it or nothing):
-// the list's key is made to exist, every value "item<number>" it holds (gaps
-// in the numbers or not) and the values "item1" to "item<storedCount>" are
-// removed, then each path is written as "item1" onward, byte for byte. A
-// value of another name is never removed.
+// the list's key is made to exist; the values named in entries (those the
+// reading took as entries, whatever their names), every value "item<number>"
+// the key holds (gaps in the numbers or not) and the values "item1" to
+// "item<storedCount>" are removed; then each path is written as "item1"
+// onward, byte for byte. A value of another name not in entries stays.
 // The names in keep (values of another type the reading passed over) are
 // neither removed nor written over; the numbering goes past them. Throws
 // AppError "Failed to create key <key>" or "Failed to set data for '<name>'"
 // with the store unchanged.
 void writeFileList(SettingsStore& store, FileList list, std::size_t storedCount,
-                   const std::vector<std::string>& paths, const std::vector<std::string>& keep = {});
+                   const std::vector<std::string>& paths, const std::vector<std::string>& keep = {},
+                   const std::vector<std::string>& entries = {});
 
 } // namespace zor::events

@@ -99,6 +99,8 @@ void TfmDatBirthFiles::FormShow()
     FileCount = 0;
     StoredCount = 0;
     passedOver_.clear();
+    readPaths_.clear();
+    readNames_.clear();
     ui->strgrdFiles->setRowCount(0);
     setWindowTitle(DatesMode ? QStringLiteral("Файлы событий") : QStringLiteral("Файлы дней рождения"));
 
@@ -106,6 +108,8 @@ void TfmDatBirthFiles::FormShow()
     events::StoredFileList stored = events::readFileListPassingOver(store_, list);
     StoredCount = static_cast<std::int32_t>(stored.storedCount);
     passedOver_ = std::move(stored.skipped);
+    readPaths_ = stored.paths;
+    readNames_ = std::move(stored.names);
     // A file missing now (an unplugged stick, a share not mounted, a rename)
     // keeps its row, marked: only the user takes a path off the list.
     for (const std::string& path : stored.paths)
@@ -292,10 +296,13 @@ void TfmDatBirthFiles::btnCloseClick()
 void TfmDatBirthFiles::FormClose()
 {
     closeRefused_ = false;
+    // A look without a change leaves the store as it is: not even renumbered.
+    if (listedPaths() == readPaths_)
+        return;
     const auto write = [this] {
         const events::FileList list = DatesMode ? events::FileList::Dates : events::FileList::Birthdays;
         events::writeFileList(store_, list, static_cast<std::size_t>(std::max(StoredCount, 0)), listedPaths(),
-                              passedOver_);
+                              passedOver_, readNames_);
     };
     // The list as it was shown: a write that fails then loses nothing of the
     // user's, and never holds the window.

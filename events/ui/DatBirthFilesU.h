@@ -2,7 +2,8 @@
 // The event-file list window: one of the two lists of event files (date
 // events or birthdays) in a grid, to add an existing file, create an empty
 // one, take one off the list, or open one in the event list window. The list
-// is read from the store at each showing and written back whole at closing.
+// is read from the store at each showing and written back whole at closing
+// when its paths or their order changed; a look alone writes nothing.
 // A listed file that is missing keeps its row, marked «нет файла», until the
 // user removes it; opening it only says that it is missing.
 
@@ -96,6 +97,11 @@ private:
     std::filesystem::path userDir_;
     // Values of another type that the reading passed over: kept in the store.
     std::vector<std::string> passedOver_;
+    // The list as the showing read it (empty paths too) and the names of its
+    // values: a close that ends with the same paths writes nothing, and a
+    // rewrite removes each of those values.
+    std::vector<std::string> readPaths_;
+    std::vector<std::string> readNames_;
     std::string curFileBytes_;
     // The paths as the showing listed them.
     std::vector<std::string> shownPaths_;

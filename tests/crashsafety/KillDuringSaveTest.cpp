@@ -114,7 +114,7 @@ public:
             // As the list window does: read at its showing, written whole at its closing.
             const events::StoredFileList shown = events::readFileListPassingOver(lists_, events::FileList::Dates);
             events::writeFileList(lists_, events::FileList::Dates, shown.storedCount, versions_.paths[v],
-                                  shown.skipped);
+                                  shown.skipped, shown.names);
             break;
         }
         case KindCount: break;

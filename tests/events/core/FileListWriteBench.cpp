@@ -23,7 +23,8 @@ void WriteListAtClosing(benchmark::State& state)
     for (auto _ : state) {
         const zor::events::StoredFileList shown =
             zor::events::readFileListPassingOver(store, zor::events::FileList::Dates);
-        zor::events::writeFileList(store, zor::events::FileList::Dates, shown.storedCount, paths, shown.skipped);
+        zor::events::writeFileList(store, zor::events::FileList::Dates, shown.storedCount, paths, shown.skipped,
+                                   shown.names);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -75,7 +75,7 @@ TEST(FileListWrite, WritesItemsInOrderAndRemovesTheStoredOnes)
     store.putText(DatesKey, "item1", "/old1.txt");
     store.putText(DatesKey, "item2", "/old2.txt");
     store.putText(DatesKey, "item3", "/old3.txt");
-    store.putText(DatesKey, "mine", "/kept.txt"); // another name is never removed
+    store.putText(DatesKey, "mine", "/kept.txt"); // another name not named as read stays
     store.putText(BirthKey, "item1", "/b.txt");
 
     events::writeFileList(store, FileList::Dates, 4, {"/a.txt", "/b.txt"});
@@ -136,6 +136,34 @@ TEST(FileListWrite, AValueOfAnotherTypeInTheMiddleLosesNothing)
     EXPECT_EQ(store.value(DatesKey, "item2")->type, ValueType::WholeNumber);
     EXPECT_EQ(store.value(DatesKey, "item1")->data, "/a.txt");
     EXPECT_EQ(store.value(DatesKey, "item3")->data, "/c.txt");
+}
+
+// Every value the reading took as an entry goes at the rewrite, whatever its
+// name, so that a second rewrite lists nothing twice; a value passed over for
+// its type stays and its number is skipped.
+TEST(FileListWrite, EveryValueReadAsAnEntryGoesAndAPassedOverOneStays)
+{
+    fakes::MemoryStore store;
+    store.putText(DatesKey, "mine", "/m.txt");
+    store.putText(DatesKey, "item1", "/a.txt");
+    store.put(DatesKey, "item2", {ValueType::WholeNumber, {}, 5});
+    store.putText(DatesKey, "Other", "/o.txt");
+
+    const events::StoredFileList read = events::readFileListPassingOver(store, FileList::Dates);
+    EXPECT_EQ(read.paths, (std::vector<std::string>{"/m.txt", "/a.txt", "/o.txt"}));
+    EXPECT_EQ(read.names, (std::vector<std::string>{"mine", "item1", "Other"}));
+    std::vector<std::string> paths = read.paths;
+    paths.push_back("/new.txt");
+    events::writeFileList(store, FileList::Dates, read.storedCount, paths, read.skipped, read.names);
+    const Values written{{"item2", ""}, {"item1", "/m.txt"}, {"item3", "/a.txt"}, {"item4", "/o.txt"},
+                         {"item5", "/new.txt"}};
+    EXPECT_EQ(textValues(store, DatesKey), written);
+    EXPECT_EQ(store.value(DatesKey, "item2")->type, ValueType::WholeNumber);
+
+    const events::StoredFileList again = events::readFileListPassingOver(store, FileList::Dates);
+    EXPECT_EQ(again.paths, paths);
+    events::writeFileList(store, FileList::Dates, again.storedCount, again.paths, again.skipped, again.names);
+    EXPECT_EQ(textValues(store, DatesKey), written);
 }
 
 } // namespace

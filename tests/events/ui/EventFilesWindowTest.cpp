@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <functional>
+
 namespace zor::eventsui {
 namespace {
 
@@ -164,15 +166,90 @@ TEST_F(EventFilesWindow, AMissingFileKeepsItsRowMarkedUntilTheUserRemovesIt)
     EXPECT_TRUE(std::filesystem::exists(a)); // only the entries left the list
 }
 
-TEST_F(EventFilesWindow, ClosingUnchangedRewritesTheSamePaths)
+// A close writes the list only when its paths or their order changed; a
+// look (even one that opened a file, or took a row off and put it back)
+// leaves the store untouched: nothing written, nothing renumbered. A rewrite
+// removes every value read as an entry, "mine" and the gap past item2 too.
+TEST_F(EventFilesWindow, AStoreWriteOnlyWhenTheListChanged)
 {
-    const std::string a = writeLines("a.txt", {}), b = writeLines("b.txt", {});
-    store.putText(DatesKey, "other", a);
-    store.putText(DatesKey, "item7", b);
-    files->show();
-    files->close();
-    // "other" is read as an entry but never removed; item7 goes although it is past StoredCount 2.
-    EXPECT_EQ(textValues(store, DatesKey), (Values{{"other", a}, {"item1", a}, {"item2", b}}));
+    const std::string a = writeLines("a.txt", {"01.01 Оли"}), b = writeLines("b.txt", {}),
+                      c = writeLines("c.txt", {}), d = writeLines("d.txt", {});
+    const Values stored{{"item1", a}, {"mine", b}, {"item7", c}};
+    const auto add = [this](const std::string& file) {
+        fakeDialogs.openAnswers = {QString::fromStdString(file)};
+        files->spdbtnAdd()->click();
+    };
+    const auto removeRow = [this](int r) {
+        files->strgrdFiles()->setCurrentCell(r, 1);
+        files->spdbtnDel()->click();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        Values after; // empty: the store untouched
+    };
+    const Case cases[] = {
+        {"nothing done", [] {}, {}},
+        {"a file opened and closed",
+         [this] {
+             zor::testing::ModalDriver driver([](QWidget* w) { w->close(); });
+             files->strgrdFiles()->setCurrentCell(0, 1);
+             files->strgrdFilesDblClick();
+             EXPECT_TRUE(driver.acted());
+         },
+         {}},
+        {"the last row taken off and added back", [&] { removeRow(2), add(c); }, {}},
+        {"a file added", [&] { add(d); }, {{"item1", a}, {"item2", b}, {"item3", c}, {"item4", d}}},
+        {"a file removed", [&] { removeRow(1); }, {{"item1", a}, {"item2", c}}},
+        {"reordered: the first row taken off and added back", [&] { removeRow(0), add(a); },
+         {{"item1", b}, {"item2", c}, {"item3", a}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const std::string& name : store.valueNames(DatesKey))
+            store.deleteValue(DatesKey, name);
+        for (const auto& [name, file] : stored)
+            store.putText(DatesKey, name, file);
+        files->show();
+        ASSERT_EQ(files->listedPaths(), (std::vector<std::string>{a, b, c}));
+        const int writes = store.writes, batches = store.batches;
+        const std::size_t logged = store.log.size();
+
+        k.act();
+        files->close();
+        EXPECT_FALSE(files->isVisible());
+        if (k.after.empty()) {
+            EXPECT_EQ(store.writes, writes);
+            EXPECT_EQ(store.batches, batches);
+            for (std::size_t i = logged; i < store.log.size(); ++i)
+                EXPECT_EQ(store.log[i].rfind("open ", 0), 0u) << store.log[i];
+            EXPECT_EQ(textValues(store, DatesKey), stored);
+        } else {
+            EXPECT_EQ(store.batches, batches + 1);
+            EXPECT_EQ(textValues(store, DatesKey), k.after);
+        }
+    }
+}
+
+// A value of another name is read as an entry; a close that writes makes it
+// an item and removes it, so that later closes never list it once more.
+TEST_F(EventFilesWindow, AnEntryOfAnotherNameIsListedOnceThroughClosesThatWrite)
+{
+    const std::string a = writeLines("a.txt", {}), mine = writeLines("mine.txt", {});
+    const std::string c = writeLines("c.txt", {}), d = writeLines("d.txt", {});
+    store.putText(DatesKey, "item1", a);
+    store.putText(DatesKey, "mine", mine);
+    std::vector<std::string> expected{a, mine};
+    for (const std::string& added : {c, d}) {
+        files->show();
+        ASSERT_EQ(files->listedPaths(), expected);
+        fakeDialogs.openAnswers = {QString::fromStdString(added)};
+        files->spdbtnAdd()->click();
+        files->close();
+        expected.push_back(added);
+    }
+    EXPECT_EQ(textValues(store, DatesKey), (Values{{"item1", a}, {"item2", mine}, {"item3", c}, {"item4", d}}));
+    EXPECT_EQ(events::readFileList(store, events::FileList::Dates), expected);
 }
 
 TEST_F(EventFilesWindow, AValueOfAnotherTypeInTheMiddleLosesNothing)
