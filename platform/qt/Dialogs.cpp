@@ -1,5 +1,7 @@
 #include "platform/qt/Dialogs.h"
 
+#include "platform/qt/FileColumnsInLocale.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -15,14 +17,18 @@ QtDialogs qtDialogs;
 std::optional<QString> runFileDialog(QFileDialog& d, const FileDialogOptions& options)
 {
     // An object rather than the static helpers: they cannot set a default suffix.
+    // Qt's own dialog, not the desktop's: that one speaks the session's
+    // language, and only Qt's takes the model that writes sizes and dates
+    // in the program's.
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setProxyModel(new FileColumnsInLocale(&d));
     d.setWindowTitle(options.title);
     d.setDirectory(options.directory);
     d.setNameFilter(options.filter);
     d.setDefaultSuffix(options.defaultSuffix);
     QCheckBox* check = nullptr;
     if (!options.checkBoxText.isEmpty() && options.checkBoxState) {
-        // Only Qt's own dialog takes another control: a row below its fields.
-        d.setOption(QFileDialog::DontUseNativeDialog);
+        // A row below the dialog's fields.
         if (auto* grid = qobject_cast<QGridLayout*>(d.layout())) {
             check = new QCheckBox(options.checkBoxText, &d);
             check->setChecked(*options.checkBoxState);

@@ -1,18 +1,27 @@
 #include "platform/qt/Dialogs.h"
 
 #include "tests/support/ModalDriver.h"
+#include "tests/support/QtPrint.h"
 #include "platform/fakes/FakeDialogs.h"
 
+#include <QAbstractProxyModel>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace zor {
@@ -122,6 +131,104 @@ TEST_F(QtFileDialogs, CancelledOpenGivesNothing)
     });
     EXPECT_EQ(QtDialogs().openFile(nullptr, options()), std::nullopt);
     EXPECT_TRUE(driver.acted());
+}
+
+// Under a session in another language the dialog's list writes sizes and dates
+// as the program's Russian locale does, keeps a folder's size cell as Qt's
+// model gives it, still sorts by size, and gives back the file typed in or
+// picked in the list.
+TEST_F(QtFileDialogs, OpenListsSizesAndDatesInRussianAndGivesTheChosenFile)
+{
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_NE(QLocale::system().language(), QLocale::Russian);
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    const QDateTime stamp(QDate(2026, 3, 4), QTime(5, 6, 7));
+    const std::map<QString, qint64> sizes = {{QStringLiteral("large.txt"), 1669}, {QStringLiteral("small.txt"), 453}};
+    for (const auto& [name, size] : sizes) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(QByteArray(size, 'x')), size);
+        ASSERT_TRUE(file.flush()); // else the write at close would date the file now
+        ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    // What the session's locale writes differs, so the list shows which one it used.
+    ASSERT_NE(russian.formattedDataSize(453), QLocale::system().formattedDataSize(453));
+    ASSERT_NE(russian.toString(stamp, QLocale::ShortFormat), QLocale::system().toString(stamp, QLocale::ShortFormat));
+
+    // One line a file, "name | size | date", in the order of the names.
+    QStringList expected;
+    for (const auto& [name, size] : sizes)
+        expected << name + QStringLiteral(" | ") + russian.formattedDataSize(size) + QStringLiteral(" | ")
+                        + russian.toString(stamp, QLocale::ShortFormat);
+
+    for (const bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "typed" : "picked in the list");
+        QStringList shown;
+        bool folderListed = false;
+        QString folderSize, folderSourceSize;
+        QStringList bySize;
+        ModalDriver driver([&](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            auto* view = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+            auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(view, nullptr);
+            ASSERT_NE(edit, nullptr);
+            ASSERT_NE(d->proxyModel(), nullptr);
+            QAbstractItemModel* model = view->model();
+            const auto cell = [&](int row, int column) {
+                return model->index(row, column, view->rootIndex()).data().toString();
+            };
+            const auto readFiles = [&] {
+                shown.clear();
+                for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+                    if (cell(row, 0) == QStringLiteral("folder")) {
+                        folderListed = true;
+                        folderSize = cell(row, 1);
+                        const QModelIndex index = model->index(row, 1, view->rootIndex());
+                        folderSourceSize = d->proxyModel()->mapToSource(index).data().toString();
+                    } else {
+                        shown << cell(row, 0) + QStringLiteral(" | ") + cell(row, 1) + QStringLiteral(" | ")
+                                     + cell(row, 3);
+                    }
+                }
+                shown.sort();
+                return folderListed && shown == expected;
+            };
+            // Qt's model lists the folder as it reads it; the cells are checked below.
+            static_cast<void>(QTest::qWaitFor(readFiles, 3000));
+            view->sortByColumn(1, Qt::AscendingOrder);
+            const auto readOrder = [&] {
+                bySize.clear();
+                for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+                    if (cell(row, 0) != QStringLiteral("folder"))
+                        bySize << cell(row, 0);
+                return bySize == QStringList{QStringLiteral("small.txt"), QStringLiteral("large.txt")};
+            };
+            static_cast<void>(QTest::qWaitFor(readOrder, 3000));
+            if (typed) {
+                edit->clear();
+                QTest::keyClicks(edit, QStringLiteral("small.txt"));
+            } else {
+                for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+                    if (cell(row, 0) == QStringLiteral("small.txt"))
+                        view->selectionModel()->select(model->index(row, 0, view->rootIndex()),
+                                                       QItemSelectionModel::ClearAndSelect
+                                                           | QItemSelectionModel::Rows);
+            }
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        FileDialogOptions o = options();
+        o.title = QStringLiteral("Открыть");
+        const std::optional<QString> chosen = QtDialogs().openFile(nullptr, o);
+        ASSERT_TRUE(driver.acted());
+        EXPECT_EQ(shown.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+        EXPECT_TRUE(folderListed);
+        EXPECT_EQ(folderSize.toStdString(), folderSourceSize.toStdString());
+        EXPECT_EQ(bySize, (QStringList{QStringLiteral("small.txt"), QStringLiteral("large.txt")}));
+        EXPECT_EQ(chosen, dir.filePath(QStringLiteral("small.txt")));
+    }
 }
 
 // Answers a run of modal dialogs in turn: each step waits for a dialog of its
