@@ -127,12 +127,14 @@ SaveFailedChoice QtBoxes::saveFailed(QWidget* parent, const QString& text, bool 
 {
     ConfirmBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text, QMessageBox::NoButton,
                    parent);
-    QAbstractButton* retry = box.addButton(QStringLiteral("Повторить"), QMessageBox::AcceptRole);
+    // Each way out has its own letter, for a user without a mouse.
+    QAbstractButton* retry = box.addButton(QStringLiteral("&Повторить"), QMessageBox::AcceptRole);
     QAbstractButton* elsewhere = offerElsewhere
-                                     ? box.addButton(QStringLiteral("Сохранить в другой файл…"), QMessageBox::ActionRole)
+                                     ? box.addButton(QStringLiteral("&Сохранить в другой файл…"), QMessageBox::ActionRole)
                                      : nullptr;
-    QAbstractButton* discard = box.addButton(QStringLiteral("Закрыть без сохранения"), QMessageBox::DestructiveRole);
+    QAbstractButton* discard = box.addButton(QStringLiteral("&Закрыть без сохранения"), QMessageBox::DestructiveRole);
     QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
+    cancel->setText(QStringLiteral("&Отмена"));
     QAbstractButton* chosen = box.ask(retry, cancel);
     if (!chosen)
         return SaveFailedChoice::Cancel;

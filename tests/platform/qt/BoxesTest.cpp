@@ -189,9 +189,9 @@ void click(QWidget* w, const QString& text)
 
 TEST(QtBoxes, FailedSaveOffersEachWayOut)
 {
-    const QString retry = QStringLiteral("Повторить");
-    const QString elsewhere = QStringLiteral("Сохранить в другой файл…");
-    const QString discard = QStringLiteral("Закрыть без сохранения");
+    const QString retry = QStringLiteral("&Повторить");
+    const QString elsewhere = QStringLiteral("&Сохранить в другой файл…");
+    const QString discard = QStringLiteral("&Закрыть без сохранения");
     struct Case {
         const char* name;
         bool offerElsewhere;
@@ -222,7 +222,7 @@ TEST(QtBoxes, FailedSaveOffersEachWayOut)
         EXPECT_TRUE(seen.buttons.contains(retry));
         EXPECT_TRUE(seen.buttons.contains(discard));
         EXPECT_EQ(seen.buttons.contains(elsewhere), c.offerElsewhere);
-        EXPECT_TRUE(seen.buttons.contains(QStringLiteral("Отмена"))) << seen.buttons.join(u'|').toStdString();
+        EXPECT_TRUE(seen.buttons.contains(QStringLiteral("&Отмена"))) << seen.buttons.join(u'|').toStdString();
     }
 }
 
