@@ -22,6 +22,7 @@
 #include "platform/core/StoreLayout.h"
 #include "platform/qt/DesktopNotifier.h"
 #include "platform/qt/TrayIcon.h"
+#include "tests/support/FirstLine.h"
 #include "tests/support/CurrentDir.h"
 #include "tests/support/MuteBus.h"
 
@@ -153,24 +154,13 @@ TEST(SilentBusStartTest, TheProgramComesUpWithItsIconItsClockAndTheFirstAlarm)
     EXPECT_LT(asked.elapsed(), 500) << "the notifier waited on the silent bus";
 }
 
-// Starts the program and returns the first line it prints; empty when it fails.
-QString firstLine(QProcess& p, const QString& exe, const QStringList& args)
-{
-    p.start(exe, args);
-    if (!p.waitForStarted(5000))
-        return {};
-    QByteArray out;
-    while (!out.contains('\n') && p.waitForReadyRead(10000))
-        out += p.readAllStandardOutput();
-    return QString::fromUtf8(out.left(out.indexOf('\n'))).trimmed();
-}
-
 } // namespace
 } // namespace zor
 
 int main(int argc, char** argv)
 {
     using namespace zor;
+    using zor::testing::firstLine;
     ::testing::InitGoogleTest(&argc, argv);
     const bool authOnly = argc > 1 && std::strcmp(argv[1], "--auth-only") == 0;
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));

@@ -4,6 +4,7 @@
 // platform has no tray at all). The bus and the X server are started by this
 // binary's main before the application; without Xvfb or dbus-daemon it skips.
 
+#include "tests/support/FirstLine.h"
 #include "tests/support/AccessLetters.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/PrivateSessionBus.h"
@@ -179,25 +180,13 @@ struct Helper {
     }
 };
 
-// Starts the program and returns the first line it prints on fd (its
-// standard output, or a pipe handed to it); empty when it fails.
-QString firstLine(QProcess& p, const QString& exe, const QStringList& args)
-{
-    p.start(exe, args);
-    if (!p.waitForStarted(5000))
-        return {};
-    QByteArray out;
-    while (!out.contains('\n') && p.waitForReadyRead(10000))
-        out += p.readAllStandardOutput();
-    return QString::fromUtf8(out.left(out.indexOf('\n'))).trimmed();
-}
-
 } // namespace
 } // namespace zor
 
 int main(int argc, char** argv)
 {
     using namespace zor;
+    using zor::testing::firstLine;
     ::testing::InitGoogleTest(&argc, argv);
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
