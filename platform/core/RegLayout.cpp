@@ -456,11 +456,18 @@ Text version5(const Lines& lines)
             out.text += HeaderText + "\r\n";
             continue;
         }
-        if (e.kind == Kind::Value)
+        if (e.kind == Kind::Value) {
             if (const std::optional<std::string> line = widenedHex(e)) {
                 out.text += *line + "\r\n";
                 continue;
             }
+            // The name and the data each read as the file reads them.
+            if (e.lines.size() == 1) {
+                const std::string& line = e.lines.front();
+                out.text += decode8(line.substr(0, e.dataStart)) + decode8(line.substr(e.dataStart)) + "\r\n";
+                continue;
+            }
+        }
         for (const std::string& line : e.lines)
             out.text += decode8(line) + "\r\n";
     }
