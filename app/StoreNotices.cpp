@@ -59,6 +59,10 @@ std::string storeNoticeText(const StoreNotice& notice)
     case StoreNotice::Kind::MovedAside:
         return "Файл настроек " + file + " не читался и отложен как " + notice.keptPath +
                "; настройки записаны в новый файл.";
+    case StoreNotice::Kind::RewrittenInUtf16:
+        return "Файл настроек " + file + " был в кодировке Windows-1251 (формат «" + reglayout::OldHeader +
+               "»), а в записанных настройках есть знак, которого в ней нет. Файл переписан в формате «" +
+               reglayout::HeaderText + "» в кодировке UTF-16LE; прежние настройки в нём сохранены.";
     }
     return {};
 }

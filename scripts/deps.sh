@@ -24,7 +24,9 @@ zor_program_packages=(
 # that they reach through the library's back end for it; the end-to-end tests a
 # virtual X server with a notification area, X tools and screenshots, and a
 # headless Wayland compositor with a bar's tray and its screenshots; the
-# screen reader test the desktop's accessibility bus and its Python client.
+# screen reader test the desktop's accessibility bus and its Python client;
+# the settings file's round trip a real registry editor, Wine's (64-bit only,
+# about 100 MB to fetch without its recommends).
 zor_test_packages=(
   "${zor_program_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -34,6 +36,7 @@ zor_test_packages=(
   xvfb xauth trayer xdotool x11-utils imagemagick python3
   sway waybar grim dbus-bin
   at-spi2-core python3-gi gir1.2-atspi-2.0
+  wine wine64
 )
 
 # The fuzz targets' compiler and its libFuzzer (scripts/test-fuzz).

@@ -20,7 +20,7 @@ std::optional<RegDocument> RegDocument::fromBytes(const std::string& bytes, Refu
             *refusal = {Refusal::Kind::NotText, 0};
         return std::nullopt;
     }
-    reglayout::Parsed parsed = reglayout::parse(text->text, text->bom);
+    reglayout::Parsed parsed = reglayout::parse(*text);
     if (parsed.tooDeepLine) {
         if (refusal)
             *refusal = {Refusal::Kind::TooDeep, parsed.tooDeepLine};
@@ -224,7 +224,7 @@ RegDocument::LineIt RegDocument::placeFor(const std::vector<std::string>& parts)
     const auto addSection = [&](KeyState& k, const std::string& spelling) {
         if (!list.empty() && !reglayout::isBlank(list.back()))
             list.push_back(lineOf(Kind::Kept, std::string()));
-        list.push_back(lineOf(Kind::Section, reglayout::sectionLine(spelling)));
+        list.push_back(lineOf(Kind::Section, reglayout::sectionLine(*reglayout::inFile(spelling, form_))));
         section = std::prev(list.end());
         section->key = spelling;
         k.hasSection = true;
@@ -244,10 +244,42 @@ RegDocument::LineIt RegDocument::placeFor(const std::vector<std::string>& parts)
     return section;
 }
 
+std::string RegDocument::spelledPath(const std::vector<std::string>& parts) const
+{
+    std::string spelled;
+    const KeyState* k = root_;
+    for (const std::string& part : parts) {
+        const KeyState* next = nullptr;
+        if (k)
+            if (const auto it = k->children.find(keypath::lower(part)); it != k->children.end())
+                next = it->second;
+        k = next;
+        spelled += (spelled.empty() ? "" : "\\") + (k ? k->spelling : part);
+    }
+    return spelled;
+}
+
+void RegDocument::makeRoomFor(const std::vector<std::string>& parts, const std::string* name, const std::string* text)
+{
+    if (!form_.eightBit)
+        return;
+    const KeyState* k = find(parts);
+    const bool fits = (k && k->hasSection ? true : reglayout::inFile(spelledPath(parts), form_).has_value()) &&
+                      (!name || (k && k->find(*name)) || reglayout::inFile(*name, form_)) &&
+                      (!text || reglayout::inFile(*text, form_));
+    if (fits)
+        return;
+    reglayout::Parsed parsed = reglayout::parse(reglayout::version5(lines_));
+    lines_ = std::move(parsed.lines);
+    form_ = std::move(parsed.form);
+    index();
+}
+
 bool RegDocument::createKey(const std::vector<std::string>& parts)
 {
     if (parts.empty() || find(parts))
         return false;
+    makeRoomFor(parts, nullptr, nullptr);
     placeFor(parts);
     return true;
 }
@@ -255,19 +287,19 @@ bool RegDocument::createKey(const std::vector<std::string>& parts)
 bool RegDocument::setText(const std::vector<std::string>& parts, const std::string& name, const std::string& text,
                           bool bytes)
 {
+    makeRoomFor(parts, &name, &text);
+    const std::string data = *reglayout::inFile(text, form_);
     KeyState* key = find(parts);
     if (Slot* s = key ? key->find(name) : nullptr) {
         reglayout::Line& e = *s->def;
-        if (e.data.type == ValueType::Text && (bytes ? storedBytes(e.data) : e.data.data) == text)
+        if (e.data.type == ValueType::Text && (bytes ? storedBytes(e.data) == data : e.data.data == text))
             return false;
-        // The name keeps its spelling; only the data after '=' is new.
-        e.lines = {e.lines.front().substr(0, e.dataStart) + reglayout::textData(text, form_.eightBit)};
-        e.data = textValue(text);
+        reglayout::setTextData(e, data, form_);
         return true;
     }
     const LineIt after = placeFor(parts);
     KeyState& k = make(parts);
-    const LineIt line = lines_.insert(std::next(after), reglayout::valueLine(name, text, form_.eightBit));
+    const LineIt line = lines_.insert(std::next(after), reglayout::valueLine(*reglayout::inFile(name, form_), data, form_));
     k.blockEnd = line;
     k.byName.emplace(keypath::lower(name), k.slots.size());
     k.slots.push_back(Slot{name, line, {line}, true});

@@ -62,6 +62,10 @@ public:
     const std::vector<std::pair<std::size_t, std::string>>& illegalLines() const { return illegal_; }
     // Text came before the header line, or there is none.
     bool headerMissing() const { return form_.headerMissing; }
+    // A REGEDIT4 file, whose text is Windows-1251. An edit that writes a
+    // character the code page lacks first makes it a version-5 file in
+    // UTF-16LE (reglayout::version5).
+    bool eightBit() const { return form_.eightBit; }
 
     // The edits; true when they changed a line.
     bool createKey(const std::vector<std::string>& parts);
@@ -116,6 +120,11 @@ private:
     void removeTree(const std::vector<std::string>& parts);
     void index();
     LineIt placeFor(const std::vector<std::string>& parts);
+    // The key's path as a new section would spell it: existing components as the file has them.
+    std::string spelledPath(const std::vector<std::string>& parts) const;
+    // Makes a REGEDIT4 document a version-5 one when it cannot hold what an
+    // edit writes: the key's path for a new section, a new value's name, the text.
+    void makeRoomFor(const std::vector<std::string>& parts, const std::string* name, const std::string* text);
 
     reglayout::Lines lines_;
     reglayout::Form form_;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Cp1251.h"
 #include "platform/core/KeyPath.h"
+#include "platform/core/Utf16.h"
 #include "platform/core/Utf8.h"
 
 #include <cstdint>
@@ -15,62 +16,35 @@ namespace {
 const std::string Utf8Bom = "\xEF\xBB\xBF";
 
 
-// A text as the file holds it: UTF-8, or Windows-1251 when it is not UTF-8
-// (a file saved by hand in the Russian code page).
-std::string decodeText(const std::string& raw)
+// 8-bit text as the file holds it: UTF-8, or Windows-1251 when it is not
+// UTF-8 (a file saved by hand in the Russian code page).
+std::string decode8(const std::string& raw)
 {
     return utf8::valid(raw) ? raw : cp1251::toUtf8(raw);
 }
 
-// UTF-16LE bytes as UTF-8. Nothing for an odd byte count; a lone surrogate
-// makes it nothing too unless lenient, which puts U+FFFD in its place.
-std::optional<std::string> utf16ToUtf8(std::string_view bytes, bool lenient)
+// A name or key as the program reads it: text of a UTF-16 file is UTF-8
+// already, a lone surrogate kept in its form.
+std::string decodeText(const std::string& raw, const Form& form)
 {
-    if (bytes.size() % 2 != 0)
-        return std::nullopt;
-    const auto unit = [&](std::size_t k) {
-        return static_cast<char32_t>(static_cast<unsigned char>(bytes[2 * k]) |
-                                     (static_cast<unsigned char>(bytes[2 * k + 1]) << 8));
-    };
-    const std::size_t count = bytes.size() / 2;
-    std::string out;
-    out.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const char32_t u = unit(i);
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
-            utf8::append(out, 0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
-            ++i;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            if (!lenient)
-                return std::nullopt;
-            utf8::append(out, utf8::Invalid);
-        } else {
-            utf8::append(out, u);
-        }
-    }
-    return out;
+    return form.utf16 ? raw : decode8(raw);
 }
 
-// The text as UTF-16LE bytes with the closing zero; the text is UTF-8.
-std::string utf8ToUtf16(const std::string& text)
+// A text that came from UTF-16: as it stands, or with U+FFFD for a lone
+// surrogate, whose form is kept in bytes so that it can be written back.
+StoredValue fromUtf16Text(std::string text, ValueType type)
 {
-    std::string out;
-    const auto unit = [&](char32_t u) {
-        out += static_cast<char>(u & 0xFF);
-        out += static_cast<char>((u >> 8) & 0xFF);
-    };
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char32_t c = utf8::next(text, i);
-        if (c >= 0x10000) {
-            unit(0xD800 + ((c - 0x10000) >> 10));
-            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            unit(c);
-        }
-    }
-    unit(0);
-    return out;
+    if (!utf16::hasLoneSurrogate(text))
+        return {type, std::move(text), 0, 0};
+    StoredValue v{type, utf16::readable(text), 0, 0};
+    v.bytes = std::move(text);
+    return v;
+}
+
+// A quoted text of the file as the program reads it.
+StoredValue quotedText(std::string raw, const Form& form)
+{
+    return form.utf16 ? fromUtf16Text(std::move(raw), ValueType::Text) : textValue(std::move(raw));
 }
 
 std::string trim(std::string_view s)
@@ -218,12 +192,12 @@ bool typedData(std::uint32_t type, std::string raw, bool eightBit, StoredValue& 
             out = textValue(std::move(raw), kind);
             return true;
         }
-        std::optional<std::string> text = utf16ToUtf8(raw, false);
+        std::optional<std::string> text = utf16::toUtf8(raw);
         if (!text)
             return false;
         if (!text->empty() && text->back() == '\0')
             text->pop_back();
-        out = {kind, std::move(*text), 0, 0};
+        out = fromUtf16Text(std::move(*text), kind);
         return true;
     }
     case 3:
@@ -246,9 +220,47 @@ bool typedData(std::uint32_t type, std::string raw, bool eightBit, StoredValue& 
 }
 
 
+struct HexData {
+    std::uint32_t type = 3;
+    std::string bytes;
+    std::size_t lineCount = 1; // the physical lines it takes
+};
+
+// The hex data that begins a value's data (its first line's, trimmed), going
+// on over the lines from lines[next] while it ends in a backslash.
+std::optional<HexData> readHex(const std::string& data, const std::vector<std::string>& lines, std::size_t next)
+{
+    HexData hex;
+    std::string list;
+    if (startsWith(data, "hex:")) {
+        list = data.substr(4);
+    } else if (startsWith(data, "hex(")) {
+        const std::size_t close = data.find("):");
+        const auto n = close == std::string::npos ? std::nullopt
+                                                  : readHexNumber(std::string_view(data).substr(4, close - 4));
+        if (!n)
+            return std::nullopt;
+        hex.type = *n;
+        list = data.substr(close + 2);
+    } else {
+        return std::nullopt;
+    }
+    for (; !list.empty() && list.back() == '\\'; ++next, ++hex.lineCount) {
+        list.pop_back();
+        if (next >= lines.size())
+            return std::nullopt;
+        list += trim(lines[next]);
+    }
+    auto raw = readHexBytes(list);
+    if (!raw)
+        return std::nullopt;
+    hex.bytes = std::move(*raw);
+    return hex;
+}
+
 // The value line (with its continuation lines) starting at lines[i]; false
 // when it is not a value line of the layout.
-bool parseValue(const std::vector<std::string>& lines, std::size_t i, bool eightBit, Line& e)
+bool parseValue(const std::vector<std::string>& lines, std::size_t i, const Form& form, Line& e)
 {
     const std::string& first = lines[i];
     std::size_t pos = skipBlanks(first, 0);
@@ -258,7 +270,7 @@ bool parseValue(const std::vector<std::string>& lines, std::size_t i, bool eight
         const auto name = readQuoted(first, pos);
         if (!name)
             return false;
-        e.name = decodeText(*name);
+        e.name = decodeText(*name, form);
     }
     pos = skipBlanks(first, pos);
     if (pos >= first.size() || first[pos] != '=')
@@ -274,10 +286,10 @@ bool parseValue(const std::vector<std::string>& lines, std::size_t i, bool eight
     e.kind = Kind::Value;
     if (startsWith(data, "\"")) {
         std::size_t p = 0;
-        const auto text = readQuoted(data, p);
+        auto text = readQuoted(data, p);
         if (!text || p != data.size())
             return false;
-        e.data = textValue(std::move(*text));
+        e.data = quotedText(std::move(*text), form);
         return true;
     }
     if (startsWith(data, "dword:")) {
@@ -287,39 +299,33 @@ bool parseValue(const std::vector<std::string>& lines, std::size_t i, bool eight
         e.data = {ValueType::WholeNumber, {}, *n, 0};
         return true;
     }
-    std::uint32_t type = 3;
-    std::string list;
-    if (startsWith(data, "hex:")) {
-        list = data.substr(4);
-    } else if (startsWith(data, "hex(")) {
-        const std::size_t close = data.find("):");
-        const auto n = close == std::string::npos ? std::nullopt
-                                                  : readHexNumber(std::string_view(data).substr(4, close - 4));
-        if (!n)
-            return false;
-        type = *n;
-        list = data.substr(close + 2);
-    } else {
-        return false;
-    }
     // Long byte lists go on over lines that end in a backslash.
-    for (std::size_t next = i + 1; !list.empty() && list.back() == '\\'; ++next) {
-        list.pop_back();
-        if (next >= lines.size())
-            return false;
-        e.lines.push_back(lines[next]);
-        list += trim(lines[next]);
-    }
-    auto raw = readHexBytes(list);
-    return raw && typedData(type, std::move(*raw), eightBit, e.data);
+    std::optional<HexData> hex = readHex(data, lines, i + 1);
+    if (!hex)
+        return false;
+    for (std::size_t k = 1; k < hex->lineCount; ++k)
+        e.lines.push_back(lines[i + k]);
+    return typedData(hex->type, std::move(hex->bytes), form.eightBit, e.data);
+}
+
+// The value line of a REGEDIT4 file as a version-5 file says it, when its
+// data are hex(1), hex(2) or hex(7): their 8-bit text becomes UTF-16LE.
+std::optional<std::string> widenedHex(const Line& e)
+{
+    const std::string data = trim(std::string_view(e.lines.front()).substr(e.dataStart));
+    const std::optional<HexData> hex = readHex(data, e.lines, 1);
+    if (!hex || (hex->type != 1 && hex->type != 2 && hex->type != 7))
+        return std::nullopt;
+    return decode8(e.lines.front().substr(0, e.dataStart)) + data.substr(0, data.find(':') + 1) +
+           hexList(utf16::fromUtf8(decode8(hex->bytes)));
 }
 
 // tooDeep: the key of our root has more than MaxKeyDepth components.
-bool parseSection(const std::string& line, Line& e, bool& tooDeep)
+bool parseSection(const std::string& line, const Form& form, Line& e, bool& tooDeep)
 {
     if (line.size() < 2 || line.back() != ']')
         return false;
-    std::string inner = decodeText(line.substr(1, line.size() - 2));
+    std::string inner = decodeText(line.substr(1, line.size() - 2), form);
     const bool removal = !inner.empty() && inner.front() == '-';
     if (removal)
         inner.erase(0, 1);
@@ -343,11 +349,12 @@ bool parseSection(const std::string& line, Line& e, bool& tooDeep)
 
 } // namespace
 
-Parsed parse(const std::string& text, bool bom)
+Parsed parse(const Text& text)
 {
     Parsed doc;
-    doc.form.bom = bom;
-    const std::vector<std::string> lines = splitLines(text, doc.form.eol);
+    doc.form.bom = text.bom;
+    doc.form.utf16 = text.utf16;
+    const std::vector<std::string> lines = splitLines(text.text, doc.form.eol);
     bool seenText = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         Line e;
@@ -370,14 +377,14 @@ Parsed parse(const std::string& text, bool bom)
             e.kind = Kind::Kept;
         else if (t.front() == '[') {
             bool tooDeep = false;
-            ok = parseSection(t, e, tooDeep);
+            ok = parseSection(t, doc.form, e, tooDeep);
             if (tooDeep) {
                 doc.tooDeepLine = i + 1;
                 return doc;
             }
         }
         else if (t.front() == '"' || t.front() == '@')
-            ok = parseValue(lines, i, doc.form.eightBit, e);
+            ok = parseValue(lines, i, doc.form, e);
         else
             ok = false;
         if (!ok) {
@@ -398,11 +405,13 @@ std::optional<Text> asText(const std::string& bytes)
 {
     std::string text;
     bool bom = false;
+    bool utf16 = false;
     if (startsWith(bytes, "\xFF\xFE")) {
-        auto decoded = utf16ToUtf8(std::string_view(bytes).substr(2), true);
+        auto decoded = utf16::toUtf8(std::string_view(bytes).substr(2));
         if (!decoded)
             return std::nullopt;
         text = std::move(*decoded);
+        utf16 = true;
     } else if (startsWith(bytes, Utf8Bom)) {
         text = bytes.substr(Utf8Bom.size());
         bom = true;
@@ -411,7 +420,7 @@ std::optional<Text> asText(const std::string& bytes)
     }
     if (text.find('\0') != std::string::npos)
         return std::nullopt;
-    return Text{std::move(text), bom};
+    return Text{std::move(text), bom, utf16};
 }
 
 std::string format(const Lines& lines, const Form& form)
@@ -425,6 +434,43 @@ std::string format(const Lines& lines, const Form& form)
             // would change.
             out += (form.eol == "\n" && !line.empty() && line.back() == '\r') ? std::string("\r\n") : form.eol;
         }
+    return form.utf16 ? "\xFF\xFE" + utf16::fromUtf8(out) : out;
+}
+
+std::optional<std::string> inFile(const std::string& text, const Form& form)
+{
+    if (!form.eightBit || !utf8::valid(text))
+        return text;
+    cp1251::EncodeResult encoded = cp1251::fromUtf8(text);
+    if (!encoded.ok())
+        return std::nullopt;
+    return std::move(encoded.bytes);
+}
+
+Text version5(const Lines& lines)
+{
+    Text out;
+    out.utf16 = true;
+    for (const Line& e : lines) {
+        if (e.kind == Kind::Header) {
+            out.text += HeaderText + "\r\n";
+            continue;
+        }
+        if (e.kind == Kind::Value) {
+            if (const std::optional<std::string> line = widenedHex(e)) {
+                out.text += *line + "\r\n";
+                continue;
+            }
+            // The name and the data each read as the file reads them.
+            if (e.lines.size() == 1) {
+                const std::string& line = e.lines.front();
+                out.text += decode8(line.substr(0, e.dataStart)) + decode8(line.substr(e.dataStart)) + "\r\n";
+                continue;
+            }
+        }
+        for (const std::string& line : e.lines)
+            out.text += decode8(line) + "\r\n";
+    }
     return out;
 }
 
@@ -438,7 +484,7 @@ std::string textData(const std::string& text, bool eightBit)
 {
     if (fitsOnLine(text))
         return quote(text);
-    return "hex(1):" + hexList(eightBit ? text + '\0' : utf8ToUtf16(text));
+    return "hex(1):" + hexList(eightBit ? text + '\0' : utf16::fromUtf8(text) + std::string(2, '\0'));
 }
 
 Line lineOf(Kind kind, std::string line)
@@ -459,14 +505,20 @@ std::string sectionLine(const std::string& spelling)
     return '[' + Root + (spelling.empty() ? std::string() : '\\' + spelling) + ']';
 }
 
-Line valueLine(const std::string& name, const std::string& text, bool eightBit)
+Line valueLine(const std::string& name, const std::string& text, const Form& form)
 {
-    Line e = lineOf(Kind::Value, (name.empty() ? std::string("@") : quote(name)) + '=');
-    e.dataStart = e.lines.front().size();
-    e.lines.front() += textData(text, eightBit);
-    e.name = name;
-    e.data = textValue(text);
+    Line e;
+    parseValue({(name.empty() ? std::string("@") : quote(name)) + '=' + textData(text, form.eightBit)}, 0, form, e);
     return e;
+}
+
+void setTextData(Line& e, const std::string& text, const Form& form)
+{
+    const std::size_t lineNo = e.lineNo;
+    const std::string line = e.lines.front().substr(0, e.dataStart) + textData(text, form.eightBit);
+    e = Line{};
+    parseValue({line}, 0, form, e);
+    e.lineNo = lineNo;
 }
 
 } // namespace zor::reglayout

@@ -14,7 +14,10 @@
 // as Windows-1251, its bytes kept beside (StoredValue::bytes).
 //
 // A file's text becomes a list of lines, each with what it says, and the list
-// is formatted back line by line: a line nobody edited comes back as it was.
+// is formatted back line by line in the file's own encoding: a line nobody
+// edited comes back as it was. A UTF-16LE file is held as UTF-8 with its lone
+// surrogates in their three-byte form (platform/core/Utf16.h), which such a
+// value also keeps in StoredValue::bytes; a REGEDIT4 file as its 8-bit bytes.
 
 #include "platform/core/SettingsStore.h"
 
@@ -62,8 +65,9 @@ using Lines = std::list<Line>;
 // How a file writes what the lines do not say.
 struct Form {
     bool hasHeader = false;
-    bool eightBit = false;      // a REGEDIT4 file
+    bool eightBit = false;      // a REGEDIT4 file: what the program writes goes in Windows-1251
     bool bom = false;           // written with the UTF-8 byte-order mark it had
+    bool utf16 = false;         // UTF-16LE with its byte-order mark, as exports are
     std::string eol = "\n";     // the line end of the first line
     bool headerMissing = false; // text came before any header
 };
@@ -81,7 +85,8 @@ struct Parsed {
 // Nothing for bytes that are no text (a NUL does not stand in any text file).
 struct Text {
     std::string text;
-    bool bom = false;
+    bool bom = false;   // the UTF-8 mark
+    bool utf16 = false; // decoded from UTF-16LE
 };
 std::optional<Text> asText(const std::string& bytes);
 
@@ -89,15 +94,29 @@ std::optional<Text> asText(const std::string& bytes);
 // line that is not of the layout spoils only itself: it becomes Illegal and
 // the next one is read afresh. Time and memory grow with the text's length,
 // however deep or wide its keys.
-Parsed parse(const std::string& text, bool bom);
+Parsed parse(const Text& text);
 
-// The file's bytes for these lines.
+// The file's bytes for these lines, in the file's encoding.
 std::string format(const Lines& lines, const Form& form);
+
+// A UTF-8 text as the file's lines hold it: Windows-1251 in a REGEDIT4 file,
+// nothing when the code page lacks one of its characters; as it stands in
+// any other file. Bytes that are not UTF-8 always stand as they are.
+std::optional<std::string> inFile(const std::string& text, const Form& form);
+
+// The lines of a REGEDIT4 file as the text of a version-5 file in UTF-16LE
+// with CR LF line ends: the header becomes HeaderText, 8-bit text is read as
+// the file reads it, and the 8-bit text of hex(1), hex(2) and hex(7) data
+// becomes UTF-16LE, so that every value keeps its meaning.
+Text version5(const Lines& lines);
 
 // A line of one physical line.
 Line lineOf(Kind kind, std::string line);
-// A text value's line, with what its parse would give.
-Line valueLine(const std::string& name, const std::string& text, bool eightBit);
+// A text value's line, with what its parse would give; name and text as the
+// file holds them (see inFile).
+Line valueLine(const std::string& name, const std::string& text, const Form& form);
+// Gives a value new text data: the name keeps its spelling.
+void setTextData(Line& line, const std::string& text, const Form& form);
 // The data after '=' of a text value as a file of the form writes it: quoted
 // on one line, or hex(1) for a text a line cannot hold.
 std::string textData(const std::string& text, bool eightBit);

@@ -199,8 +199,11 @@ struct RegFileStore::Cache {
             state = FileState::Missing;
             id = FileIdentity{};
         }
+        const bool wasEightBit = doc.eightBit();
+        const FileIdentity before = id;
         if (!change(doc))
             return true;
+        const bool widened = wasEightBit && !doc.eightBit();
         const std::string bytes = doc.bytesToWrite();
         valid = false;
         std::error_code ec;
@@ -220,6 +223,9 @@ struct RegFileStore::Cache {
         valid = true;
         id = written;
         adopt(file, bytes);
+        if (widened)
+            notify("version 5\n" + std::to_string(before.inode) + '\n' + std::to_string(before.modifiedNs),
+                   {StoreNotice::Kind::RewrittenInUtf16, file.string(), {}, {}});
         return true;
     }
 };

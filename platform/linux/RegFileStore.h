@@ -4,7 +4,10 @@
 //
 // The file is rewritten only when a value or a key is written, atomically (one
 // rename, also for a whole batch), and the rewrite changes only the lines of
-// what was written (a UTF-16LE file comes back in UTF-8). Opening a key
+// what was written. It keeps the file's encoding: UTF-16LE with its mark, UTF-8
+// (with the mark when it had one), or Windows-1251 in a REGEDIT4 file until
+// a character that code page lacks is written, which makes the file a
+// version-5 one in UTF-16LE and is told. Opening a key
 // "creating it" writes nothing: the key reaches the file with its first value,
 // or through createKey.
 //

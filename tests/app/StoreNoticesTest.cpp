@@ -95,6 +95,10 @@ TEST(StoreNoticeText, EachKindIsWordedWithItsData)
         {{Kind::MovedAside, file, {}, file + ".unreadable.2"},
          "Файл настроек " + file + " не читался и отложен как " + file +
              ".unreadable.2; настройки записаны в новый файл."},
+        {{Kind::RewrittenInUtf16, file, {}, {}},
+         "Файл настроек " + file + " был в кодировке Windows-1251 (формат «REGEDIT4»), а в записанных настройках "
+         "есть знак, которого в ней нет. Файл переписан в формате «Windows Registry Editor Version 5.00» в "
+         "кодировке UTF-16LE; прежние настройки в нём сохранены."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(storeNoticeText(c.notice), c.text);

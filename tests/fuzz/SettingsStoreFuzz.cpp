@@ -14,6 +14,7 @@
 #include "platform/core/RegLayout.h"
 #include "platform/core/StoreLayout.h"
 #include "platform/core/TextFile.h"
+#include "platform/core/Utf16.h"
 #include "platform/core/Utf8.h"
 #include "platform/linux/RegFileStore.h"
 
@@ -185,7 +186,7 @@ bool isUtf8(std::string_view s)
 
 const char* const Names[] = {"Color", "FontColor", "FontName", "days", "item1", "NoImen", "новое", ""};
 const char* const Texts[] = {"clBtnHighlight", "$00FF00FF", "", "Привет, мир", "C:\\path\\\"quoted\"", "two\r\nlines",
-                             "tab\there", "20"};
+                             "tab\there", "20", "→ Ω"};
 
 } // namespace
 
@@ -235,6 +236,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     Snapshot want = before;
+    // A REGEDIT4 file given a character Windows-1251 lacks became a version-5
+    // file in UTF-16LE: its multi-strings' 8-bit text is UTF-16LE now.
+    std::string now;
+    const bool widened = written && bytes.substr(0, 2) != "\xFF\xFE" && readRegularFile(file, now) &&
+                         now.substr(0, 2) == "\xFF\xFE";
+    if (widened)
+        for (auto& [k, values] : want)
+            for (Value& v : values)
+                if (v.v.type == ValueType::Other && v.v.rawType == 7)
+                    v.v.data = utf16::fromUtf8(utf8::valid(v.v.data) ? v.v.data : cp1251::toUtf8(v.v.data));
     if (written) {
         std::vector<Value>& values = want[keypath::lower(key)];
         bool found = false;
@@ -276,9 +287,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ZOR_CHECK(bytes.find('\0') != std::string::npos || bytes.substr(0, 2) == "\xFF\xFE" || tooDeep);
         return 0;
     }
-    if (bytes.substr(0, 2) == "\xFF\xFE" || !written)
+    if (bytes.substr(0, 2) == "\xFF\xFE" || !written || widened)
         return 0;
-    std::string now;
     ZOR_CHECK(readRegularFile(file, now));
     const std::vector<std::string> oldLines = fileLines(bytes.substr(0, 3) == "\xEF\xBB\xBF" ? bytes.substr(3) : bytes);
     const std::vector<std::string> newLines = fileLines(now.substr(0, 3) == "\xEF\xBB\xBF" ? now.substr(3) : now);

@@ -362,7 +362,6 @@ TEST_F(RegFile, IllegalLineSpoilsOnlyItself)
         {"\"d\"=dword:123456789", {5}},
         {"\"h\"=hex:1g", {5}},
         {"\"e\"=hex(2):41", {5}},
-        {"\"e\"=hex(2):00,d8,00,00", {5}}, // a lone surrogate
         {"\"t\"=hex(zz):00", {5}},
         {"[HKEY_CURRENT_USER\\A", {5}},
         {"[SOMEWHERE\\A]", {5}},
@@ -409,46 +408,146 @@ TEST_F(RegFile, SeveralIllegalLinesAndAMissingHeaderAreToldTogether)
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(RegFile, Utf16AndRegedit4FilesAreRead)
+// Every file comes back in the encoding it came in, so that a registry editor
+// imports it as it was: an export in UTF-16LE with its mark and CR LF, a
+// REGEDIT4 file in Windows-1251 (until it must hold a character that code
+// page lacks), a file of the program's own in UTF-8. The expandable and
+// multi-string values keep their meaning whatever the file becomes.
+TEST_F(RegFile, FileComesBackInTheEncodingItCameIn)
 {
     struct Case {
         const char* label;
-        std::string file;
-        std::vector<Expect> values;
-        std::string afterWrite; // the file once "new" is written into A
+        std::optional<std::string> file; // nothing: no file yet
+        std::string text;                // written as "new" into A
+        std::vector<Expect> values;      // A's values read afresh after the write
+        std::string afterWrite;
+        bool toldRewritten = false;
     };
-    const std::string utf16Text = "Windows Registry Editor Version 5.00\r\n\r\n"
-                                  "[HKEY_CURRENT_USER\\A]\r\n"
-                                  "\"Путь\"=\"C:\\\\Мои\"\r\n"
-                                  "\"e\"=hex(2):41,00,14,04,00,00\r\n";
+    const std::string exportText = "Windows Registry Editor Version 5.00\r\n\r\n"
+                                   "[HKEY_CURRENT_USER\\A]\r\n"
+                                   "\"Путь\"=\"C:\\\\Мои\"\r\n"
+                                   "\"e\"=hex(2):25,00,14,04,25,00,00,00\r\n"
+                                   "\"m\"=hex(7):10,04,00,00,31,04,00,00,00,00\r\n";
+    const std::vector<Expect> exportValues = {
+        {"Путь", ValueType::Text, "C:\\Мои"},
+        {"e", ValueType::ExpandText, "%Д%"},
+        {"m", ValueType::Other, bytes({0x10, 0x04, 0, 0, 0x31, 0x04, 0, 0, 0, 0}), 0, 7},
+    };
+    // "При", "%Д%", the multi-string "А", "б", and bytes that are no text.
+    const std::string regedit4 = "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n\"w\"=\"\xcf\xf0\xe8\"\n"
+                                 "\"e\"=hex(2):25,c4,25,00\n\"m\"=hex(7):c0,00,e1,00,00\n\"b\"=hex:c4,00\n";
+    const std::vector<Expect> regedit4Values = {
+        {"w", ValueType::Text, "При"},
+        {"e", ValueType::ExpandText, "%Д%"},
+        {"m", ValueType::Other, bytes({0xc0, 0, 0xe1, 0, 0}), 0, 7},
+        {"b", ValueType::Binary, bytes({0xc4, 0})},
+    };
+    const auto with = [](std::vector<Expect> values, const std::string& text) {
+        values.push_back({"new", ValueType::Text, text});
+        return values;
+    };
     const Case cases[] = {
-        {"UTF-16LE", utf16File(utf16Text),
-         {{"Путь", ValueType::Text, "C:\\Мои"}, {"e", ValueType::ExpandText, "AД"}},
-         utf16Text + "\"new\"=\"v\\\\w\"\r\n"},
-        {"REGEDIT4",
-         "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n\"w\"=\"\xcf\xf0\xe8\"\n\"e\"=hex(2):25,41,25,00\n\"s\"=hex(1):c4,e0,00\n",
-         {{"w", ValueType::Text, "При"}, {"e", ValueType::ExpandText, "%A%"}, {"s", ValueType::Text, "Да"}},
-         "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n\"w\"=\"\xcf\xf0\xe8\"\n\"e\"=hex(2):25,41,25,00\n"
-         "\"s\"=hex(1):c4,e0,00\n\"new\"=\"v\\\\w\"\n"},
+        {"UTF-16LE export", utf16File(exportText), "Мир", with(exportValues, "Мир"),
+         utf16File(exportText + "\"new\"=\"Мир\"\r\n")},
+        {"UTF-16LE export, a character outside Windows-1251", utf16File(exportText), "→ \U0001F600",
+         with(exportValues, "→ \U0001F600"), utf16File(exportText + "\"new\"=\"→ \U0001F600\"\r\n")},
+        {"REGEDIT4 with Cyrillic", regedit4, "Мир", with(regedit4Values, "Мир"),
+         regedit4 + "\"new\"=\"\xcc\xe8\xf0\"\n"},
+        {"REGEDIT4 given a character outside Windows-1251", regedit4, "Мир →",
+         {{"w", ValueType::Text, "При"},
+          {"e", ValueType::ExpandText, "%Д%"},
+          {"m", ValueType::Other, bytes({0x10, 0x04, 0, 0, 0x31, 0x04, 0, 0, 0, 0}), 0, 7},
+          {"b", ValueType::Binary, bytes({0xc4, 0})},
+          {"new", ValueType::Text, "Мир →"}},
+         utf16File("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n\"w\"=\"При\"\r\n"
+                   "\"e\"=hex(2):25,00,14,04,25,00,00,00\r\n\"m\"=hex(7):10,04,00,00,31,04,00,00,00,00\r\n"
+                   "\"b\"=hex:c4,00\r\n\"new\"=\"Мир →\"\r\n"),
+         true},
+        {"UTF-8 made by the program", std::nullopt, "Мир →", {{"new", ValueType::Text, "Мир →"}},
+         Head + SectionA + "\"new\"=\"Мир →\"\n\n"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + Head + SectionA, "Мир", {{"new", ValueType::Text, "Мир"}},
+         "\xEF\xBB\xBF" + Head + SectionA + "\"new\"=\"Мир\"\n"},
     };
     for (const Case& c : cases) {
-        writeFile(c.file);
+        fs::remove_all(dir / "zoryanka");
+        if (c.file)
+            writeFile(*c.file);
         RegFileStore s(file);
-        expectValues(s, "\\A", c.values, c.label);
-        EXPECT_TRUE(s.takeNotices().empty()) << c.label;
-        ASSERT_TRUE(s.setText("\\A", "new", "v\\w")) << c.label;
+        ASSERT_TRUE(s.setText("\\A", "new", c.text)) << c.label;
         EXPECT_EQ(text(), c.afterWrite) << c.label;
-        std::vector<Expect> withNew = c.values;
-        withNew.push_back({"new", ValueType::Text, "v\\w"});
         RegFileStore again(file);
-        expectValues(again, "\\A", withNew, c.label);
-    }
+        expectValues(again, "\\A", c.values, c.label);
+        const Notices told = s.takeNotices();
+        if (c.toldRewritten)
+            EXPECT_EQ(told, (Notices{{StoreNotice::Kind::RewrittenInUtf16, file.string(), {}, {}}})) << c.label;
+        else
+            EXPECT_TRUE(told.empty()) << c.label;
 
-    // A REGEDIT4 file keeps its 8-bit hex(1) for text that a line cannot hold.
-    writeFile("REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n");
+        // Written again: the same encoding, nothing more to tell.
+        ASSERT_TRUE(s.setText("\\A", "more", "Ещё")) << c.label;
+        EXPECT_EQ(RegFileStore(file).value("\\A", "more")->data, "Ещё") << c.label;
+        EXPECT_EQ(text().substr(0, 2) == "\xFF\xFE", c.afterWrite.substr(0, 2) == "\xFF\xFE") << c.label;
+        EXPECT_TRUE(s.takeNotices().empty()) << c.label;
+    }
+}
+
+TEST_F(RegFile, Regedit4KeepsItsCodePageForKeysNamesAndTextOnSeveralLines)
+{
+    writeFile("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n");
+    // A text that a line cannot hold goes in 8-bit hex(1).
     ASSERT_TRUE(store.setText("\\A", "t", "a\nб"));
-    EXPECT_EQ(text(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n\"t\"=hex(1):61,0a,d0,b1,00\n");
-    EXPECT_EQ(RegFileStore(file).value("\\A", "t")->data, "a\nб");
+    ASSERT_TRUE(store.setText("\\A\\Ключ", "Имя", "Да"));
+    EXPECT_EQ(text(), "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n\"t\"=hex(1):61,0a,e1,00\r\n\r\n"
+                      "[HKEY_CURRENT_USER\\A\\\xca\xeb\xfe\xf7]\r\n\"\xc8\xec\xff\"=\"\xc4\xe0\"\r\n\r\n");
+    RegFileStore again(file);
+    EXPECT_EQ(again.value("\\A", "t")->data, "a\nб");
+    EXPECT_EQ(again.value("\\A\\Ключ", "Имя")->data, "Да");
+    // The same text given as its bytes, as the lists of event files write it back: nothing changes.
+    const std::string before = text();
+    ASSERT_TRUE(store.apply(StoreBatch().setBytes("\\A\\Ключ", "Имя", "Да")).ok());
+    EXPECT_EQ(text(), before);
+    // A key name outside the code page makes the file a version-5 one, told once.
+    ASSERT_TRUE(store.createKey("\\A\\Ω"));
+    const std::string now = text();
+    ASSERT_EQ(now.substr(0, 2), "\xFF\xFE");
+    EXPECT_TRUE(RegFileStore(file).openKey("\\A\\Ω", false));
+    EXPECT_EQ(RegFileStore(file).value("\\A\\Ключ", "Имя")->data, "Да");
+    EXPECT_EQ(store.takeNotices(), (Notices{{StoreNotice::Kind::RewrittenInUtf16, file.string(), {}, {}}}));
+}
+
+// A lone surrogate, which UTF-8 cannot hold, reads as U+FFFD with its form
+// kept in bytes; the file keeps the code unit while the value is not changed.
+TEST_F(RegFile, LoneSurrogateOfAUtf16FileRoundTrips)
+{
+    const std::string lone = "\xED\xA0\x80"; // the form of the code unit D800
+    const std::string original = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n"
+                                 "\"s\"=\"a" + lone + "b\"\r\n"
+                                 "\"e\"=hex(2):00,d8,41,00,00,00\r\n";
+    writeFile(utf16File(original));
+    {
+        const std::string raw = text();
+        ASSERT_NE(raw.find(std::string("a\0\x00\xD8" "b\0", 6)), std::string::npos); // the fixture has the unit
+    }
+    const auto s = store.value("\\A", "s");
+    ASSERT_TRUE(s && s->bytes);
+    EXPECT_EQ(s->data, "a\uFFFDb");
+    EXPECT_EQ(*s->bytes, "a" + lone + "b");
+    const auto e = store.value("\\A", "e");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->type, ValueType::ExpandText);
+    EXPECT_EQ(e->data, "\uFFFDA");
+    EXPECT_TRUE(store.takeNotices().empty());
+
+    // Its bytes or its text written back change nothing; another value leaves it alone.
+    ASSERT_TRUE(store.apply(StoreBatch().setBytes("\\A", "s", *s->bytes)).ok());
+    ASSERT_TRUE(store.setText("\\A", "s", s->data));
+    EXPECT_EQ(text(), utf16File(original));
+    ASSERT_TRUE(store.setText("\\A", "new", "v"));
+    EXPECT_EQ(text(), utf16File(original + "\"new\"=\"v\"\r\n"));
+    // Written as bytes under a new name, the code unit goes into the file.
+    ASSERT_TRUE(store.apply(StoreBatch().setBytes("\\A", "copy", *s->bytes)).ok());
+    EXPECT_EQ(text(), utf16File(original + "\"new\"=\"v\"\r\n\"copy\"=\"a" + lone + "b\"\r\n"));
+    EXPECT_EQ(*RegFileStore(file).value("\\A", "copy")->bytes, "a" + lone + "b");
 }
 
 // A file that is no text reads as empty without stopping anything; it is
