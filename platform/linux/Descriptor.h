@@ -3,6 +3,7 @@
 // may interrupt.
 
 #include <cerrno>
+#include <cstddef>
 #include <string_view>
 #include <unistd.h>
 #include <utility>

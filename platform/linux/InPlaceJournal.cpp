@@ -4,6 +4,7 @@
 #include "platform/core/UserData.h"
 #include "platform/linux/SaveSyscalls.h"
 
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
