@@ -9,6 +9,7 @@
 #include "platform/core/Autostart.h"
 #include "platform/core/NoticingStore.h"
 #include "platform/core/Process.h"
+#include "platform/core/TextFile.h"
 #include "platform/core/UserData.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/EndSignals.h"
@@ -44,6 +45,9 @@ int runMainWindow(const SessionBusGate& bus)
     const std::unique_ptr<SingleInstance> instance = makeSingleInstance();
     if (!instance->claim())
         return 0; // the running copy shows its window
+    // Saves in place that a kill cut short are finished before any file is
+    // read, by this copy alone: no other one saves meanwhile.
+    finishInterruptedSaves();
 
     const std::unique_ptr<NoticingStore> store = makeSettingsStore();
     // What the load finds wrong in the settings file is shown after start-up.

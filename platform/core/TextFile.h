@@ -176,6 +176,15 @@ public:
     using AppError::AppError;
 };
 
+// The error of a save written over the file's own content that the system
+// failed after the file had begun to change: the file holds neither content
+// whole until the next start of the program writes the new content into it
+// from its recovery copy (finishInterruptedSaves).
+class UnfinishedSaveError : public AppError {
+public:
+    using AppError::AppError;
+};
+
 // Replaces the file's content, atomically where the file allows it: the
 // bytes go to a temporary file beside the target, which then gets the old
 // file's owner, group, mode, access control list and other extended
@@ -188,17 +197,28 @@ public:
 // content is written in place instead: one with further hard links, one owned
 // by another user or whose group this user cannot give, one whose extended
 // attributes cannot all be given to a new file, and one in a folder where
-// this user may not create files.
+// this user may not create files. Such a save first writes the new content
+// to a recovery copy in the user's data folder, whose space, like that of a
+// longer file, is taken before anything of the file changes: a full disk or a
+// kill leaves the file whole, old or (after finishInterruptedSaves) new.
 // Temporary files of this same target left by earlier saves that never
 // finished (same name pattern, over a minute old) are removed first.
 // expected, when given, is the version the caller read (an absent identity:
 // nothing was there); a file found otherwise is not written (ChangedFileError).
 // Returns the identity of the file as written.
 // Throws ReadOnlyFileError «Файл только для чтения: <path>» for a file that
-// may not be written (nothing is written), AppError "Cannot create file
-// <path>" for any other failure.
+// may not be written (nothing is written), UnfinishedSaveError for an in-place
+// write failed midway, AppError "Cannot create file <path>" for any other
+// failure, which leaves the file as it was.
 FileIdentity writeFileAtomically(const std::filesystem::path& path, const std::string& bytes,
                                  const FileIdentity* expected = nullptr);
+
+// Finishes the in-place saves that a kill or a crash cut short: each whole
+// recovery copy whose file is still that file (device and inode) is written
+// into it again; a torn copy, or one whose file is gone or replaced, is
+// dropped. To run at start-up, before any file is read, by the one running
+// copy of the program. Returns how many files it wrote.
+int finishInterruptedSaves();
 
 // True when the path names a regular file that a save may write: its mode
 // lets somebody write it and this user may (see ReadOnlyFileError).

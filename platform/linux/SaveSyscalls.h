@@ -7,9 +7,11 @@
 namespace zor {
 
 struct SaveSyscalls {
-    // fsync of the written file before the rename, and of its folder after it.
+    // fsync of the written file before the rename, and of its folder after it;
+    // of an in-place save's recovery copy and its folder, and of the file.
     std::function<int(int fd)> fsync;
-    // The rename of the temporary file over the file, both in the folder dirFd.
+    // The rename of the temporary file over the file, both in the folder dirFd
+    // (also that of a recovery copy to its name).
     std::function<int(int dirFd, const char* from, const char* to)> rename;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/core/TextFile.h"
 
 #include "platform/core/AppError.h"
+#include "platform/linux/Descriptor.h"
+#include "platform/linux/InPlaceJournal.h"
 #include "platform/linux/SaveSyscalls.h"
 
 #include <algorithm>
@@ -251,40 +253,6 @@ SaveSyscalls& saveSyscalls()
 
 namespace {
 
-// A descriptor that closes itself.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { close(); }
-    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    Fd& operator=(Fd&& other) noexcept
-    {
-        close();
-        fd_ = std::exchange(other.fd_, -1);
-        return *this;
-    }
-
-    int get() const { return fd_; }
-    bool ok() const { return fd_ >= 0; }
-    // Closes now; false when the close reported an error (a write lost).
-    bool close() { return fd_ < 0 || ::close(std::exchange(fd_, -1)) == 0; }
-
-private:
-    int fd_;
-};
-
-template <typename F>
-int retryingEintr(F call)
-{
-    int r = -1;
-    do
-        r = call();
-    while (r < 0 && errno == EINTR);
-    return r;
-}
-
 // The file a path finally names: symbolic links followed one by one, so that
 // a link to a file not yet there still names that file. The folders on the
 // way are resolved too, so that the question to the user names the file as
@@ -317,20 +285,6 @@ mode_t newFileMode()
     const mode_t mask = ::umask(022);
     ::umask(mask);
     return 0666 & ~mask;
-}
-
-bool writeAll(int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 constexpr std::size_t TempLetters = 6;
@@ -398,15 +352,33 @@ Fd makeTemp(int dirFd, const std::string& name, std::string& tempName)
 }
 
 // Writes the bytes over the file's own content: for files that a replacement
-// would change in more than their content. Not atomic, but the file stays the
-// one it was, with its links, owner, group, mode and attributes.
-FileIdentity writeInPlace(int fd, const std::string& bytes, const std::function<AppError()>& fail)
+// would change in more than their content. The file stays the one it was,
+// with its links, owner, group, mode and attributes, and never torn: the new
+// content goes to a recovery copy first, from which the next start finishes
+// a save that a kill cut short; a full disk fails the save before the file
+// changes. A write that the system fails midway leaves the copy for the next
+// start (UnfinishedSaveError).
+FileIdentity writeInPlace(int fd, const struct stat& old, const std::filesystem::path& path,
+                          const std::filesystem::path& shown, const std::string& bytes,
+                          const std::function<AppError()>& fail)
 {
+    std::optional<InPlaceJournal> journal = InPlaceJournal::record(path, old, bytes);
+    if (!journal)
+        throw fail();
+    switch (overwriteContent(fd, static_cast<std::uint64_t>(old.st_size), bytes)) {
+    case Overwrite::Done:
+        break;
+    case Overwrite::Untouched:
+        journal->discard();
+        throw fail();
+    case Overwrite::Partial:
+        throw UnfinishedSaveError("Файл записан не полностью: " + shown.string()
+                                  + ". Новое содержимое сохранено и будет записано в него при следующем запуске "
+                                    "программы");
+    }
+    journal->discard();
     struct stat st {};
-    const bool ok = ::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, bytes)
-                    && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && saveSyscalls().fsync(fd) == 0
-                    && ::fstat(fd, &st) == 0;
-    if (!ok)
+    if (::fstat(fd, &st) != 0)
         throw fail();
     return identityOf(st);
 }
@@ -556,7 +528,7 @@ FileIdentity save(const std::filesystem::path& path, const std::filesystem::path
     if (expected && (exists ? identityOf(old) : FileIdentity {}) != *expected)
         throw ChangedFileError("Файл изменён другой программой и не записан: " + shown.string());
     if (exists && old.st_nlink > 1)
-        return writeInPlace(oldFd.get(), bytes, fail);
+        return writeInPlace(oldFd.get(), old, path, shown, bytes, fail);
 
     if (readableFolder)
         removeStaleTemps(dirFd.get(), name);
@@ -565,7 +537,7 @@ FileIdentity save(const std::filesystem::path& path, const std::filesystem::path
     if (!temp.ok()) {
         // A folder that takes no new files may still hold a writable file.
         if (exists && (errno == EACCES || errno == EPERM))
-            return writeInPlace(oldFd.get(), bytes, fail);
+            return writeInPlace(oldFd.get(), old, path, shown, bytes, fail);
         throw fail();
     }
     const auto dropTemp = [&] {
@@ -580,7 +552,7 @@ FileIdentity save(const std::filesystem::path& path, const std::filesystem::path
     if (!given) {
         dropTemp();
         if (exists)
-            return writeInPlace(oldFd.get(), bytes, fail);
+            return writeInPlace(oldFd.get(), old, path, shown, bytes, fail);
         throw fail();
     }
     const bool ok = writeAll(temp.get(), bytes) && saveSyscalls().fsync(temp.get()) == 0;

@@ -1,6 +1,7 @@
 #include "platform/qt/SaveWayOut.h"
 
 #include "platform/core/AppError.h"
+#include "platform/core/TextFile.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/LinkQuestion.h"
@@ -10,10 +11,15 @@ namespace zor {
 
 namespace {
 
-QString failedText(const QString& error, const QString& lost)
+// A save cut short midway loses nothing by a close: its new content is
+// written in at the next start.
+QString failedText(const QString& error, bool unfinished, const QString& lost)
 {
     QString text = errorBoxText(error);
-    if (!lost.isEmpty())
+    if (unfinished)
+        text += QStringLiteral("\n\nЕсли закрыть без сохранения, новое содержимое всё равно будет записано при "
+                               "следующем запуске программы.");
+    else if (!lost.isEmpty())
         text += QStringLiteral("\n\nЕсли закрыть без сохранения: ") + lost;
     return text;
 }
@@ -44,13 +50,18 @@ SaveOutcome saveWithWayOut(QWidget* parent, const SaveAttempt& attempt)
 {
     for (;;) {
         QString error;
+        bool unfinished = false;
         try {
             writeAskingAboutLinks(parent, attempt.save);
             return SaveOutcome::Saved;
+        } catch (const UnfinishedSaveError& e) {
+            error = fromUtf8(e.what());
+            unfinished = true;
         } catch (const AppError& e) {
             error = fromUtf8(e.what());
         }
-        switch (boxes().saveFailed(parent, failedText(error, attempt.lost), static_cast<bool>(attempt.saveTo))) {
+        switch (boxes().saveFailed(parent, failedText(error, unfinished, attempt.lost),
+                                   static_cast<bool>(attempt.saveTo))) {
         case SaveFailedChoice::Retry:
             continue;
         case SaveFailedChoice::SaveElsewhere:

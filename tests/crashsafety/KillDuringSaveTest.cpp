@@ -6,11 +6,14 @@
 // of its two contents whole. The child tells the parent after each finished
 // save, so that every file but the one it was saving when it died must hold
 // exactly what it saved last, and every file keeps its extended attributes.
+// A file with a further hard link is written in place instead; killed so, it
+// is the old or the new content once the start-up's recovery step has run.
 
 #include "alarms/core/AlarmFile.h"
 #include "events/core/FileLists.h"
 #include "platform/core/StoreLayout.h"
 #include "platform/core/TextFile.h"
+#include "platform/linux/InPlaceJournal.h"
 #include "platform/linux/RegFileStore.h"
 #include "text/core/TextFiles.h"
 #include "tests/support/TempDir.h"
@@ -34,6 +37,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -389,6 +393,131 @@ TEST_F(KillDuringSave, EveryFileIsTheOldOrTheNewContentWhole)
     RecordProperty("kills", kills);
     EXPECT_GE(kills, 100) << "too few kills in the time allowed";
     EXPECT_GT(midSave, 0) << "no kill landed while a file was being written";
+}
+
+// A child that saves the file in place, switching it between its two
+// contents, one byte on the pipe for each finished save. Never returns.
+[[noreturn]] void saveInPlaceUntilKilled(const fs::path& file, const std::array<std::string, 2>& contents,
+                                         int version, int out)
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const auto tell = [out](char c) {
+        while (::write(out, &c, 1) < 0 && errno == EINTR) {
+        }
+    };
+    try {
+        tell('S');
+        for (;;) {
+            version = 1 - version;
+            writeFileAtomically(file, contents[static_cast<std::size_t>(version)]);
+            tell('+');
+        }
+    } catch (const std::exception& e) {
+        tell('E');
+        std::cerr << "the child's save failed: " << e.what() << '\n';
+    }
+    ::_exit(3);
+}
+
+// Two contents of about the given size, the new one longer (a save grows or
+// shrinks the file in turn), every line numbered so that no mix passes for
+// either.
+std::array<std::string, 2> inPlaceContents(std::size_t size)
+{
+    std::array<std::string, 2> contents;
+    for (std::size_t k = 0; k < 2; ++k)
+        for (int i = 0; contents[k].size() < size + k * size / 7; ++i)
+            contents[k] += (k ? "new line " : "old line ") + std::to_string(i) + "\r\n";
+    return contents;
+}
+
+TEST(KillDuringInPlaceSave, TheRecoveryLeavesTheOldOrTheNewContentWhole)
+{
+    struct Case {
+        const char* name;
+        std::size_t size;
+    };
+    const Case cases[] = {{"40 KB", 40 << 10}, {"4 MB", 4 << 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::PrivateDataHome data;
+        test::TempDir dir{"zor-kill-in-place"};
+        const fs::path file = dir / "linked.txt";
+        const fs::path other = dir / "other-name.txt";
+        const std::array<std::string, 2> contents = inPlaceContents(c.size);
+        writeFileAtomically(file, contents[0]);
+        fs::create_hard_link(file, other);
+
+        constexpr int Timed = 4; // even: the file ends on its first content
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < Timed; ++i)
+            writeFileAtomically(file, contents[static_cast<std::size_t>(1 - i % 2)]);
+        const auto oneSave = (std::chrono::steady_clock::now() - start) / Timed;
+        ASSERT_EQ(test::readAll(file), contents[0]);
+
+        constexpr int Kills = 300;
+        const auto allowed = std::chrono::seconds(20);
+        const unsigned seed = std::random_device{}();
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<long long> delay(0, std::max<long long>(1, 2 * oneSave.count()));
+        int version = 0;
+        int kills = 0;
+        int tornBefore = 0;   // kills that left the file neither content until the recovery
+        int finished = 0;     // saves the recovery wrote in
+        int copyCut = 0;      // kills while the recovery copy was being written
+        const auto begin = std::chrono::steady_clock::now();
+        while (kills < Kills && std::chrono::steady_clock::now() - begin < allowed) {
+            int fds[2];
+            ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::close(fds[0]);
+                saveInPlaceUntilKilled(file, contents, version, fds[1]);
+            }
+            ::close(fds[1]);
+            char first = 0;
+            const bool started = awaitStart(fds[0], first);
+            if (started && first == 'S')
+                std::this_thread::sleep_for(std::chrono::nanoseconds(delay(random)));
+            ::kill(pid, SIGKILL);
+            int status = 0;
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            const std::string told = drain(fds[0]);
+            ::close(fds[0]);
+            ASSERT_TRUE(started && first == 'S') << "the child did not start saving";
+            ASSERT_EQ(told.find('E'), std::string::npos) << "a save in the child failed";
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            ++kills;
+
+            const std::string before = test::readAll(file);
+            tornBefore += before != contents[0] && before != contents[1];
+            for (const std::string& name : test::listDir(recoveryFolder()))
+                copyCut += name.starts_with(".");
+            finished += finishInterruptedSaves();
+            EXPECT_TRUE(test::listDir(recoveryFolder()).empty()) << "after kill " << kills;
+
+            // Every finished save holds; the one under way is old or new whole.
+            const int done = static_cast<int>(told.size());
+            const int after = done % 2 == 0 ? version : 1 - version;
+            const std::string now = test::readAll(file);
+            const bool isOld = now == contents[static_cast<std::size_t>(after)];
+            const bool isNew = now == contents[static_cast<std::size_t>(1 - after)];
+            ASSERT_TRUE(isOld || isNew) << "torn after kill " << kills << " (seed " << seed << ")";
+            version = isOld ? after : 1 - after;
+            struct stat st {};
+            ASSERT_EQ(::stat(file.c_str(), &st), 0);
+            ASSERT_EQ(st.st_nlink, 2u);
+            ASSERT_TRUE(fs::equivalent(file, other));
+        }
+        std::cout << c.name << ": one save takes " << oneSave.count() / 1000 << " us; " << kills << " kills, "
+                  << tornBefore << " left the file torn until the recovery, " << finished
+                  << " saves finished by it, " << copyCut << " cut the recovery copy; nothing torn after it (seed "
+                  << seed << ")\n";
+        EXPECT_GE(kills, 100) << "too few kills in the time allowed";
+        EXPECT_GT(finished, 0) << "no kill landed between the recovery copy and the save's end";
+    }
 }
 
 } // namespace

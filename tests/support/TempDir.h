@@ -41,6 +41,19 @@ private:
     std::optional<std::string> old_;
 };
 
+// The user's data folder ($XDG_DATA_HOME), where in-place saves keep their
+// recovery copies, in a temporary folder of its own while it lives: tests
+// running at the same time never see each other's copies.
+class PrivateDataHome {
+public:
+    PrivateDataHome() { xdg_.set(home_.path().string()); }
+    const std::filesystem::path& path() const { return home_.path(); }
+
+private:
+    TempDir home_{"zor-data-home"};
+    EnvGuard xdg_{"XDG_DATA_HOME"};
+};
+
 std::string readAll(const std::filesystem::path& p);
 void writeAll(const std::filesystem::path& p, const std::string& bytes);
 

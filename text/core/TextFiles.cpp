@@ -85,6 +85,10 @@ FileIdentity saveNote(const std::filesystem::path& dir, const std::string& bytes
         throw ReadOnlyFileError(std::string("Файл ") + NoteFileName + " только для чтения");
     } catch (const LinkedPathError&) {
         throw;
+    } catch (const UnfinishedSaveError&) {
+        throw UnfinishedSaveError(std::string("Файл ") + NoteFileName
+                                  + " записан не полностью. Новый текст заметки сохранён и будет записан в него при "
+                                    "следующем запуске программы");
     } catch (const AppError&) {
         throw AppError(std::string("Cannot create file ") + NoteFileName);
     }

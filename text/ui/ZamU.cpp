@@ -208,7 +208,7 @@ bool TfmZam::FormClose()
     const SaveOutcome outcome = saveWithWayOut(
         this, {[&] { savedVersion_ = text::saveNote(appDir_, bytes); },
                [&](const std::filesystem::path& path) { text::saveNoteCopy(path, bytes); },
-               QStringLiteral("Изменения в заметке будут потеряны.")});
+               QStringLiteral("файл Zam останется прежним, изменения в заметке будут потеряны.")});
     switch (outcome) {
     case SaveOutcome::Saved:
         savedText_ = shown;

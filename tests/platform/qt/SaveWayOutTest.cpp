@@ -1,6 +1,7 @@
 #include "platform/qt/SaveWayOut.h"
 
 #include "platform/core/AppError.h"
+#include "platform/core/TextFile.h"
 #include "platform/fakes/FakeDialogs.h"
 #include "platform/fakes/RecordingBoxes.h"
 
@@ -106,6 +107,20 @@ TEST_F(SaveWayOutTest, FailedSaveElsewhereIsShownAndTheBoxComesBack)
     EXPECT_EQ(recorded.shown[1].kind, fakes::BoxRecord::Kind::Error);
     EXPECT_EQ(recorded.shown[1].text, QStringLiteral("Cannot create file /nowhere/copy.txt."));
     EXPECT_EQ(recorded.shown[2].kind, fakes::BoxRecord::Kind::SaveFailed);
+}
+
+// A save cut short midway has its content written at the next start: the box
+// says so instead of what a close would lose.
+TEST_F(SaveWayOutTest, AnUnfinishedSaveIsNotCalledLost)
+{
+    SaveAttempt attempt = saves.attempt();
+    attempt.save = [] { throw UnfinishedSaveError("Файл Zam записан не полностью"); };
+    recorded.saveAnswers = {Choice::Discard};
+    EXPECT_EQ(saveWithWayOut(nullptr, attempt), SaveOutcome::Discarded);
+    ASSERT_EQ(recorded.shown.size(), 1u);
+    EXPECT_EQ(recorded.shown[0].text,
+              QStringLiteral("Файл Zam записан не полностью.\n\nЕсли закрыть без сохранения, новое содержимое всё "
+                             "равно будет записано при следующем запуске программы."));
 }
 
 TEST_F(SaveWayOutTest, WithoutSomewhereElseTheBoxDoesNotOfferIt)

@@ -352,7 +352,9 @@ TEST_F(Notes, FailedSaveLeavesAWayOut)
     type(u"new "_s);
     const QString readOnlyBox = cancelFailedClose(u"new old"_s);
     EXPECT_TRUE(readOnlyBox.contains(u"только для чтения"_s)) << readOnlyBox.toStdString();
-    EXPECT_TRUE(readOnlyBox.contains(u"Изменения в заметке будут потеряны."_s));
+    EXPECT_TRUE(readOnlyBox.contains(u"Если закрыть без сохранения: файл Zam останется прежним, изменения в заметке "
+                                     u"будут потеряны."_s))
+        << readOnlyBox.toStdString();
 
     // Trying again once the file may be written saves it.
     recorded.saveAnswers = {SaveFailedChoice::Retry};
