@@ -72,12 +72,21 @@ HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.loc
   DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus QT_QPA_PLATFORM=offscreen \
   PATH=/usr/bin:/bin "$(value Exec)" >"$work/run.log" 2>&1 &
 pid=$!
-for _ in $(seq 30); do
-  [ -S "$work/runtime/zoryanka.sock" ] && break
+data=$work/home/.local/share/zoryanka
+settings=$work/home/.config/zoryanka/settings.reg
+# Waits, up to 30 s on a loaded machine, until it claimed its socket and
+# listed both samples.
+first_start_done() {
+  [ -S "$work/runtime/zoryanka.sock" ] || return 1
+  for f in Dates.txt Birthdays.txt; do
+    grep -qF "\"item1\"=\"$data/$f\"" "$settings" 2>/dev/null || return 1
+  done
+}
+for _ in $(seq 300); do
+  first_start_done && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
-sleep 1
 if kill -0 "$pid" 2>/dev/null; then
   [ -S "$work/runtime/zoryanka.sock" ] || fail "the program started through the launcher did not claim its socket"
   kill "$pid"
@@ -87,10 +96,9 @@ else
   fail "the program started through the launcher ended at once"
 fi
 pid=
-data=$work/home/.local/share/zoryanka
 for f in Dates.txt Birthdays.txt; do
   cmp -s "$app/$f" "$data/$f" || fail "no copy of the sample $f in the data folder"
-  grep -qF "\"item1\"=\"$data/$f\"" "$work/home/.config/zoryanka/settings.reg" ||
+  grep -qF "\"item1\"=\"$data/$f\"" "$settings" ||
     fail "the first start did not list $data/$f"
 done
 rm -rf "$work/home/.local" "$work/home/.config"
