@@ -17,7 +17,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -60,9 +60,9 @@ void BM_OpenEventList(benchmark::State& state)
     zor::TfmDatBirth& list = zor::windowOnDemand(zor::fmDatBirth, files);
     for (auto _ : state) {
         list.FormActivate();
-        benchmark::DoNotOptimize(list.lstLines()->count());
+        benchmark::DoNotOptimize(list.lstLines()->model()->rowCount());
     }
-    if (list.lstLines()->count() != state.range(0))
+    if (list.lstLines()->model()->rowCount() != state.range(0))
         state.SkipWithError("not every line was shown");
 }
 BENCHMARK(BM_OpenEventList)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -82,20 +82,20 @@ double rssMb()
 // Counts the paints that reach the list's viewport once it shows every line.
 class PaintWatch : public QObject {
 public:
-    PaintWatch(QListWidget& list, int lines) : list_(list), lines_(lines) { list.viewport()->installEventFilter(this); }
+    PaintWatch(QListView& list, int lines) : list_(list), lines_(lines) { list.viewport()->installEventFilter(this); }
     ~PaintWatch() override { list_.viewport()->removeEventFilter(this); }
     bool painted = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint && list_.count() == lines_)
+        if (e->type() == QEvent::Paint && list_.model()->rowCount() == lines_)
             painted = true;
         return QObject::eventFilter(watched, e);
     }
 
 private:
-    QListWidget& list_;
+    QListView& list_;
     int lines_;
 };
 
@@ -138,7 +138,7 @@ void BM_ShowEventList(benchmark::State& state)
     state.counters["heap_closed_MB"] = heapMb();
     state.counters["rss_before_MB"] = rssBefore;
     state.counters["rss_closed_MB"] = rssMb();
-    if (list.lstLines()->count() != 0)
+    if (list.lstLines()->model()->rowCount() != 0)
         state.SkipWithError("the closed window kept its lines");
 }
 BENCHMARK(BM_ShowEventList)
