@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <numeric>
 #include <set>
 #include <utility>
@@ -85,22 +86,14 @@ void selectionSortLines(std::vector<std::string>& lines, SortMode mode)
     }
 }
 
-void sortEventLines(std::vector<std::string>& lines, SortMode mode)
-{
-    // comesAfter(a, b) is "a is not less than b" for a strict weak order
-    // (less: !comesAfter(a, b)), so the lines fall into classes of lines that
-    // each come after the other. The selection sort fills place i with the
-    // last line, by its place at that moment, of the least class left. That
-    // is replayed here: each class keeps the set of places its lines hold,
-    // and a swap moves the line from place i to place m in its own class.
-    const std::size_t n = lines.size();
-    if (n < 2)
-        return;
-    std::vector<std::size_t> byOrder(n);
-    std::iota(byOrder.begin(), byOrder.end(), std::size_t{0});
-    const auto less = [&](std::size_t a, std::size_t b) { return !comesAfter(lines[a], lines[b], mode); };
-    std::stable_sort(byOrder.begin(), byOrder.end(), less);
+namespace {
 
+// The places the selection sort gives the lines, from their order by less
+// (a stable sort); see sortEventLines.
+template <class Less>
+std::vector<std::size_t> replaySelectionSort(const std::vector<std::size_t>& byOrder, const Less& less)
+{
+    const std::size_t n = byOrder.size();
     std::vector<std::size_t> classOf(n);
     std::vector<std::set<std::size_t>> places;
     for (std::size_t k = 0; k < n; ++k) {
@@ -110,7 +103,7 @@ void sortEventLines(std::vector<std::string>& lines, SortMode mode)
         places.back().insert(byOrder[k]);
     }
 
-    std::vector<std::size_t> at(n); // the line (its original index) at each place
+    std::vector<std::size_t> at(n);
     std::iota(at.begin(), at.end(), std::size_t{0});
     std::size_t least = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -126,6 +119,85 @@ void sortEventLines(std::vector<std::string>& lines, SortMode mode)
             std::swap(at[i], at[m]);
         }
     }
+    return at;
+}
+
+// The first compared positions of a line packed into one number, nine bits
+// each: a byte as 1 to 256 in signed order, a position past the line's end
+// as 511 (it comes after every byte, and so do all later ones). Two keys that
+// differ decide as comesAfter does; equal keys decide only when both lines
+// end within them. A character Windows-1251 lacks among those positions
+// compares by its code point: such a line is compared in full (slow).
+constexpr int KeyPositions = 7;
+constexpr std::uint64_t PastEnd = 511;
+
+struct LineKey {
+    std::uint64_t code = 0;
+    bool slow = false;
+};
+
+LineKey keyOf(std::string_view s, const PositionSequence& seq)
+{
+    LineKey key;
+    bool past = false;
+    for (int k = 0; k < KeyPositions; ++k) {
+        const std::size_t p = k < 4 ? seq.head[k] : seq.next + static_cast<std::size_t>(k - 4);
+        past = past || s.size() < p;
+        std::uint64_t c = PastEnd;
+        if (!past) {
+            const int x = keyAt(s, p - 1);
+            key.slow = key.slow || x > 0xff;
+            c = static_cast<std::uint64_t>(x + 129);
+        }
+        key.code = key.code << 9 | c;
+    }
+    return key;
+}
+
+} // namespace
+
+void sortEventLines(std::vector<std::string>& lines, SortMode mode)
+{
+    // comesAfter(a, b) is "a is not less than b" for a strict weak order
+    // (less: !comesAfter(a, b)), so the lines fall into classes of lines that
+    // each come after the other. The selection sort fills place i with the
+    // last line, by its place at that moment, of the least class left. That
+    // is replayed here: each class keeps the set of places its lines hold,
+    // and a swap moves the line from place i to place m in its own class.
+    // When every class holds only equal lines, which of them stands where is
+    // no matter, and the replay is left out.
+    const std::size_t n = lines.size();
+    if (n < 2)
+        return;
+    const PositionSequence& seq = sequenceOf(mode);
+    std::vector<LineKey> keys(n);
+    for (std::size_t i = 0; i < n; ++i)
+        keys[i] = keyOf(lines[i], seq);
+    std::vector<std::size_t> byOrder(n);
+    std::iota(byOrder.begin(), byOrder.end(), std::size_t{0});
+    const auto less = [&](std::size_t a, std::size_t b) {
+        const LineKey& ka = keys[a];
+        const LineKey& kb = keys[b];
+        if (!ka.slow && !kb.slow) {
+            if (ka.code != kb.code)
+                return ka.code < kb.code;
+            if ((ka.code & PastEnd) == PastEnd)
+                return false;
+        }
+        return !comesAfter(lines[a], lines[b], mode);
+    };
+    std::stable_sort(byOrder.begin(), byOrder.end(), less);
+
+    bool onlyEqualLines = true;
+    for (std::size_t k = 1; k < n && onlyEqualLines; ++k)
+        onlyEqualLines = less(byOrder[k - 1], byOrder[k]) || lines[byOrder[k - 1]] == lines[byOrder[k]];
+    keys = {};
+
+    std::vector<std::size_t> at; // the line (its original index) at each place
+    if (onlyEqualLines)
+        at = std::move(byOrder);
+    else
+        at = replaySelectionSort(byOrder, less);
 
     std::vector<std::string> sorted;
     sorted.reserve(n);

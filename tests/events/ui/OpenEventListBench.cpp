@@ -1,10 +1,11 @@
 // Opening a birthday file in the event list window: load, sort and fill the
 // list (BM_OpenEventList), and the whole road from showing the window to its
 // list's first paint, then closing it (BM_ShowEventList), for files of 1,000,
-// 10,000 and 100,000 lines; and at the limit of 500,000 lines. The memory
+// 10,000 and 100,000 lines; and at the limit of 500,000 lines (first_show_ms
+// is the window's first opening, with the window made then). The memory
 // counters tell the heap in use (mallinfo2) and the resident size before
 // the window first opens and after it has closed again: a closed window holds
-// nothing of the file.
+// nothing of the file (heap_kept_MB: what the window still holds).
 
 #include "events/ui/DatBirthFilesU.h"
 #include "events/ui/DatBirthU.h"
@@ -110,7 +111,7 @@ void BM_ShowEventList(benchmark::State& state)
     files.DatesMode = false;
     files.CurFile = QString::fromStdString(file);
     const double heapBefore = heapMb(), rssBefore = rssMb();
-    double heapShown = 0, longest = 0;
+    double heapShown = 0, longest = 0, first = -1;
     zor::TfmDatBirth& list = zor::windowOnDemand(zor::fmDatBirth, files);
     for (auto _ : state) {
         PaintWatch watch(*list.lstLines(), lines);
@@ -120,6 +121,8 @@ void BM_ShowEventList(benchmark::State& state)
         while (!watch.painted && shown.elapsed() < 30000)
             QCoreApplication::processEvents();
         longest = std::max(longest, static_cast<double>(shown.elapsed()));
+        if (first < 0)
+            first = static_cast<double>(shown.elapsed());
         state.PauseTiming();
         if (!watch.painted)
             state.SkipWithError("the list was never painted with every line");
@@ -132,10 +135,12 @@ void BM_ShowEventList(benchmark::State& state)
         state.counters["close_ms"] = static_cast<double>(closing.elapsed());
         state.ResumeTiming();
     }
+    state.counters["first_show_ms"] = first;
     state.counters["longest_show_ms"] = longest;
     state.counters["heap_before_MB"] = heapBefore;
     state.counters["heap_shown_MB"] = heapShown;
     state.counters["heap_closed_MB"] = heapMb();
+    state.counters["heap_kept_MB"] = heapMb() - heapBefore;
     state.counters["rss_before_MB"] = rssBefore;
     state.counters["rss_closed_MB"] = rssMb();
     if (list.lstLines()->model()->rowCount() != 0)
