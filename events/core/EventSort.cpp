@@ -125,33 +125,44 @@ std::vector<std::size_t> replaySelectionSort(const std::vector<std::size_t>& byO
 // The first compared positions of a line packed into one number, nine bits
 // each: a byte as 1 to 256 in signed order, a position past the line's end
 // as 511 (it comes after every byte, and so do all later ones). Two keys that
-// differ decide as comesAfter does; equal keys decide only when both lines
-// end within them. A character Windows-1251 lacks among those positions
-// compares by its code point: such a line is compared in full (slow).
+// differ decide as comesAfter does; equal keys decide when both lines end
+// within them, and otherwise the bytes after them do, position by position.
+// A line that may carry a character Windows-1251 lacks (it holds the mark
+// byte) is compared by comesAfter instead (slow).
 constexpr int KeyPositions = 7;
 constexpr std::uint64_t PastEnd = 511;
 
-struct LineKey {
+struct KeyedLine {
     std::uint64_t code = 0;
+    std::size_t line = 0;
     bool slow = false;
 };
 
-LineKey keyOf(std::string_view s, const PositionSequence& seq)
+KeyedLine keyOf(std::string_view s, const PositionSequence& seq)
 {
-    LineKey key;
+    KeyedLine key;
+    key.slow = s.find(utf8form::Mark) != std::string_view::npos;
     bool past = false;
     for (int k = 0; k < KeyPositions; ++k) {
         const std::size_t p = k < 4 ? seq.head[k] : seq.next + static_cast<std::size_t>(k - 4);
         past = past || s.size() < p;
-        std::uint64_t c = PastEnd;
-        if (!past) {
-            const int x = keyAt(s, p - 1);
-            key.slow = key.slow || x > 0xff;
-            c = static_cast<std::uint64_t>(x + 129);
-        }
+        const std::uint64_t c = past ? PastEnd : static_cast<std::uint64_t>(static_cast<signed char>(s[p - 1]) + 129);
         key.code = key.code << 9 | c;
     }
     return key;
+}
+
+// Whether a comes before b (does not come after it) when their keys are
+// equal and neither ends within them: the bytes from index from on decide.
+bool restComesBefore(const std::string& a, const std::string& b, std::size_t from)
+{
+    const auto [ia, ib] = std::mismatch(a.begin() + static_cast<std::ptrdiff_t>(from), a.end(),
+                                        b.begin() + static_cast<std::ptrdiff_t>(from), b.end());
+    if (ia == a.end())
+        return false; // a ends first, or both at once: a comes after
+    if (ib == b.end())
+        return true;
+    return static_cast<signed char>(*ia) < static_cast<signed char>(*ib);
 }
 
 } // namespace
@@ -170,34 +181,34 @@ void sortEventLines(std::vector<std::string>& lines, SortMode mode)
     if (n < 2)
         return;
     const PositionSequence& seq = sequenceOf(mode);
-    std::vector<LineKey> keys(n);
-    for (std::size_t i = 0; i < n; ++i)
-        keys[i] = keyOf(lines[i], seq);
-    std::vector<std::size_t> byOrder(n);
-    std::iota(byOrder.begin(), byOrder.end(), std::size_t{0});
-    const auto less = [&](std::size_t a, std::size_t b) {
-        const LineKey& ka = keys[a];
-        const LineKey& kb = keys[b];
-        if (!ka.slow && !kb.slow) {
-            if (ka.code != kb.code)
-                return ka.code < kb.code;
-            if ((ka.code & PastEnd) == PastEnd)
-                return false;
-        }
-        return !comesAfter(lines[a], lines[b], mode);
+    // The index of the first byte after the keyed positions.
+    const std::size_t rest = seq.next + KeyPositions - 5;
+    std::vector<KeyedLine> keyed(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        keyed[i] = keyOf(lines[i], seq);
+        keyed[i].line = i;
+    }
+    const auto keyedLess = [&](const KeyedLine& ka, const KeyedLine& kb) {
+        if (ka.slow || kb.slow)
+            return !comesAfter(lines[ka.line], lines[kb.line], mode);
+        if (ka.code != kb.code)
+            return ka.code < kb.code;
+        if ((ka.code & PastEnd) == PastEnd)
+            return false;
+        return restComesBefore(lines[ka.line], lines[kb.line], rest);
     };
-    std::stable_sort(byOrder.begin(), byOrder.end(), less);
+    std::stable_sort(keyed.begin(), keyed.end(), keyedLess);
 
     bool onlyEqualLines = true;
     for (std::size_t k = 1; k < n && onlyEqualLines; ++k)
-        onlyEqualLines = less(byOrder[k - 1], byOrder[k]) || lines[byOrder[k - 1]] == lines[byOrder[k]];
-    keys = {};
+        onlyEqualLines = keyedLess(keyed[k - 1], keyed[k]) || lines[keyed[k - 1].line] == lines[keyed[k].line];
 
-    std::vector<std::size_t> at; // the line (its original index) at each place
-    if (onlyEqualLines)
-        at = std::move(byOrder);
-    else
-        at = replaySelectionSort(byOrder, less);
+    std::vector<std::size_t> at(n); // the line (its original index) at each place
+    for (std::size_t k = 0; k < n; ++k)
+        at[k] = keyed[k].line;
+    keyed = {};
+    if (!onlyEqualLines)
+        at = replaySelectionSort(at, [&](std::size_t a, std::size_t b) { return !comesAfter(lines[a], lines[b], mode); });
 
     std::vector<std::string> sorted;
     sorted.reserve(n);
