@@ -206,7 +206,7 @@ void sortEventLines(std::vector<std::string>& lines, SortMode mode)
     std::vector<std::size_t> at(n); // the line (its original index) at each place
     for (std::size_t k = 0; k < n; ++k)
         at[k] = keyed[k].line;
-    keyed = {};
+    std::vector<KeyedLine>().swap(keyed);
     if (!onlyEqualLines)
         at = replaySelectionSort(at, [&](std::size_t a, std::size_t b) { return !comesAfter(lines[a], lines[b], mode); });
 

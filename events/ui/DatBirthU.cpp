@@ -102,6 +102,12 @@ void TfmDatBirth::releaseLines()
     writable_ = false;
     lineModel_.clear();
     file_ = events::EditedEventFile();
+    // The view's layout keeps room for a position per row it last laid out,
+    // megabytes at the largest files, even when the rows are gone; it gives
+    // them back only when it lays out in another mode. The list mode comes
+    // back with its own defaults, which the window does not change.
+    ui->lstLines->setViewMode(QListView::IconMode);
+    ui->lstLines->setViewMode(QListView::ListMode);
     ui->lblStatus->clear();
     unreadable_ = 0;
     setListEnabled();

@@ -46,7 +46,8 @@ void EventLinesModel::clear()
 {
     beginResetModel();
     lines_ = nullptr;
-    marks_ = {};
+    // Assigning {} would keep the capacity: the marks' memory goes back.
+    std::vector<std::uint8_t>().swap(marks_);
     marked_ = 0;
     endResetModel();
 }

@@ -212,6 +212,15 @@ TEST_F(EventListWindow, AHiddenWindowHoldsNoneOfTheFileAndLoadsItAgainWhenShown)
     openList(f, false);
     EXPECT_EQ(shownLines(), QStringList{"03.03 Вани"});
     EXPECT_TRUE(list.btnAdd()->isEnabled());
+    // Letting go of the rows' layout leaves the view a plain list, as it was made.
+    const QListView* view = list.lstLines();
+    EXPECT_EQ(view->viewMode(), QListView::ListMode);
+    EXPECT_EQ(view->flow(), QListView::TopToBottom);
+    EXPECT_FALSE(view->isWrapping());
+    EXPECT_EQ(view->movement(), QListView::Static);
+    EXPECT_FALSE(view->dragEnabled());
+    EXPECT_TRUE(view->uniformItemSizes());
+    EXPECT_EQ(view->iconSize(), QSize(view->fontMetrics().height(), view->fontMetrics().height()));
 }
 
 TEST_F(EventListWindow, LinesTheScansCannotReadAreMarkedWithTheirReason)

@@ -5,7 +5,8 @@
 // is the window's first opening, with the window made then). The memory
 // counters tell the heap in use (mallinfo2) and the resident size before
 // the window first opens and after it has closed again: a closed window holds
-// nothing of the file (heap_kept_MB: what the window still holds).
+// nothing of the file (heap_kept_MB: what the heap holds after the close
+// beyond what it held once the window was made, its first paint included).
 
 #include "events/ui/DatBirthFilesU.h"
 #include "events/ui/DatBirthU.h"
@@ -113,6 +114,7 @@ void BM_ShowEventList(benchmark::State& state)
     const double heapBefore = heapMb(), rssBefore = rssMb();
     double heapShown = 0, longest = 0, first = -1;
     zor::TfmDatBirth& list = zor::windowOnDemand(zor::fmDatBirth, files);
+    const double heapMade = heapMb();
     for (auto _ : state) {
         PaintWatch watch(*list.lstLines(), lines);
         QElapsedTimer shown;
@@ -140,7 +142,8 @@ void BM_ShowEventList(benchmark::State& state)
     state.counters["heap_before_MB"] = heapBefore;
     state.counters["heap_shown_MB"] = heapShown;
     state.counters["heap_closed_MB"] = heapMb();
-    state.counters["heap_kept_MB"] = heapMb() - heapBefore;
+    state.counters["heap_made_MB"] = heapMade;
+    state.counters["heap_kept_MB"] = heapMb() - heapMade;
     state.counters["rss_before_MB"] = rssBefore;
     state.counters["rss_closed_MB"] = rssMb();
     if (list.lstLines()->model()->rowCount() != 0)
