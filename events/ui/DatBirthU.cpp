@@ -1,7 +1,6 @@
 #include "events/ui/DatBirthU.h"
 
 #include "events/core/EventSort.h"
-#include "events/core/LineProblems.h"
 #include "events/ui/BirthEdt.h"
 #include "events/ui/DatBirthFilesU.h"
 #include "events/ui/DatEdt.h"
@@ -11,7 +10,6 @@
 #include "platform/core/FreeMemory.h"
 #include "platform/core/TextEncoding.h"
 #include "platform/core/TextFile.h"
-#include "platform/core/Utf8Form.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Handler.h"
 #include "platform/qt/LinkQuestion.h"
@@ -23,7 +21,7 @@
 
 #include <QGuiApplication>
 #include <QHideEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QWindow>
 
 #include <filesystem>
@@ -33,20 +31,6 @@ namespace zor {
 
 TfmDatBirth* fmDatBirth = nullptr;
 
-namespace {
-
-// A line is shown up to this many bytes, with "…" for the rest: a line of
-// megabytes would hold up the list for seconds. Its bytes stay whole.
-constexpr std::size_t MaxShownLineBytes = 2000;
-
-QString shownLine(const std::string& bytes)
-{
-    if (bytes.size() <= MaxShownLineBytes)
-        return fromEventBytes(bytes);
-    return fromEventBytes(bytes.substr(0, utf8form::cutBefore(bytes, MaxShownLineBytes))) + QChar(0x2026);
-}
-
-} // namespace
 std::function<void()> TfmDatBirth::showSearch = [] { events::ui::showSearchWindow(); };
 
 TfmDatBirth::TfmDatBirth(TfmDatBirthFiles& files)
@@ -54,6 +38,7 @@ TfmDatBirth::TfmDatBirth(TfmDatBirthFiles& files)
       activation_(*this, [this] { FormActivate(); }), instance_(fmDatBirth, this)
 {
     ui->setupUi(this);
+    ui->lstLines->setModel(&lineModel_);
     // Every line is one row of the same height (the warning icon no taller
     // than the text), so the list need not measure each of many thousands.
     const int rowHeight = ui->lstLines->fontMetrics().height();
@@ -67,7 +52,7 @@ TfmDatBirth::TfmDatBirth(TfmDatBirthFiles& files)
     connectHandler(ui->btnDel, &QPushButton::clicked, this, &TfmDatBirth::btnDelClick);
     connectHandler(ui->btnSearch, &QPushButton::clicked, this, &TfmDatBirth::btnSearchClick);
     connectHandler(ui->btnClose, &QPushButton::clicked, this, &TfmDatBirth::btnCloseClick);
-    connectHandler(ui->lstLines, &QListWidget::itemDoubleClicked, this, &TfmDatBirth::btnEdtClick);
+    connectHandler(ui->lstLines, &QListView::doubleClicked, this, &TfmDatBirth::btnEdtClick);
     installRowKeys(*ui->lstLines, {[this] { btnEdtClick(); }, ui->btnAdd, ui->btnDel});
     // The editors open over this window, yet coming back from them is a
     // return from another window: the list reloads.
@@ -81,7 +66,7 @@ TfmDatBirth::TfmDatBirth(TfmDatBirthFiles& files)
 
 TfmDatBirth::~TfmDatBirth() = default;
 
-QListWidget* TfmDatBirth::lstLines() const { return ui->lstLines; }
+QListView* TfmDatBirth::lstLines() const { return ui->lstLines; }
 QPushButton* TfmDatBirth::btnAdd() const { return ui->btnAdd; }
 QPushButton* TfmDatBirth::btnEdt() const { return ui->btnEdt; }
 QPushButton* TfmDatBirth::btnDel() const { return ui->btnDel; }
@@ -115,8 +100,14 @@ void TfmDatBirth::releaseLines()
 {
     loaded_ = false;
     writable_ = false;
+    lineModel_.clear();
     file_ = events::EditedEventFile();
-    ui->lstLines->clear();
+    // The view's layout keeps room for a position per row it last laid out,
+    // megabytes at the largest files, even when the rows are gone; it gives
+    // them back only when it lays out in another mode. The list mode comes
+    // back with its own defaults, which the window does not change.
+    ui->lstLines->setViewMode(QListView::IconMode);
+    ui->lstLines->setViewMode(QListView::ListMode);
     ui->lblStatus->clear();
     unreadable_ = 0;
     setListEnabled();
@@ -197,27 +188,8 @@ void TfmDatBirth::FormActivate()
 void TfmDatBirth::showLines()
 {
     const events::SortMode mode = datesMode() ? events::SortMode::Dates : events::SortMode::Birthdays;
-    const std::vector<std::string>& lines = file_.lines();
-    QListWidget* list = ui->lstLines;
-    list->setUpdatesEnabled(false);
-    list->clear();
-    unreadable_ = 0;
-    const std::vector<std::optional<events::LineProblem>> problems = events::lineProblems(lines, mode);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        auto* item = new QListWidgetItem(shownLine(lines[i]));
-        const auto& problem = problems[i];
-        if (problem)
-            ++unreadable_;
-        showLineProblem(*item, problem, mode);
-        if (!problem && file_.encoding() == TextEncoding::Cp1251AfterBom && !isValidUtf8(lines[i])) {
-            ++unreadable_;
-            showNotUtf8(*item);
-        }
-        list->addItem(item);
-    }
-    list->setCurrentRow(-1);
-    list->clearSelection();
-    list->setUpdatesEnabled(true);
+    lineModel_.show(file_.lines(), mode, file_.encoding() == TextEncoding::Cp1251AfterBom);
+    unreadable_ = lineModel_.markedCount();
     QString status;
     if (loaded_ && !file_.whole())
         status = QStringLiteral("Файл содержит нулевой байт: показано только начало, файл не будет изменён");
@@ -321,8 +293,8 @@ int TfmDatBirth::selectedRow() const
 {
     // The selected line, not the current one: the list makes its first line
     // current when it gets the focus, without selecting it.
-    const QList<QListWidgetItem*> selected = ui->lstLines->selectedItems();
-    return selected.isEmpty() ? -1 : ui->lstLines->row(selected.first());
+    const QModelIndexList selected = ui->lstLines->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 void TfmDatBirth::btnAddClick()

@@ -12,6 +12,7 @@
 // holds none of the file's lines.
 
 #include "events/core/EditedEventFile.h"
+#include "events/ui/EventLinesModel.h"
 #include "platform/qt/GlobalInstance.h"
 #include "platform/qt/ReturnActivation.h"
 #include "platform/qt/SaveWayOut.h"
@@ -28,7 +29,7 @@ namespace Ui {
 class TfmDatBirth;
 }
 class QLabel;
-class QListWidget;
+class QListView;
 class QPushButton;
 
 namespace zor {
@@ -44,7 +45,7 @@ public:
     // What btnSearch shows: the birthday search, modally; tests put their own.
     static std::function<void()> showSearch;
 
-    QListWidget* lstLines() const;
+    QListView* lstLines() const;
     QPushButton* btnAdd() const;
     QPushButton* btnEdt() const;
     QPushButton* btnDel() const;
@@ -110,6 +111,7 @@ private:
     std::unique_ptr<Ui::TfmDatBirth> ui;
     TfmDatBirthFiles& files_;
     events::EditedEventFile file_;
+    EventLinesModel lineModel_;
     bool loaded_ = false;
     bool writable_ = false;
     // The lines take the focus at the next load: at a showing, and back from

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QBrush>
 #include <QColor>
-#include <QListWidgetItem>
+#include <QIcon>
 #include <QStyle>
 
 namespace zor {
@@ -51,32 +51,6 @@ QString lineProblemText(events::LineProblem problem, events::SortMode mode)
     return {};
 }
 
-namespace {
-
-// The reason in the tooltip and, for a screen reader, which shows neither
-// colour nor icon, in the line's description.
-void tellReason(QListWidgetItem& item, const QString& reason)
-{
-    item.setToolTip(reason);
-    item.setData(Qt::AccessibleDescriptionRole, reason);
-}
-
-void markItem(QListWidgetItem& item)
-{
-    item.setForeground(QBrush(QColor(0x9c, 0x00, 0x06)));
-    item.setBackground(QBrush(QColor(0xff, 0xe4, 0xe1)));
-    item.setIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning));
-}
-
-} // namespace
-
-void showNotUtf8(QListWidgetItem& item)
-{
-    markItem(item);
-    tellReason(item, QStringLiteral("Файл начинается с метки UTF-8, но эта строка не читается как UTF-8: "
-                                    "она показана в кодировке Windows-1251"));
-}
-
 QString encodingStatus(TextEncoding encoding)
 {
     switch (encoding) {
@@ -91,16 +65,19 @@ QString encodingStatus(TextEncoding encoding)
     return QStringLiteral("Кодировка: Windows-1251");
 }
 
-void showLineProblem(QListWidgetItem& item, std::optional<events::LineProblem> problem, events::SortMode mode)
+QString lineMarkReason(const LineMark& mark, events::SortMode mode)
 {
-    if (!problem)
-        return;
-    markItem(item);
+    if (!mark.problem) {
+        if (mark.notUtf8)
+            return QStringLiteral("Файл начинается с метки UTF-8, но эта строка не читается как UTF-8: "
+                                  "она показана в кодировке Windows-1251");
+        return {};
+    }
     // A date that never was is still listed, in the next leap year; a line
     // the scans cut may be listed in part; every other problem keeps the line
     // out of the lists.
     QString tip = QStringLiteral("Эту строку программа не читает: %1");
-    switch (*problem) {
+    switch (*mark.problem) {
     case events::LineProblem::NoLeapDay:
         tip = QStringLiteral("Ошибка в дате: %1");
         break;
@@ -112,7 +89,23 @@ void showLineProblem(QListWidgetItem& item, std::optional<events::LineProblem> p
     default:
         break;
     }
-    tellReason(item, tip.arg(lineProblemText(*problem, mode)));
+    return tip.arg(lineProblemText(*mark.problem, mode));
+}
+
+QVariant lineMarkLook(const LineMark& mark, int role)
+{
+    if (!mark.marked())
+        return {};
+    switch (role) {
+    case Qt::ForegroundRole:
+        return QBrush(QColor(0x9c, 0x00, 0x06));
+    case Qt::BackgroundRole:
+        return QBrush(QColor(0xff, 0xe4, 0xe1));
+    case Qt::DecorationRole:
+        return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    default:
+        return {};
+    }
 }
 
 QString unreadableLinesStatus(int count)

@@ -6,8 +6,9 @@
 #include "platform/core/TextEncoding.h"
 
 #include <QString>
+#include <QVariant>
 
-class QListWidgetItem;
+#include <optional>
 
 namespace zor {
 
@@ -18,12 +19,22 @@ QString lineProblemText(events::LineProblem problem, events::SortMode mode);
 // How the lines of a file of the kind are laid out.
 QString lineLayoutText(events::SortMode mode);
 
-// Marks the item, or leaves it as an ordinary line when there is no problem.
-void showLineProblem(QListWidgetItem& item, std::optional<events::LineProblem> problem, events::SortMode mode);
+// What marks a line: a problem of the scans, or, in a file with the UTF-8
+// mark whose bytes are not UTF-8, a line that does not read as UTF-8 (it is
+// shown as Windows-1251). Neither: an ordinary line.
+struct LineMark {
+    std::optional<events::LineProblem> problem;
+    bool notUtf8 = false;
+    bool marked() const { return problem || notUtf8; }
+};
 
-// Marks a line of a file with the UTF-8 mark that does not read as UTF-8:
-// it is shown as Windows-1251.
-void showNotUtf8(QListWidgetItem& item);
+// The reason a marked line gives in its tooltip and accessible description;
+// empty for an ordinary line.
+QString lineMarkReason(const LineMark& mark, events::SortMode mode);
+
+// The look of a marked line in the item role (foreground, background,
+// decoration); nothing for an ordinary line or another role.
+QVariant lineMarkLook(const LineMark& mark, int role);
 
 // The encoding as the status line names it.
 QString encodingStatus(TextEncoding encoding);

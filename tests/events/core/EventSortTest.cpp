@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace zor::events;
@@ -118,11 +119,12 @@ TEST(SortOrder, EqualLinesSwapPlacesAsTheSelectionSortSwapsThem)
 }
 
 // Random files of lines over a small alphabet, so that equal lines, lines
-// equal on all compared positions, prefixes and empty lines are common.
+// equal on all compared positions, prefixes and empty lines are common, in
+// any order.
 std::vector<std::string> randomFile(std::mt19937& rng, std::size_t n)
 {
     static const std::string alphabet = std::string("0125. ") + "\xcc\xe0" + "Az";
-    std::uniform_int_distribution<std::size_t> length(0, 12), pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<std::size_t> length(0, 16), pick(0, alphabet.size() - 1);
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < n; ++i) {
         std::string l;
@@ -134,7 +136,10 @@ std::vector<std::string> randomFile(std::mt19937& rng, std::size_t n)
     for (std::size_t i = 0; i + 3 < n; i += 7) {
         lines[i + 1] = lines[i];
         lines[i + 2] = lines[i].substr(0, lines[i].size() / 2);
+        // One byte short: the two agree up to where the shorter ends.
+        lines[i + 3] = lines[i].substr(0, lines[i].size() - (lines[i].empty() ? 0 : 1));
     }
+    std::shuffle(lines.begin(), lines.end(), rng);
     return lines;
 }
 

@@ -30,7 +30,7 @@ protected:
     }
     TfmBirthEdt& change(int row)
     {
-        fmDatBirth->lstLines()->setCurrentRow(row);
+        setCurrentLine(row);
         fmDatBirth->btnEdt()->click();
         return *fmBirthEdt;
     }
@@ -173,7 +173,7 @@ protected:
     }
     TfmDatEdt& change(int row)
     {
-        fmDatBirth->lstLines()->setCurrentRow(row);
+        setCurrentLine(row);
         fmDatBirth->btnEdt()->click();
         return *fmDatEdt;
     }
@@ -324,7 +324,7 @@ protected:
         if (row < 0) {
             fmDatBirth->btnAdd()->click();
         } else {
-            fmDatBirth->lstLines()->setCurrentRow(row);
+            setCurrentLine(row);
             fmDatBirth->btnEdt()->click();
         }
         if (files->DatesMode)

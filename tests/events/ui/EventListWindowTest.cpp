@@ -3,6 +3,7 @@
 #include "events/core/EventFileLimits.h"
 #include "tests/support/FileTimes.h"
 
+#include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,7 +24,7 @@ TEST_F(EventListWindow, BirthdaysOpenSortedAndClosingLeavesTheFileAsItWas)
     EXPECT_TRUE(list.btnSearch()->isVisible());
     EXPECT_EQ(list.size(), QSize(492, 331));
     EXPECT_EQ(shownLines(), (QStringList{"02.03.1990 Вани", "15.03.1980 Пети", "01.12 Оли", ""}));
-    EXPECT_TRUE(list.lstLines()->selectedItems().isEmpty());
+    EXPECT_TRUE(!list.lstLines()->selectionModel()->hasSelection());
     list.close();
     EXPECT_FALSE(list.isVisible());
     EXPECT_EQ(readBytes(f), bytes);
@@ -92,11 +93,11 @@ TEST_F(EventListWindow, ADeletionIsWrittenAtOnceSoAReloadKeepsItDeleted)
 {
     const std::string f = writeLines("b.txt", {"01.01 Оли", "02.02 Пети", "03.03 Вани"});
     TfmDatBirth& list = openList(f, false);
-    list.lstLines()->setCurrentRow(1);
+    setCurrentLine(1);
     recorded.answers = {Answer::No};
     list.btnDel()->click();
     EXPECT_EQ(shownLines().size(), 3);
-    list.lstLines()->setCurrentRow(1);
+    setCurrentLine(1);
     list.btnDel()->click();
     EXPECT_EQ(boxTexts(), QStringList(2, "Вы действительно хотите удалить этот элемент?"));
     EXPECT_EQ(readBytes(f), crlf({"01.01 Оли", "03.03 Вани"}));
@@ -113,7 +114,7 @@ TEST_F(EventListWindow, WhileAnEditorIsOpenTheListCannotChangeUnderIt)
 {
     const std::string f = writeLines("b.txt", {"01.01 Оли", "02.02 Пети", "03.03 Вани"});
     TfmDatBirth& list = openList(f, false);
-    list.lstLines()->setCurrentRow(1);
+    setCurrentLine(1);
     list.btnEdt()->click();
     ASSERT_TRUE(fmBirthEdt->isVisible());
     EXPECT_EQ(fmBirthEdt->windowTitle(), "Править день рождения");
@@ -141,7 +142,7 @@ TEST_F(EventListWindow, AFileThatCannotBeLoadedIsNeverWritten)
     const std::string missing = path("missing.txt");
     TfmDatBirth& list = openList(missing, false);
     EXPECT_EQ(boxTexts(), QStringList{QString::fromStdString("Cannot open file " + missing + ".")});
-    EXPECT_EQ(list.lstLines()->count(), 0);
+    EXPECT_EQ(lineCount(), 0);
     for (QWidget* w : std::initializer_list<QWidget*>{list.btnAdd(), list.btnEdt(), list.btnDel()})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     list.btnAddClick();
@@ -166,7 +167,7 @@ TEST_F(EventListWindow, AFileOverTheLimitIsNotOpenedAndNeverWritten)
     EXPECT_EQ(boxTexts(), QStringList{QString::fromStdString(
                               "Файл «" + f + "» слишком велик (больше 64 МБ или 500 000 строк): он не открыт.")});
     EXPECT_EQ(list.lblStatus()->text(), "Файл слишком велик: он не открыт и не будет изменён");
-    EXPECT_EQ(list.lstLines()->count(), 0);
+    EXPECT_EQ(lineCount(), 0);
     EXPECT_TRUE(list.lines().empty());
     for (QWidget* w : std::initializer_list<QWidget*>{list.lstLines(), list.btnAdd(), list.btnEdt(), list.btnDel()})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
@@ -204,13 +205,22 @@ TEST_F(EventListWindow, AHiddenWindowHoldsNoneOfTheFileAndLoadsItAgainWhenShown)
     EXPECT_TRUE(list.lstLines()->uniformItemSizes());
     EXPECT_EQ(shownLines().size(), 2);
     list.close();
-    EXPECT_EQ(list.lstLines()->count(), 0);
+    EXPECT_EQ(lineCount(), 0);
     EXPECT_TRUE(list.lines().empty());
     EXPECT_FALSE(list.loaded());
     writeLines("b.txt", {"03.03 Вани"});
     openList(f, false);
     EXPECT_EQ(shownLines(), QStringList{"03.03 Вани"});
     EXPECT_TRUE(list.btnAdd()->isEnabled());
+    // Letting go of the rows' layout leaves the view a plain list, as it was made.
+    const QListView* view = list.lstLines();
+    EXPECT_EQ(view->viewMode(), QListView::ListMode);
+    EXPECT_EQ(view->flow(), QListView::TopToBottom);
+    EXPECT_FALSE(view->isWrapping());
+    EXPECT_EQ(view->movement(), QListView::Static);
+    EXPECT_FALSE(view->dragEnabled());
+    EXPECT_TRUE(view->uniformItemSizes());
+    EXPECT_EQ(view->iconSize(), QSize(view->fontMetrics().height(), view->fontMetrics().height()));
 }
 
 TEST_F(EventListWindow, LinesTheScansCannotReadAreMarkedWithTheirReason)
@@ -222,10 +232,14 @@ TEST_F(EventListWindow, LinesTheScansCannotReadAreMarkedWithTheirReason)
     EXPECT_EQ(list.unreadableCount(), 4);
     EXPECT_EQ(list.lblStatus()->text(), "Строк с ошибками: 4 (отмечены). Кодировка: Windows-1251");
     std::map<QString, QString> tips;
-    for (int i = 0; i < list.lstLines()->count(); ++i) {
-        const QListWidgetItem* item = list.lstLines()->item(i);
-        tips[item->text()] = item->toolTip();
-        EXPECT_EQ(item->icon().isNull(), item->toolTip().isEmpty()) << item->text().toStdString();
+    for (int i = 0; i < lineCount(); ++i) {
+        const QString text = lineData(i, Qt::DisplayRole).toString();
+        tips[text] = lineTip(i);
+        // Marked: colour, icon, tooltip and description all at once; ordinary: none.
+        const bool marked = !lineTip(i).isEmpty();
+        EXPECT_EQ(lineData(i, Qt::DecorationRole).value<QIcon>().isNull(), !marked) << text.toStdString();
+        EXPECT_EQ(lineData(i, Qt::ForegroundRole).isValid(), marked) << text.toStdString();
+        EXPECT_EQ(lineData(i, Qt::AccessibleDescriptionRole).toString(), lineTip(i)) << text.toStdString();
     }
     EXPECT_TRUE(tips["05.11.1975 Маши"].isEmpty());
     EXPECT_TRUE(tips["29.02 Оли"].isEmpty());
@@ -252,8 +266,8 @@ TEST_F(EventListWindow, LinesTheScansCannotReadAreMarkedWithTheirReason)
     openList(d, true);
     EXPECT_EQ(list.unreadableCount(), 3);
     tips.clear();
-    for (int i = 0; i < list.lstLines()->count(); ++i)
-        tips[list.lstLines()->item(i)->text()] = list.lstLines()->item(i)->toolTip();
+    for (int i = 0; i < lineCount(); ++i)
+        tips[lineData(i, Qt::DisplayRole).toString()] = lineTip(i);
     EXPECT_TRUE(tips["05.01 День рождения Маши"].isEmpty());
     EXPECT_TRUE(tips["12.04.1961 Старт"].isEmpty());
     EXPECT_TRUE(tips["Xy08.08 Праздник"].contains("ни даты, ни дня недели"));
@@ -271,10 +285,10 @@ TEST_F(EventListWindow, AnEndOfContentByteMarksItsLineAndEveryLineBelow)
     const std::string f = writeBytes("b.txt", cp("05.11 Маши\r\n06.11 Пе\x1aти\r\n07.11 Оли\r\n"));
     TfmDatBirth& list = openList(f, false);
     EXPECT_EQ(list.lblStatus()->text(), "Строк с ошибками: 2 (отмечены). Кодировка: Windows-1251");
-    EXPECT_TRUE(list.lstLines()->item(0)->toolTip().isEmpty());
-    EXPECT_TRUE(list.lstLines()->item(1)->toolTip().startsWith(
+    EXPECT_TRUE(lineTip(0).isEmpty());
+    EXPECT_TRUE(lineTip(1).startsWith(
         "Эту строку программа читает не целиком: В ней стоит символ конца файла"));
-    EXPECT_TRUE(list.lstLines()->item(2)->toolTip().startsWith("Эту строку программа не читает: Выше стоит строка"));
+    EXPECT_TRUE(lineTip(2).startsWith("Эту строку программа не читает: Выше стоит строка"));
     list.close();
     EXPECT_EQ(readBytes(f), cp("05.11 Маши\r\n06.11 Пе\x1aти\r\n07.11 Оли\r\n"));
 }
@@ -308,9 +322,9 @@ TEST_F(EventListWindow, AFileThatCannotBeHeldWholeOrWrittenIsShownButNeverWritte
         for (QWidget* w : std::initializer_list<QWidget*>{list.btnAdd(), list.btnEdt(), list.btnDel()})
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
         EXPECT_TRUE(list.lstLines()->isEnabled()); // to look through
-        list.lstLines()->setCurrentRow(0);
+        setCurrentLine(0);
         list.btnDel()->click();
-        Q_EMIT list.lstLines()->itemDoubleClicked(list.lstLines()->item(0));
+        Q_EMIT list.lstLines()->doubleClicked(list.lstLines()->model()->index(0, 0));
         EXPECT_FALSE(fmBirthEdt && fmBirthEdt->isVisible());
         list.close();
         EXPECT_FALSE(list.isVisible());
@@ -329,7 +343,7 @@ TEST_F(EventListWindow, APathNowNamingAnotherFileIsWrittenOnlyWhenTheUserSaysSo)
     std::filesystem::remove(f);
     std::filesystem::create_symlink(other, f);
 
-    list.lstLines()->setCurrentRow(0);
+    setCurrentLine(0);
     recorded.answers = {Answer::Yes, Answer::No};
     recorded.saveAnswers = {SaveFailedChoice::Discard};
     list.btnDel()->click();
@@ -357,9 +371,9 @@ TEST_F(EventListWindow, AListedLinkIsWrittenOnlyToItsTargetWhenTheUserAgrees)
                                                     + std::filesystem::canonical(other).string()
                                                     + "». Записать в этот файл?");
     TfmDatBirth& list = openList(f, false);
-    ASSERT_EQ(list.lstLines()->count(), 3);
+    ASSERT_EQ(lineCount(), 3);
 
-    list.lstLines()->setCurrentRow(0);
+    setCurrentLine(0);
     recorded.answers = {Answer::Yes, Answer::No};
     recorded.saveAnswers = {SaveFailedChoice::Discard};
     list.btnDel()->click();
@@ -369,7 +383,7 @@ TEST_F(EventListWindow, AListedLinkIsWrittenOnlyToItsTargetWhenTheUserAgrees)
     EXPECT_EQ(readBytes(other), crlf({"01.01 Оли", "02.02 Пети", "03.03 Вани"}));
 
     recorded.shown.clear();
-    list.lstLines()->setCurrentRow(0);
+    setCurrentLine(0);
     recorded.answers = {Answer::Yes, Answer::Yes};
     list.btnDel()->click();
     ASSERT_EQ(recorded.shown.size(), 2u);
@@ -407,7 +421,7 @@ TEST_F(EventListWindow, AFailedSaveOffersAWayOutAndNeverTrapsTheWindow)
     // The file is made read-only while the window is open: every save of it fails.
     std::filesystem::permissions(f, std::filesystem::perms::owner_read);
 
-    list.lstLines()->setCurrentRow(0);
+    setCurrentLine(0);
     recorded.saveAnswers = {SaveFailedChoice::Retry, SaveFailedChoice::SaveElsewhere};
     fakeDialogs.saveAnswers = {QString::fromStdString(elsewhere)};
     list.btnDel()->click();
@@ -421,7 +435,7 @@ TEST_F(EventListWindow, AFailedSaveOffersAWayOutAndNeverTrapsTheWindow)
     EXPECT_EQ(shownLines(), (QStringList{"01.01 Оли", "02.02 Пети"}));
 
     // An editor's "ОК" whose save is abandoned with Escape stays open, fields kept.
-    list.lstLines()->setCurrentRow(1);
+    setCurrentLine(1);
     list.btnEdt()->click();
     ASSERT_TRUE(fmBirthEdt->isVisible());
     fmBirthEdt->memEvent()->setPlainText("Петра");

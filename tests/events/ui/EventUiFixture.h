@@ -19,7 +19,7 @@
 
 #include <QCoreApplication>
 #include <QString>
-#include <QListWidget>
+#include <QListView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -93,9 +93,28 @@ protected:
     QStringList shownLines() const
     {
         QStringList out;
-        for (int i = 0; i < fmDatBirth->lstLines()->count(); ++i)
-            out << fmDatBirth->lstLines()->item(i)->text();
+        for (int i = 0; i < lineCount(); ++i)
+            out << lineData(i, Qt::DisplayRole).toString();
         return out;
+    }
+    int lineCount() const { return fmDatBirth->lstLines()->model()->rowCount(); }
+    // What the list shows of a line in the role (its text, tooltip, icon...).
+    QVariant lineData(int row, int role) const
+    {
+        const QAbstractItemModel* model = fmDatBirth->lstLines()->model();
+        return model->data(model->index(row, 0), role);
+    }
+    QString lineTip(int row) const { return lineData(row, Qt::ToolTipRole).toString(); }
+    // Makes the line current and selected, as a click on it does.
+    void setCurrentLine(int row) const
+    {
+        QListView* view = fmDatBirth->lstLines();
+        view->setCurrentIndex(view->model()->index(row, 0));
+    }
+    int selectedLine() const
+    {
+        const QModelIndexList rows = fmDatBirth->lstLines()->selectionModel()->selectedRows();
+        return rows.size() == 1 ? rows.first().row() : -1;
     }
 
     QStringList boxTexts() const { return recorded.texts(); }

@@ -165,14 +165,16 @@ TEST_F(KeyboardAndReader, TheFileListOpensAddsAndRemovesByEnterInsertAndDelete)
 TEST_F(KeyboardAndReader, TheEventListSelectsItsFirstLineOnDownAndOpensAddsAndDeletesByKeys)
 {
     TfmDatBirth& list = openList(births, false);
-    QListWidget* lines = list.lstLines();
+    QListView* lines = list.lstLines();
+    const auto focusOn = [lines](int row) {
+        lines->selectionModel()->setCurrentIndex(lines->model()->index(row, 0), QItemSelectionModel::NoUpdate);
+    };
     // Focus makes the first line current without selecting it.
-    lines->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    focusOn(0);
     QTest::keyClick(lines, Qt::Key_Down);
-    ASSERT_EQ(lines->selectedItems().size(), 1);
-    EXPECT_EQ(lines->row(lines->selectedItems().first()), 0);
+    EXPECT_EQ(selectedLine(), 0);
     QTest::keyClick(lines, Qt::Key_Down);
-    EXPECT_EQ(lines->row(lines->selectedItems().first()), 1);
+    EXPECT_EQ(selectedLine(), 1);
 
     QTest::keyClick(lines, Qt::Key_Return);
     ASSERT_TRUE(fmBirthEdt && fmBirthEdt->isVisible());
@@ -189,7 +191,7 @@ TEST_F(KeyboardAndReader, TheEventListSelectsItsFirstLineOnDownAndOpensAddsAndDe
     list.FormActivate();
 
     // Delete takes the line the focus stands on.
-    lines->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    focusOn(0);
     recorded.answers = {Answer::Yes};
     QTest::keyClick(lines, Qt::Key_Delete);
     EXPECT_EQ(boxTexts(), QStringList{"Вы действительно хотите удалить этот элемент?"});
@@ -261,7 +263,7 @@ TEST_F(KeyboardAndReader, AMarkedLineTellsItsProblemToAScreenReader)
     QStringList descriptions;
     for (int i = 0; i < view->childCount(); ++i) {
         descriptions << view->child(i)->text(QAccessible::Description);
-        EXPECT_EQ(descriptions.last(), list.lstLines()->item(i)->toolTip());
+        EXPECT_EQ(descriptions.last(), lineTip(i));
     }
     descriptions.removeAll(QString());
     ASSERT_EQ(descriptions.size(), 1);

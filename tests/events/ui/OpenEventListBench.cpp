@@ -1,10 +1,12 @@
 // Opening a birthday file in the event list window: load, sort and fill the
 // list (BM_OpenEventList), and the whole road from showing the window to its
 // list's first paint, then closing it (BM_ShowEventList), for files of 1,000,
-// 10,000 and 100,000 lines; and at the limit of 500,000 lines. The memory
+// 10,000 and 100,000 lines; and at the limit of 500,000 lines (first_show_ms
+// is the window's first opening, with the window made then). The memory
 // counters tell the heap in use (mallinfo2) and the resident size before
 // the window first opens and after it has closed again: a closed window holds
-// nothing of the file.
+// nothing of the file (heap_kept_MB: what the heap holds after the close
+// beyond what it held once the window was made, its first paint included).
 
 #include "events/ui/DatBirthFilesU.h"
 #include "events/ui/DatBirthU.h"
@@ -17,7 +19,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -60,9 +62,9 @@ void BM_OpenEventList(benchmark::State& state)
     zor::TfmDatBirth& list = zor::windowOnDemand(zor::fmDatBirth, files);
     for (auto _ : state) {
         list.FormActivate();
-        benchmark::DoNotOptimize(list.lstLines()->count());
+        benchmark::DoNotOptimize(list.lstLines()->model()->rowCount());
     }
-    if (list.lstLines()->count() != state.range(0))
+    if (list.lstLines()->model()->rowCount() != state.range(0))
         state.SkipWithError("not every line was shown");
 }
 BENCHMARK(BM_OpenEventList)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -82,20 +84,20 @@ double rssMb()
 // Counts the paints that reach the list's viewport once it shows every line.
 class PaintWatch : public QObject {
 public:
-    PaintWatch(QListWidget& list, int lines) : list_(list), lines_(lines) { list.viewport()->installEventFilter(this); }
+    PaintWatch(QListView& list, int lines) : list_(list), lines_(lines) { list.viewport()->installEventFilter(this); }
     ~PaintWatch() override { list_.viewport()->removeEventFilter(this); }
     bool painted = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint && list_.count() == lines_)
+        if (e->type() == QEvent::Paint && list_.model()->rowCount() == lines_)
             painted = true;
         return QObject::eventFilter(watched, e);
     }
 
 private:
-    QListWidget& list_;
+    QListView& list_;
     int lines_;
 };
 
@@ -110,8 +112,9 @@ void BM_ShowEventList(benchmark::State& state)
     files.DatesMode = false;
     files.CurFile = QString::fromStdString(file);
     const double heapBefore = heapMb(), rssBefore = rssMb();
-    double heapShown = 0, longest = 0;
+    double heapShown = 0, longest = 0, first = -1;
     zor::TfmDatBirth& list = zor::windowOnDemand(zor::fmDatBirth, files);
+    const double heapMade = heapMb();
     for (auto _ : state) {
         PaintWatch watch(*list.lstLines(), lines);
         QElapsedTimer shown;
@@ -120,6 +123,8 @@ void BM_ShowEventList(benchmark::State& state)
         while (!watch.painted && shown.elapsed() < 30000)
             QCoreApplication::processEvents();
         longest = std::max(longest, static_cast<double>(shown.elapsed()));
+        if (first < 0)
+            first = static_cast<double>(shown.elapsed());
         state.PauseTiming();
         if (!watch.painted)
             state.SkipWithError("the list was never painted with every line");
@@ -132,13 +137,16 @@ void BM_ShowEventList(benchmark::State& state)
         state.counters["close_ms"] = static_cast<double>(closing.elapsed());
         state.ResumeTiming();
     }
+    state.counters["first_show_ms"] = first;
     state.counters["longest_show_ms"] = longest;
     state.counters["heap_before_MB"] = heapBefore;
     state.counters["heap_shown_MB"] = heapShown;
     state.counters["heap_closed_MB"] = heapMb();
+    state.counters["heap_made_MB"] = heapMade;
+    state.counters["heap_kept_MB"] = heapMb() - heapMade;
     state.counters["rss_before_MB"] = rssBefore;
     state.counters["rss_closed_MB"] = rssMb();
-    if (list.lstLines()->count() != 0)
+    if (list.lstLines()->model()->rowCount() != 0)
         state.SkipWithError("the closed window kept its lines");
 }
 BENCHMARK(BM_ShowEventList)

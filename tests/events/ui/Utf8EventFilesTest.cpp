@@ -136,8 +136,8 @@ TEST_F(Utf8EventFiles, AMarkBeforeWindows1251IsShownMarkedAndNeverRewrittenUnask
     const std::string f = writeBytes("broken.txt", bytes);
     TfmDatBirth& list = openList(f, false);
     EXPECT_EQ(shownLines(), (QStringList{"01.01 Oli", "05.11 Маши"}));
-    EXPECT_TRUE(list.lstLines()->item(0)->toolTip().isEmpty());
-    EXPECT_TRUE(list.lstLines()->item(1)->toolTip().contains("UTF-8")) << list.lstLines()->item(1)->toolTip().toStdString();
+    EXPECT_TRUE(lineTip(0).isEmpty());
+    EXPECT_TRUE(lineTip(1).contains("UTF-8")) << lineTip(1).toStdString();
     EXPECT_EQ(list.lblStatus()->text(),
               "Строк с ошибками: 1 (отмечены). Кодировка: Windows-1251 после метки UTF-8");
     list.close();
