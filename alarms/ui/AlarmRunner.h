@@ -57,6 +57,7 @@ private:
     AlarmServices services_;
     Refresh refresh_;
     std::function<bool()> listMissed_;
+    std::filesystem::path appDir_; // the folder of the last tick
     CheckMemory memory_;
     Scheduler scheduler_{*this};
 };
