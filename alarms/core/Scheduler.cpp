@@ -3,6 +3,7 @@
 #include "alarms/core/AlarmFile.h"
 #include "alarms/core/TimeDays.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace zor::alarms {
@@ -140,6 +141,11 @@ void Scheduler::tick(const ClockReading& now, const Clock& zone, const std::file
         lastDate = date;
     }
 
+    const bool dueOrMissed = !missed.empty() || std::any_of(steps.begin(), steps.end(), [](const auto& step) {
+        return step.has_value();
+    });
+    if (dueOrMissed)
+        actions_.aboutToAct();
     if (!missed.empty())
         actions_.missed(missed);
     for (const std::optional<AlarmRecord>& step : steps) {

@@ -47,6 +47,9 @@ public:
     // Alarms that were due at local times no tick checked; none of them has
     // run or will. Oldest first, never empty. Told before the tick's own alarms run.
     virtual void missed(const std::vector<MissedAlarm>& alarms) = 0;
+    // The tick is about to tell missed alarms or run due ones, once before
+    // the first of them; checkedUpTo() covers their seconds already.
+    virtual void aboutToAct() {}
 };
 
 // The due test for one second: characters 1-8 of TimeDays equal its

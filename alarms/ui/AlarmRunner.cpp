@@ -58,12 +58,21 @@ void AlarmRunner::tick(const std::filesystem::path& appDir)
     }
     scheduler_.tick(now, c, appDir);
     if (const std::optional<ClockReading> checked = scheduler_.checkedUpTo())
-        memory_.note(*checked, now.utc);
+        memory_.note(*checked);
 }
 
 void AlarmRunner::atEnd()
 {
-    memory_.flush();
+    memory_.keep();
+}
+
+void AlarmRunner::aboutToAct()
+{
+    // Kept before the alarms run: a run that ends inside one of them (the
+    // shutdown, a crash behind its box) must not list it as missed next time.
+    if (const std::optional<ClockReading> checked = scheduler_.checkedUpTo())
+        memory_.note(*checked);
+    memory_.keep();
 }
 
 void AlarmRunner::shutDown()
