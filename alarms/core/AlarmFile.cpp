@@ -1,7 +1,5 @@
 #include "alarms/core/AlarmFile.h"
 
-#include "platform/core/TextFile.h"
-
 namespace zor::alarms {
 
 std::filesystem::path alarmFilePath(const std::filesystem::path& appDir)
@@ -18,11 +16,11 @@ std::vector<AlarmRecord> decodeAlarms(std::string_view fileBytes)
     return records;
 }
 
-void readAlarmFile(const std::filesystem::path& appDir, std::string& buffer)
+void readAlarmFile(const std::filesystem::path& appDir, std::string& buffer, FileIdentity* identity)
 {
     // No file, no access, anything but a regular file: no alarms, and
     // nothing to report.
-    readRegularFile(alarmFilePath(appDir), buffer);
+    readRegularFile(alarmFilePath(appDir), buffer, identity);
 }
 
 std::vector<AlarmRecord> LoadAlarms(const std::filesystem::path& appDir)

@@ -3,6 +3,7 @@
 // no count; a trailing piece shorter than a record is not an alarm.
 
 #include "alarms/core/AlarmRecord.h"
+#include "platform/core/TextFile.h"
 
 #include <filesystem>
 #include <string_view>
@@ -13,10 +14,10 @@ namespace zor::alarms {
 // The alarm file of the program's folder.
 std::filesystem::path alarmFilePath(const std::filesystem::path& appDir);
 
-// The whole content of Bud.dat into buffer, reusing its storage (the
-// scheduler reads the file every second); empty when the file is absent or
-// cannot be read.
-void readAlarmFile(const std::filesystem::path& appDir, std::string& buffer);
+// The whole content of Bud.dat into buffer, reusing its storage; empty when
+// the file is absent or cannot be read. identity, when given, gets that of
+// the file read (an absent one when nothing was).
+void readAlarmFile(const std::filesystem::path& appDir, std::string& buffer, FileIdentity* identity = nullptr);
 
 // The records of a file's bytes, in order; a trailing partial record is dropped.
 std::vector<AlarmRecord> decodeAlarms(std::string_view fileBytes);

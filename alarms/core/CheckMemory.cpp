@@ -83,30 +83,27 @@ std::optional<ClockReading> CheckMemory::recall(const Clock& zone) const
     return parseLastChecked(value->data, zone);
 }
 
-void CheckMemory::note(const ClockReading& checked, sys_seconds now)
+void CheckMemory::note(const ClockReading& checked)
 {
-    noted_ = lastCheckedText(checked);
-    if (noted_ == written_)
-        return;
-    if (lastWrite_ && now - *lastWrite_ < WriteEvery && *lastWrite_ - now < WriteEvery)
-        return;
-    write(now);
+    noted_ = checked;
+    if (!tried_ || checked.utc < tried_->utc)
+        write();
 }
 
-void CheckMemory::flush()
+void CheckMemory::keep()
 {
-    if (noted_ && noted_ != written_)
-        write(lastWrite_.value_or(sys_seconds{}));
+    if (noted_ && lastCheckedText(*noted_) != written_)
+        write();
 }
 
-void CheckMemory::write(sys_seconds now)
+void CheckMemory::write()
 {
-    // A failed write is tried again a minute later, not on every tick.
-    lastWrite_ = now;
+    tried_ = noted_;
+    const std::string text = lastCheckedText(*noted_);
     StoreBatch batch;
-    batch.setText(settings::AppKey, LastCheckedValue, *noted_);
+    batch.setText(settings::AppKey, LastCheckedValue, text);
     if (store_.apply(batch).ok())
-        written_ = noted_;
+        written_ = text;
 }
 
 } // namespace zor::alarms

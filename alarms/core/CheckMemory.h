@@ -10,7 +10,6 @@
 #include "platform/core/Clock.h"
 #include "platform/core/SettingsStore.h"
 
-#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,32 +23,36 @@ std::string lastCheckedText(const ClockReading& checked);
 // The reading of such a text; nothing for any other text.
 std::optional<ClockReading> parseLastChecked(std::string_view text, const Clock& zone);
 
-// The value in the store, written at most once a minute while the program
-// runs, so that the store's file is not rewritten every second, and once more
-// at its end.
+// The value in the store. It is written when it matters, never by the clock
+// alone, so an idle program does not write to the disk: at the first check
+// of a run, as alarms fire or are told as missed (before they run, so that a
+// run ending inside one never lists it again), when the clock was set back
+// behind what was written, and at the end. Between two writes no alarm was
+// due unrun and untold, so a run that ends without the last write lists what
+// follows it, the same alarms as the store's newest value would have.
 class CheckMemory {
 public:
-    static constexpr std::chrono::seconds WriteEvery{60};
-
     explicit CheckMemory(SettingsStore& store) : store_(store) {}
 
     // What the store holds; nothing for a first start, or a value that is no
     // such text.
     std::optional<ClockReading> recall(const Clock& zone) const;
-    // The scheduler has checked up to `checked`; written when nothing was
-    // written yet in this run or the last write is at least WriteEvery away
-    // from now (either way: the clock may have been set back).
-    void note(const ClockReading& checked, std::chrono::sys_seconds now);
-    // Writes what was noted and is not in the store yet.
-    void flush();
+    // The scheduler has checked up to `checked`. Written at once when nothing
+    // was written yet in this run, or when it lies before the last check
+    // written (the clock was set back: the store would hold a time still to
+    // come); otherwise kept for keep().
+    void note(const ClockReading& checked);
+    // Writes what was noted and is not in the store yet; a failed write is
+    // tried again at the next keep().
+    void keep();
 
 private:
-    void write(std::chrono::sys_seconds now);
+    void write();
 
     SettingsStore& store_;
-    std::optional<std::string> noted_;
-    std::optional<std::string> written_;
-    std::optional<std::chrono::sys_seconds> lastWrite_;
+    std::optional<ClockReading> noted_;
+    std::optional<ClockReading> tried_;  // the last check a write was tried for
+    std::optional<std::string> written_; // the text last written
 };
 
 } // namespace zor::alarms

@@ -3,6 +3,7 @@
 #include "alarms/core/AlarmFile.h"
 #include "alarms/core/TimeDays.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace zor::alarms {
@@ -27,6 +28,26 @@ std::optional<ClockReading> Scheduler::checkedUpTo() const
     if (!latestLocal_)
         return std::nullopt;
     return ClockReading{latestAt_, *latestLocal_};
+}
+
+std::string_view Scheduler::alarmBytes(const std::filesystem::path& appDir)
+{
+    std::filesystem::path path = alarmFilePath(appDir);
+    const FileIdentity found = identifyFile(path);
+    if (filePath_ == path && found == fileIdentity_)
+        return fileBuffer_;
+    ++fileReads_;
+    FileIdentity read;
+    readAlarmFile(appDir, fileBuffer_, &read);
+    // A file that could not be read is tried again once it changes, not
+    // every second.
+    fileIdentity_ = read.exists ? read : found;
+    filePath_ = std::move(path);
+    const std::string_view file = fileBuffer_;
+    timeDays_.resize(file.size() / AlarmRecordSize);
+    for (std::size_t i = 0; i < timeDays_.size(); ++i)
+        timeDays_[i] = fieldText(file.substr(i * AlarmRecordSize, AlarmRecordSize), AlarmField::TimeDays);
+    return file;
 }
 
 void Scheduler::tick(const ClockReading& now, const Clock& zone, const std::filesystem::path& appDir)
@@ -77,13 +98,12 @@ void Scheduler::tick(const ClockReading& now, const Clock& zone, const std::file
         return sameOffset ? LocalTime{u.time_since_epoch() + offsetOf(now)} : zone.toLocal(u);
     };
 
-    // The due test needs only TimeDays; a record is decoded whole only when it is due.
-    readAlarmFile(appDir, fileBuffer_);
-    const std::string_view file = fileBuffer_;
+    // The due test needs only TimeDays; a record is decoded whole only when
+    // it is due. A nested tick may read the file anew: all that is needed of
+    // it here is taken before the first action runs.
+    const std::string_view file = alarmBytes(appDir);
     const auto record = [&](std::size_t i) { return file.substr(i * AlarmRecordSize, AlarmRecordSize); };
-    std::vector<std::string_view> timeDays(file.size() / AlarmRecordSize);
-    for (std::size_t i = 0; i < timeDays.size(); ++i)
-        timeDays[i] = fieldText(record(i), AlarmField::TimeDays);
+    const std::vector<std::string_view>& timeDays = timeDays_;
 
     // A gap jumps over the local times up to now's: their alarms are told, not run.
     std::vector<MissedAlarm> missed;
@@ -121,6 +141,11 @@ void Scheduler::tick(const ClockReading& now, const Clock& zone, const std::file
         lastDate = date;
     }
 
+    const bool dueOrMissed = !missed.empty() || std::any_of(steps.begin(), steps.end(), [](const auto& step) {
+        return step.has_value();
+    });
+    if (dueOrMissed)
+        actions_.aboutToAct();
     if (!missed.empty())
         actions_.missed(missed);
     for (const std::optional<AlarmRecord>& step : steps) {

@@ -21,7 +21,9 @@
 
 #include "alarms/core/MissedAlarms.h"
 #include "platform/core/Clock.h"
+#include "platform/core/TextFile.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -45,6 +47,9 @@ public:
     // Alarms that were due at local times no tick checked; none of them has
     // run or will. Oldest first, never empty. Told before the tick's own alarms run.
     virtual void missed(const std::vector<MissedAlarm>& alarms) = 0;
+    // The tick is about to tell missed alarms or run due ones, once before
+    // the first of them; checkedUpTo() covers their seconds already.
+    virtual void aboutToAct() {}
 };
 
 // The due test for one second: characters 1-8 of TimeDays equal its
@@ -57,7 +62,9 @@ public:
 
     // One tick at the reading now; the clock gives the local times of the
     // seconds caught up when its offset from UTC changed since the last tick.
-    // Bud.dat is read from appDir once per tick.
+    // Bud.dat in appDir is looked at once per tick and read again only when
+    // its identity (file, length, content and status times) changed since
+    // the last read, so a saved change still counts from the next tick on.
     void tick(const ClockReading& now, const Clock& zone, const std::filesystem::path& appDir);
     // One tick at the clock's current second.
     void tick(const Clock& clock, const std::filesystem::path& appDir) { tick(clock.read(), clock, appDir); }
@@ -72,13 +79,23 @@ public:
     // later run's resumeAfter; nothing before a tick has checked one.
     std::optional<ClockReading> checkedUpTo() const;
 
+    // How many times Bud.dat was read (or tried) since the scheduler was made.
+    std::uint64_t fileReads() const { return fileReads_; }
+
 private:
+    // Bud.dat's records as of this tick, read again when the file changed.
+    std::string_view alarmBytes(const std::filesystem::path& appDir);
+
     AlarmActions& actions_;
     std::optional<ClockReading> lastChecked_; // the latest second checked
     std::optional<LocalTime> latestLocal_;    // the latest local time checked
     std::chrono::sys_seconds latestAt_{};     // when it was checked
     std::optional<ClockReading> resumed_;     // until the first tick
-    std::string fileBuffer_; // Bud.dat's bytes, its storage kept from tick to tick
+    std::string fileBuffer_;                 // Bud.dat's bytes as last read
+    std::optional<std::filesystem::path> filePath_; // the file they were read from
+    FileIdentity fileIdentity_;              // the version they are
+    std::vector<std::string_view> timeDays_; // each record's TimeDays, within fileBuffer_
+    std::uint64_t fileReads_ = 0;
 };
 
 } // namespace zor::alarms

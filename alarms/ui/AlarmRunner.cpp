@@ -48,15 +48,31 @@ void AlarmRunner::tick(const std::filesystem::path& appDir)
     const Clock& c = clock();
     const ClockReading now = c.read();
     clockStrip_.setText(clockCaption(now.local));
-    setCurrentDirectory(appDir);
+    // From the first tick on, relative names resolve in the program's folder.
+    // Everything that moves the current folder later moves it back there, so
+    // it is not made current each second; an alarm's sound and program, which
+    // may be named relative to it, make it current themselves.
+    if (appDir_ != appDir) {
+        appDir_ = appDir;
+        setCurrentDirectory(appDir_);
+    }
     scheduler_.tick(now, c, appDir);
     if (const std::optional<ClockReading> checked = scheduler_.checkedUpTo())
-        memory_.note(*checked, now.utc);
+        memory_.note(*checked);
 }
 
 void AlarmRunner::atEnd()
 {
-    memory_.flush();
+    memory_.keep();
+}
+
+void AlarmRunner::aboutToAct()
+{
+    // Kept before the alarms run: a run that ends inside one of them (the
+    // shutdown, a crash behind its box) must not list it as missed next time.
+    if (const std::optional<ClockReading> checked = scheduler_.checkedUpTo())
+        memory_.note(*checked);
+    memory_.keep();
 }
 
 void AlarmRunner::shutDown()
@@ -68,11 +84,13 @@ void AlarmRunner::shutDown()
 
 void AlarmRunner::playSound(const std::string& wav)
 {
+    setCurrentDirectory(appDir_);
     services_.sound.play(cp1251::toUtf8(wav));
 }
 
 void AlarmRunner::openProgram(const std::string& run)
 {
+    setCurrentDirectory(appDir_);
     services_.opener.open(cp1251::toUtf8(run));
 }
 

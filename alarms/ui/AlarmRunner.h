@@ -42,7 +42,7 @@ public:
     // The system shutdown; each failed step is told in a message box.
     void shutDown() override;
 
-    // The program ends: the last check goes to the store.
+    // The program or the session ends: the last check goes to the store.
     void atEnd();
 
 private:
@@ -51,12 +51,14 @@ private:
     void showMessage(const std::string& msg) override;
     void dayChanged() override;
     void missed(const std::vector<MissedAlarm>& alarms) override;
+    void aboutToAct() override;
 
     QWidget& window_;
     QLabel& clockStrip_;
     AlarmServices services_;
     Refresh refresh_;
     std::function<bool()> listMissed_;
+    std::filesystem::path appDir_; // the folder of the last tick
     CheckMemory memory_;
     Scheduler scheduler_{*this};
 };

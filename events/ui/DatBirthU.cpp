@@ -154,11 +154,24 @@ void TfmDatBirth::editorClosed()
 
 // --- Lines --------------------------------------------------------------------
 
-void TfmDatBirth::FormActivate()
+void TfmDatBirth::setVisible(bool visible)
+{
+    if (visible)
+        showKind();
+    QDialog::setVisible(visible);
+}
+
+void TfmDatBirth::showKind()
 {
     const bool dates = datesMode();
     setWindowTitle(dates ? QStringLiteral("Даты") : QStringLiteral("Дни рождения и именины"));
     ui->btnSearch->setVisible(!dates);
+}
+
+void TfmDatBirth::FormActivate()
+{
+    const bool dates = datesMode();
+    showKind();
     if (editorOpen())
         return;
 

@@ -89,12 +89,16 @@ public:
     // Every way of closing ends here: the file is written first; a failed
     // write offers its ways out, and only going back keeps the window open.
     void done(int result) override;
+    // The title and the search button of the file's kind go on before the
+    // window is mapped, so that it never shows the other kind's title.
+    void setVisible(bool visible) override;
 
 protected:
     bool event(QEvent* e) override;
     void hideEvent(QHideEvent* e) override;
 
 private:
+    void showKind();
     void openEditor(int index, bool change);
     int selectedRow() const;
     void showLines();

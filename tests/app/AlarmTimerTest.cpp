@@ -3,6 +3,7 @@
 #include "tests/support/MainWindowFixture.h"
 #include "alarms/core/AlarmFile.h"
 #include "platform/core/Cp1251.h"
+#include "tests/support/TempDir.h"
 
 #include <QLabel>
 
@@ -71,6 +72,29 @@ TEST_F(AlarmTimerTest, DueAlarmRunsItsActionsInOrderFromTheProgramsFolder)
     EXPECT_EQ(doneAtBox[1], std::make_pair(std::size_t{1}, std::size_t{1}));
     EXPECT_EQ(sound.played, (std::vector<std::filesystem::path>{"ring.wav"}));
     EXPECT_EQ(opener.opened, (std::vector<std::filesystem::path>{"notes.txt"}));
+}
+
+// The tick makes the program's folder current once, not every second; an
+// alarm's sound and program, which may be named relative to it, still start
+// from it wherever the current folder was moved since.
+TEST_F(AlarmTimerTest, TicksLeaveTheCurrentFolderButAlarmsStartFromTheProgramsFolder)
+{
+    make();
+    alarms::SaveAlarms(appDir, {{"09:00:00  6", "", "notes.txt", "", false}, {"09:00:01  6", "", "", "ring.wav", false}});
+    const std::filesystem::path programs = std::filesystem::canonical(appDir);
+    tickAt(8, 59, 58);
+    EXPECT_EQ(std::filesystem::current_path(), programs);
+    test::TempDir elsewhere;
+    const auto moveAway = [&] { std::filesystem::current_path(elsewhere.path()); };
+    moveAway();
+    tickAt(8, 59, 59);
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(elsewhere.path()));
+    tickAt(9, 0, 0);
+    EXPECT_EQ(opener.openedFrom, std::vector{programs});
+    moveAway();
+    tickAt(9, 0, 1);
+    EXPECT_EQ(sound.playedFrom, std::vector{programs});
+    std::filesystem::current_path(programs); // before elsewhere goes
 }
 
 TEST_F(AlarmTimerTest, AlarmDueWhileAMessageIsOpenFiresOnTop)

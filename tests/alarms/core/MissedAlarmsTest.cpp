@@ -255,7 +255,9 @@ TEST(LastCheckedText, ReadsBackWhatIsWrittenAndRefusesOtherTexts)
     }
 }
 
-TEST(CheckMemory, WritesAtMostOnceAMinuteAndWhatIsLeftAtTheEnd)
+// The clock alone never writes: the first check of a run, each keep() and
+// the clock set back behind the last write do.
+TEST(CheckMemory, WritesAtTheStartWhenKeptAndWhenTheClockWentBackOnly)
 {
     fakes::MemoryStore store;
     CheckMemory memory{store};
@@ -263,19 +265,34 @@ TEST(CheckMemory, WritesAtMostOnceAMinuteAndWhatIsLeftAtTheEnd)
     EXPECT_FALSE(memory.recall(zone));
     const auto start = FakeClock::utcAt(2024, 12, 6, 9, 0, 0);
     const auto stored = [&] { return store.value(settings::AppKey, LastCheckedValue).value_or(StoredValue{}).data; };
-    // Ten minutes of one note a second.
-    for (auto t = start; t < start + 10min; t += 1s)
-        memory.note({t, LocalTime{t.time_since_epoch()}}, t);
-    EXPECT_EQ(store.batches, 10);
-    EXPECT_EQ(stored(), "2024-12-06 09:09:00 +0000");
-    memory.flush();
-    EXPECT_EQ(store.batches, 11);
+    const auto noteAll = [&](std::chrono::sys_seconds from, std::chrono::seconds length) {
+        for (auto t = from; t < from + length; t += 1s)
+            memory.note({t, LocalTime{t.time_since_epoch()}});
+    };
+    noteAll(start, 10min);
+    EXPECT_EQ(store.batches, 1);
+    EXPECT_EQ(stored(), "2024-12-06 09:00:00 +0000");
+    memory.keep();
+    EXPECT_EQ(store.batches, 2);
     EXPECT_EQ(stored(), "2024-12-06 09:09:59 +0000");
-    memory.flush(); // nothing new
-    EXPECT_EQ(store.batches, 11);
+    memory.keep(); // nothing new
+    EXPECT_EQ(store.batches, 2);
     const std::optional<ClockReading> back = memory.recall(zone);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->utc, start + 10min - 1s);
+
+    // Set back an hour: written at once, then the clock alone again.
+    noteAll(start - 1h, 5min);
+    EXPECT_EQ(store.batches, 3);
+    EXPECT_EQ(stored(), "2024-12-06 08:00:00 +0000");
+
+    // A failed write is no write: the next keep() tries again.
+    store.failSetValue(LastCheckedValue);
+    memory.keep();
+    EXPECT_EQ(stored(), "2024-12-06 08:00:00 +0000");
+    store.failNothing();
+    memory.keep();
+    EXPECT_EQ(stored(), "2024-12-06 08:04:59 +0000");
 
     // A value of another type is no remembered check.
     store.put(settings::AppKey, LastCheckedValue, {ValueType::WholeNumber, {}, 5});

@@ -4,6 +4,7 @@
 #include "alarms/core/AlarmFile.h"
 #include "alarms/core/TimeDays.h"
 #include "platform/fakes/FakeClock.h"
+#include "tests/support/FileTimes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/OddFiles.h"
 
@@ -247,7 +248,7 @@ TEST_F(SchedulerTest, BudDatThatIsNotARegularFileFiresNothingAndTheTickGoesOn)
     EXPECT_EQ(ticksAroundMidnight(), std::string("message midnight;day;"));
 }
 
-TEST_F(SchedulerTest, ReadsBudDatAfreshOnEveryTick)
+TEST_F(SchedulerTest, EverySaveCountsFromTheNextTick)
 {
     tickAt(FakeClock::at(2024, 6, 3, 9, 0, 0));
     save({messageAt("09:00:01  0", "added")});
@@ -256,6 +257,65 @@ TEST_F(SchedulerTest, ReadsBudDatAfreshOnEveryTick)
     save({messageAt("09:00:03  0", "kept")});
     tickAt(FakeClock::at(2024, 6, 3, 9, 0, 3));
     EXPECT_EQ(actions.log, (Log{"message added", "message kept"}));
+}
+
+// An unchanged Bud.dat costs one look a second, no read; every kind of change
+// is read at the next tick, also one that keeps the length and the content
+// time (only the status time moves).
+TEST_F(SchedulerTest, BudDatIsReadAgainOnlyWhenItChanged)
+{
+    const std::filesystem::path budDat = alarmFilePath(dir.path());
+    LocalTime t = FakeClock::at(2024, 6, 3, 9, 0, 0);
+    // Ticks from t on, the alarms of one second apart ("HH:MM:SS  0" texts are
+    // all of one length); the reads they took.
+    const auto ticks = [&](int n) {
+        const std::uint64_t before = scheduler.fileReads();
+        for (int i = 0; i < n; ++i) {
+            tickAt(t);
+            t += 1s;
+        }
+        return scheduler.fileReads() - before;
+    };
+    const auto at = [&](std::chrono::seconds later) { return TimeOfDayText(t + later) + "  0"; };
+
+    save({messageAt(at(0s), "first")});
+    EXPECT_EQ(ticks(5), 1u);
+
+    struct Change {
+        const char* name;
+        std::function<void(const std::string& msg)> make;
+    } const changes[] = {
+        {"saved", [&](const std::string& msg) { save({messageAt(at(0s), msg)}); }},
+        {"rewritten in place, times put back",
+         [&](const std::string& msg) {
+             test::rewriteKeepingTimes(budDat, encodeAlarm(messageAt(at(0s), msg)));
+         }},
+        {"replaced by another file with the same times",
+         [&](const std::string& msg) {
+             const auto mtime = std::filesystem::last_write_time(budDat);
+             SaveAlarms(dir / "other", {messageAt(at(0s), msg)});
+             std::filesystem::last_write_time(dir / "other" / "Bud.dat", mtime);
+             std::filesystem::rename(dir / "other" / "Bud.dat", budDat);
+         }},
+    };
+    std::filesystem::create_directory(dir / "other");
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(test::waitPastStatusTime(budDat));
+        actions.log.clear();
+        c.make(c.name);
+        EXPECT_EQ(std::filesystem::file_size(budDat), AlarmRecordSize);
+        EXPECT_EQ(ticks(3), 1u);
+        EXPECT_EQ(actions.log, Log{std::string("message ") + c.name});
+    }
+
+    // Gone: read once (nothing), then looked at only; back: read.
+    std::filesystem::remove(budDat);
+    EXPECT_EQ(ticks(3), 1u);
+    save({messageAt(at(0s), "back")});
+    actions.log.clear();
+    EXPECT_EQ(ticks(3), 1u);
+    EXPECT_EQ(actions.log, Log{"message back"});
 }
 
 TEST_F(SchedulerTest, NestedTickFiresALaterSecondBeforeTheOuterTicksNextAlarm)

@@ -159,7 +159,10 @@ TEST_F(MissedWindow, NothingIsListedOnAFirstStartAfterAClockSetBackOrWithThePref
     }
 }
 
-TEST_F(MissedWindow, TheLastCheckIsWrittenAtMostOnceAMinuteAndAtTheEnd)
+// The last check is written at the start, as alarms fire or are told as
+// missed (there already while the box is open), and at the end; ticks with
+// nothing to do, a gap without missed alarms among them, write nothing.
+TEST_F(MissedWindow, TheLastCheckIsWrittenAtTheStartAsAlarmsFireOrAreMissedAndAtTheEnd)
 {
     make();
     const auto writes = [&] {
@@ -167,16 +170,33 @@ TEST_F(MissedWindow, TheLastCheckIsWrittenAtMostOnceAMinuteAndAtTheEnd)
             return line.find(" " + alarms::LastCheckedValue + "=") != std::string::npos;
         });
     };
+    std::vector<std::string> storedUnderBox;
+    recorded.onShow = [&](const fakes::BoxRecord&) { storedUnderBox.push_back(remembered()); };
+    const auto ticksFrom = [&](LocalTime from, LocalTime to) {
+        for (LocalTime t = from; t <= to; t += 1s)
+            tickAt(t);
+    };
     const auto before = writes();
-    LocalTime t = FakeClock::at(2026, 12, 20, 10, 0, 1);
-    for (int i = 0; i < 600; ++i, t += 1s) // ten minutes of ticks
-        tickAt(t);
-    EXPECT_GE(writes() - before, 10);
-    EXPECT_LE(writes() - before, 11);
-    EXPECT_EQ(remembered(), "2026-12-20 10:09:01 +0000");
+    ticksFrom(FakeClock::at(2026, 12, 20, 10, 29, 0), FakeClock::at(2026, 12, 20, 10, 29, 59));
+    EXPECT_EQ(writes() - before, 1);
+    EXPECT_EQ(remembered(), "2026-12-20 10:29:00 +0000");
 
+    ticksFrom(FakeClock::at(2026, 12, 20, 10, 30, 0), FakeClock::at(2026, 12, 20, 10, 35, 0)); // «чай» fires
+    EXPECT_EQ(storedUnderBox, std::vector<std::string>{"2026-12-20 10:30:00 +0000"});
+    EXPECT_EQ(writes() - before, 2);
+
+    tickAt(FakeClock::at(2026, 12, 20, 11, 0, 0)); // a gap that missed nothing
+    EXPECT_EQ(writes() - before, 2);
+    tickAt(FakeClock::at(2026, 12, 20, 12, 40, 0)); // a gap that missed «обед»
+    ASSERT_TRUE(fmMissed && fmMissed->isVisible());
+    EXPECT_EQ(writes() - before, 3);
+    EXPECT_EQ(remembered(), "2026-12-20 12:40:00 +0000");
+
+    ticksFrom(FakeClock::at(2026, 12, 20, 12, 40, 1), FakeClock::at(2026, 12, 20, 12, 45, 0));
+    EXPECT_EQ(writes() - before, 3);
     window->action("actExit")->trigger();
-    EXPECT_EQ(remembered(), "2026-12-20 10:10:00 +0000");
+    EXPECT_EQ(writes() - before, 4);
+    EXPECT_EQ(remembered(), "2026-12-20 12:45:00 +0000");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QWindow>
 
 #include <utility>
 
@@ -74,6 +75,33 @@ TEST_F(EventListWindow, DatesModeHidesTheSearchAndIgnoresTheAbbreviation)
     EXPECT_EQ(list.windowTitle(), "Даты");
     EXPECT_FALSE(list.btnSearch()->isVisible());
     EXPECT_EQ(shownLines(), (QStringList{"  08.03 Женский день", "Вс08.08 Праздник"}));
+}
+
+// The title is the kind's from the moment the window is mapped, also at its
+// very first showing, before it was ever activated.
+TEST_F(EventListWindow, EachShowingIsMappedWithItsKindsTitle)
+{
+    TfmDatBirth& list = windowOnDemand(fmDatBirth, *files);
+    // The title of the native window as each showing begins.
+    struct ShowSpy : QObject {
+        QStringList titles;
+        bool eventFilter(QObject* watched, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show)
+                titles << static_cast<QWidget*>(watched)->windowHandle()->title();
+            return false;
+        }
+    } spy;
+    list.installEventFilter(&spy);
+    const std::string birthdays = writeLines("b.txt", {"05.11 Маши"});
+    const std::string dates = writeLines("d.txt", {"  08.03 Женский день"});
+    for (const auto& [file, datesMode] : {std::pair{birthdays, false}, {dates, true}, {birthdays, false}}) {
+        openList(file, datesMode);
+        list.close();
+        ASSERT_FALSE(list.isVisible());
+    }
+    list.removeEventFilter(&spy);
+    EXPECT_EQ(spy.titles, (QStringList{"Дни рождения и именины", "Даты", "Дни рождения и именины"}));
 }
 
 TEST_F(EventListWindow, SearchButtonRunsTheHookWithoutAReload)
