@@ -301,6 +301,20 @@ protected:
     }
 };
 
+// The fewest kills that make a run worth its verdict, and the longest a
+// loaded machine (a sanitizer build on two cores) is given to reach them.
+constexpr int FewestKills = 100;
+constexpr auto LongestKilling = std::chrono::seconds(90);
+
+// Whether to kill once more: within the time allowed, or past it until the
+// fewest kills are reached, but never beyond the longest time.
+bool keepKilling(int kills, std::chrono::steady_clock::duration spent, std::chrono::steady_clock::duration allowed)
+{
+    if (spent >= LongestKilling)
+        return false;
+    return spent < allowed || kills < FewestKills;
+}
+
 TEST_F(KillDuringSave, EveryFileIsTheOldOrTheNewContentWhole)
 {
     const std::chrono::nanoseconds round = prepare();
@@ -325,7 +339,8 @@ TEST_F(KillDuringSave, EveryFileIsTheOldOrTheNewContentWhole)
 
     // The kills land anywhere within about two rounds of saves after the
     // child has started; a few hundred of them, stopped early should a slow
-    // machine take longer than the time allowed.
+    // machine take longer than the time allowed, but never before the
+    // fewest that say anything (a loaded machine gets longer for those).
     constexpr int Kills = 400;
     const auto allowed = std::chrono::seconds(10);
     const unsigned seed = std::random_device{}();
@@ -339,7 +354,7 @@ TEST_F(KillDuringSave, EveryFileIsTheOldOrTheNewContentWhole)
     int savesDone = 0;   // saves the children finished in all
     int caughtNew = 0;   // kills after which the file being saved was already new
     const auto begin = std::chrono::steady_clock::now();
-    while (kills < Kills && std::chrono::steady_clock::now() - begin < allowed) {
+    while (kills < Kills && keepKilling(kills, std::chrono::steady_clock::now() - begin, allowed)) {
         int fds[2];
         ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
         const pid_t pid = ::fork();
@@ -391,7 +406,7 @@ TEST_F(KillDuringSave, EveryFileIsTheOldOrTheNewContentWhole)
     std::cout << kills << " kills, " << midSave << " of them in the middle of writing a file, " << savesDone
               << " saves finished, " << caughtNew << " kills just after a save's rename; nothing torn\n";
     RecordProperty("kills", kills);
-    EXPECT_GE(kills, 100) << "too few kills in the time allowed";
+    EXPECT_GE(kills, FewestKills) << "too few kills in the time allowed";
     EXPECT_GT(midSave, 0) << "no kill landed while a file was being written";
 }
 
@@ -466,7 +481,7 @@ TEST(KillDuringInPlaceSave, TheRecoveryLeavesTheOldOrTheNewContentWhole)
         int finished = 0;     // saves the recovery wrote in
         int copyCut = 0;      // kills while the recovery copy was being written
         const auto begin = std::chrono::steady_clock::now();
-        while (kills < Kills && std::chrono::steady_clock::now() - begin < allowed) {
+        while (kills < Kills && keepKilling(kills, std::chrono::steady_clock::now() - begin, allowed)) {
             int fds[2];
             ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
             const pid_t pid = ::fork();
@@ -515,7 +530,7 @@ TEST(KillDuringInPlaceSave, TheRecoveryLeavesTheOldOrTheNewContentWhole)
                   << tornBefore << " left the file torn until the recovery, " << finished
                   << " saves finished by it, " << copyCut << " cut the recovery copy; nothing torn after it (seed "
                   << seed << ")\n";
-        EXPECT_GE(kills, 100) << "too few kills in the time allowed";
+        EXPECT_GE(kills, FewestKills) << "too few kills in the time allowed";
         EXPECT_GT(finished, 0) << "no kill landed between the recovery copy and the save's end";
     }
 }
