@@ -301,6 +301,36 @@ protected:
     }
 };
 
+// Forks a child that saves (telling its progress on the descriptor it is
+// given) until it is killed, kills it that long after it began saving, and
+// gives what it told.
+template <class Save>
+void killWhileSaving(Save save, std::chrono::nanoseconds after, std::string& told)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(fds[0]);
+        save(fds[1]);
+    }
+    ::close(fds[1]);
+    char first = 0;
+    const bool started = awaitStart(fds[0], first);
+    if (started && first == 'S')
+        std::this_thread::sleep_for(after);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    told = drain(fds[0]);
+    ::close(fds[0]);
+    ASSERT_TRUE(started && first == 'S') << "the child did not start saving";
+    ASSERT_EQ(told.find('E'), std::string::npos) << "a save in the child failed";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
 // The fewest kills that make a run worth its verdict, and the longest a
 // loaded machine (a sanitizer build on two cores) is given to reach them.
 constexpr int FewestKills = 100;
@@ -355,28 +385,10 @@ TEST_F(KillDuringSave, EveryFileIsTheOldOrTheNewContentWhole)
     int caughtNew = 0;   // kills after which the file being saved was already new
     const auto begin = std::chrono::steady_clock::now();
     while (kills < Kills && keepKilling(kills, std::chrono::steady_clock::now() - begin, allowed)) {
-        int fds[2];
-        ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(fds[0]);
-            saveUntilKilled(dir.path(), versions, state, fds[1]);
-        }
-        ::close(fds[1]);
-        char first = 0;
-        const bool started = awaitStart(fds[0], first);
-        if (started && first == 'S')
-            std::this_thread::sleep_for(std::chrono::nanoseconds(delay(random)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        const std::string told = drain(fds[0]);
-        ::close(fds[0]);
-        ASSERT_TRUE(started && first == 'S') << "the child did not start saving";
-        ASSERT_EQ(told.find('E'), std::string::npos) << "a save in the child failed";
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        std::string told;
+        ASSERT_NO_FATAL_FAILURE(killWhileSaving(
+            [&](int out) { saveUntilKilled(dir.path(), versions, state, out); },
+            std::chrono::nanoseconds(delay(random)), told));
         ++kills;
 
         // What the finished saves made, and which file was being saved.
@@ -482,28 +494,10 @@ TEST(KillDuringInPlaceSave, TheRecoveryLeavesTheOldOrTheNewContentWhole)
         int copyCut = 0;      // kills while the recovery copy was being written
         const auto begin = std::chrono::steady_clock::now();
         while (kills < Kills && keepKilling(kills, std::chrono::steady_clock::now() - begin, allowed)) {
-            int fds[2];
-            ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
-            const pid_t pid = ::fork();
-            ASSERT_GE(pid, 0);
-            if (pid == 0) {
-                ::close(fds[0]);
-                saveInPlaceUntilKilled(file, contents, version, fds[1]);
-            }
-            ::close(fds[1]);
-            char first = 0;
-            const bool started = awaitStart(fds[0], first);
-            if (started && first == 'S')
-                std::this_thread::sleep_for(std::chrono::nanoseconds(delay(random)));
-            ::kill(pid, SIGKILL);
-            int status = 0;
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            const std::string told = drain(fds[0]);
-            ::close(fds[0]);
-            ASSERT_TRUE(started && first == 'S') << "the child did not start saving";
-            ASSERT_EQ(told.find('E'), std::string::npos) << "a save in the child failed";
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            std::string told;
+            ASSERT_NO_FATAL_FAILURE(killWhileSaving(
+                [&](int out) { saveInPlaceUntilKilled(file, contents, version, out); },
+                std::chrono::nanoseconds(delay(random)), told));
             ++kills;
 
             const std::string before = test::readAll(file);
