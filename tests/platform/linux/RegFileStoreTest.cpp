@@ -1,5 +1,6 @@
 #include "platform/linux/RegFileStore.h"
 
+#include "tests/support/Utf16Bytes.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@ using Strings = std::vector<std::string>;
 using Notices = std::vector<StoreNotice>;
 
 namespace {
+
+using test::utf16File;
 
 const std::string App = "\\Software\\Brisvale\\Quillon";
 const std::string Head = "Windows Registry Editor Version 5.00\n\n";
@@ -34,35 +37,6 @@ std::string bytes(std::initializer_list<int> list)
     std::string out;
     for (const int b : list)
         out += static_cast<char>(b);
-    return out;
-}
-
-// The text as UTF-16LE with its byte-order mark, as the export tool writes it.
-std::string utf16File(const std::string& utf8)
-{
-    std::string out = "\xFF\xFE";
-    std::u32string chars;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        const int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t c = len == 1 ? b : b & (0xFF >> (len + 1));
-        for (int k = 1; k < len; ++k)
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
-        i += static_cast<std::size_t>(len);
-        chars += c;
-    }
-    for (char32_t c : chars) {
-        const auto unit = [&](char32_t u) {
-            out += static_cast<char>(u & 0xFF);
-            out += static_cast<char>(u >> 8);
-        };
-        if (c >= 0x10000) {
-            unit(0xD800 + ((c - 0x10000) >> 10));
-            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            unit(c);
-        }
-    }
     return out;
 }
 

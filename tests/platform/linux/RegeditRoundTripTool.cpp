@@ -10,6 +10,7 @@
 #include "platform/core/Utf16.h"
 #include "platform/linux/RegFileStore.h"
 
+#include "tests/support/Utf16Bytes.h"
 #include "tests/support/TempDir.h"
 
 #include <cstdio>
@@ -22,32 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string Base = "\\Software\\Brisvale\\RoundTrip\\";
+using test::utf16File;
 
-// The text as UTF-16LE with its mark; a three-byte surrogate form gives its unit.
-std::string utf16File(const std::string& utf8)
-{
-    std::string out = "\xFF\xFE";
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        const int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t c = len == 1 ? b : b & (0xFF >> (len + 1));
-        for (int k = 1; k < len; ++k)
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
-        i += static_cast<std::size_t>(len);
-        const auto unit = [&](char32_t u) {
-            out += static_cast<char>(u & 0xFF);
-            out += static_cast<char>(u >> 8);
-        };
-        if (c >= 0x10000) {
-            unit(0xD800 + ((c - 0x10000) >> 10));
-            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            unit(c);
-        }
-    }
-    return out;
-}
+const std::string Base = "\\Software\\Brisvale\\RoundTrip\\";
 
 struct Case {
     std::string name;  // the file's name and the key below Base
