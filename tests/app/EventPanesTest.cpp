@@ -2,8 +2,8 @@
 
 #include "tests/support/MainWindowFixture.h"
 #include "platform/core/Cp1251.h"
-#include "platform/fakes/FakeDialogs.h"
-#include "platform/fakes/FakeTrayIcon.h"
+#include "tests/support/fakes/FakeDialogs.h"
+#include "tests/support/fakes/FakeTrayIcon.h"
 #include "settings/ui/PrefU.h"
 #include "app/LinePaneAccessible.h"
 #include "tests/support/CurrentDir.h"

@@ -12,11 +12,11 @@
 #include "alarms/ui/TodayEventsU.h"
 #include "events/ui/SearchU.h"
 #include "events/ui/SearchWindow.h"
-#include "platform/fakes/FakeAlarmServices.h"
-#include "platform/fakes/FakeAutostart.h"
-#include "platform/fakes/FakeTrayIcon.h"
-#include "platform/fakes/MemoryStore.h"
-#include "platform/fakes/RecordingBoxes.h"
+#include "tests/support/fakes/FakeAlarmServices.h"
+#include "tests/support/fakes/FakeAutostart.h"
+#include "tests/support/fakes/FakeTrayIcon.h"
+#include "tests/support/fakes/MemoryStore.h"
+#include "tests/support/fakes/RecordingBoxes.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ScopedEnv.h"
 
-#include "platform/fakes/FakeWindowActivation.h"
+#include "tests/support/fakes/FakeWindowActivation.h"
 #include "platform/qt/SingleInstance.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "app/StoreNotices.h"
 
 #include "platform/linux/RegFileStore.h"
-#include "platform/fakes/RecordingBoxes.h"
+#include "tests/support/fakes/RecordingBoxes.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>

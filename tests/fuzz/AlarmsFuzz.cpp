@@ -12,7 +12,7 @@
 #include "alarms/core/Scheduler.h"
 #include "platform/core/AppError.h"
 #include "platform/core/TextFile.h"
-#include "platform/fakes/FakeClock.h"
+#include "tests/support/fakes/FakeClock.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -101,6 +101,8 @@ std::string ruleBroken(const Include& inc)
     const std::string_view top = firstPart(file);
     const std::string_view targetTop = inc.angled ? std::string_view() : firstPart(target);
 
+    if (top != "tests" && targetTop == "tests")
+        return "the program includes test code";
     if (isCore(file) && !inc.angled && secondPart(target) == "ui")
         return "a core includes a window's header";
     if (isCore(file) && isQtHeader(inc))

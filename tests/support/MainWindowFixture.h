@@ -6,13 +6,13 @@
 #include "app/LinePane.h"
 #include "app/MainU.h"
 
-#include "platform/fakes/FakeAlarmServices.h"
-#include "platform/fakes/FakeAutostart.h"
-#include "platform/fakes/FakeClock.h"
-#include "platform/fakes/FakeDesktopNotifier.h"
-#include "platform/fakes/FakeTrayIcon.h"
-#include "platform/fakes/MemoryStore.h"
-#include "platform/fakes/RecordingBoxes.h"
+#include "tests/support/fakes/FakeAlarmServices.h"
+#include "tests/support/fakes/FakeAutostart.h"
+#include "tests/support/fakes/FakeClock.h"
+#include "tests/support/fakes/FakeDesktopNotifier.h"
+#include "tests/support/fakes/FakeTrayIcon.h"
+#include "tests/support/fakes/MemoryStore.h"
+#include "tests/support/fakes/RecordingBoxes.h"
 #include "tests/support/CurrentDir.h"
 
 #include <QStringList>

@@ -9,7 +9,7 @@
 #include "platform/core/AppError.h"
 #include "platform/core/Cp1251.h"
 #include "platform/core/TextFile.h"
-#include "platform/fakes/FakeClock.h"
+#include "tests/support/fakes/FakeClock.h"
 #include "tests/support/OddFiles.h"
 #include "tests/support/TempDir.h"
 

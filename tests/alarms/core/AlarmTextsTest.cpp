@@ -3,7 +3,7 @@
 #include "alarms/core/TimeDays.h"
 
 #include "platform/core/AppError.h"
-#include "platform/fakes/FakeClock.h"
+#include "tests/support/fakes/FakeClock.h"
 
 #include <gtest/gtest.h>
 

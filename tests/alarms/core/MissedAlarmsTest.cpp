@@ -7,8 +7,8 @@
 
 #include "alarms/core/AlarmFile.h"
 #include "alarms/core/TimeDays.h"
-#include "platform/fakes/FakeClock.h"
-#include "platform/fakes/MemoryStore.h"
+#include "tests/support/fakes/FakeClock.h"
+#include "tests/support/fakes/MemoryStore.h"
 #include "platform/core/StoreLayout.h"
 #include "tests/support/TempDir.h"
 

@@ -3,7 +3,7 @@
 
 #include "alarms/core/AlarmFile.h"
 #include "alarms/core/TimeDays.h"
-#include "platform/fakes/FakeClock.h"
+#include "tests/support/fakes/FakeClock.h"
 #include "tests/support/FileTimes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/OddFiles.h"

@@ -1,6 +1,6 @@
 #include "alarms/core/Shutdown.h"
 
-#include "platform/fakes/FakePower.h"
+#include "tests/support/fakes/FakePower.h"
 
 #include <gtest/gtest.h>
 

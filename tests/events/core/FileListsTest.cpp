@@ -1,7 +1,7 @@
 #include "events/core/FileLists.h"
 
 #include "platform/core/AppError.h"
-#include "platform/fakes/MemoryStore.h"
+#include "tests/support/fakes/MemoryStore.h"
 
 #include <gtest/gtest.h>
 

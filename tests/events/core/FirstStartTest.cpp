@@ -2,7 +2,7 @@
 
 #include "events/core/FileLists.h"
 #include "platform/core/NoticingStore.h"
-#include "platform/fakes/MemoryStore.h"
+#include "tests/support/fakes/MemoryStore.h"
 #include "platform/linux/RegFileStore.h"
 #include "tests/support/TempDir.h"
 

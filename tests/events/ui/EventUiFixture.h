@@ -11,10 +11,10 @@
 #include "events/ui/DatBirthU.h"
 #include "events/ui/DatEdt.h"
 #include "platform/core/Cp1251.h"
-#include "platform/fakes/FakeClock.h"
-#include "platform/fakes/FakeDialogs.h"
-#include "platform/fakes/MemoryStore.h"
-#include "platform/fakes/RecordingBoxes.h"
+#include "tests/support/fakes/FakeClock.h"
+#include "tests/support/fakes/FakeDialogs.h"
+#include "tests/support/fakes/MemoryStore.h"
+#include "tests/support/fakes/RecordingBoxes.h"
 #include "platform/qt/WindowOnDemand.h"
 
 #include <QCoreApplication>

@@ -11,7 +11,7 @@
 #include "events/ui/DatBirthFilesU.h"
 #include "events/ui/DatBirthU.h"
 #include "platform/core/Cp1251.h"
-#include "platform/fakes/MemoryStore.h"
+#include "tests/support/fakes/MemoryStore.h"
 #include "platform/qt/WindowOnDemand.h"
 
 #include "events/core/EventFileLimits.h"

@@ -4,7 +4,7 @@
 
 #include "platform/core/AppError.h"
 #include "platform/core/Cp1251.h"
-#include "platform/fakes/RecordingBoxes.h"
+#include "tests/support/fakes/RecordingBoxes.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ModalDriver.h"
 

@@ -1,4 +1,4 @@
-#include "platform/fakes/MemoryStore.h"
+#include "tests/support/fakes/MemoryStore.h"
 
 #include <gtest/gtest.h>
 

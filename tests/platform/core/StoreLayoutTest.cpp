@@ -1,6 +1,6 @@
 #include "platform/core/AppError.h"
 #include "platform/core/StoreLayout.h"
-#include "platform/fakes/MemoryStore.h"
+#include "tests/support/fakes/MemoryStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Process.h"
 
-#include "platform/fakes/FakeClock.h"
+#include "tests/support/fakes/FakeClock.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

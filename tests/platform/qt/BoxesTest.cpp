@@ -1,7 +1,7 @@
 #include "platform/qt/Boxes.h"
 
 #include "tests/support/ModalDriver.h"
-#include "platform/fakes/RecordingBoxes.h"
+#include "tests/support/fakes/RecordingBoxes.h"
 
 #include <QAbstractButton>
 #include <QApplication>

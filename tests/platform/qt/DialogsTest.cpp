@@ -2,7 +2,7 @@
 
 #include "tests/support/ModalDriver.h"
 #include "tests/support/QtPrint.h"
-#include "platform/fakes/FakeDialogs.h"
+#include "tests/support/fakes/FakeDialogs.h"
 
 #include <QAbstractProxyModel>
 #include <QCheckBox>

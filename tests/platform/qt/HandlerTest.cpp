@@ -1,7 +1,7 @@
 #include "platform/qt/Handler.h"
 
 #include "platform/core/AppError.h"
-#include "platform/fakes/RecordingBoxes.h"
+#include "tests/support/fakes/RecordingBoxes.h"
 
 #include <QAction>
 #include <QGuiApplication>

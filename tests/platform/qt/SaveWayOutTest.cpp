@@ -2,8 +2,8 @@
 
 #include "platform/core/AppError.h"
 #include "platform/core/TextFile.h"
-#include "platform/fakes/FakeDialogs.h"
-#include "platform/fakes/RecordingBoxes.h"
+#include "tests/support/fakes/FakeDialogs.h"
+#include "tests/support/fakes/RecordingBoxes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/qt/TrayIcon.h"
 
-#include "platform/fakes/FakeTrayIcon.h"
+#include "tests/support/fakes/FakeTrayIcon.h"
 
 #include <QObject>
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "events/core/FileLists.h"
 #include "platform/linux/RegFileStore.h"
 #include "platform/core/StoreLayout.h"
-#include "platform/fakes/FakeAlarmServices.h"
-#include "platform/fakes/FakeAutostart.h"
+#include "tests/support/fakes/FakeAlarmServices.h"
+#include "tests/support/fakes/FakeAutostart.h"
 #include "settings/core/SettingsOps.h"
 #include "tests/support/TempDir.h"
 

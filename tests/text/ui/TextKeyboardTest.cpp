@@ -4,7 +4,7 @@
 #include "text/ui/PricU.h"
 #include "text/ui/ZamU.h"
 
-#include "platform/fakes/RecordingBoxes.h"
+#include "tests/support/fakes/RecordingBoxes.h"
 #include "tests/support/AccessLetters.h"
 #include "tests/support/KeyboardWalk.h"
 #include "tests/support/QtPrint.h"

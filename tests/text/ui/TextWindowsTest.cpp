@@ -5,7 +5,7 @@
 
 #include "platform/core/Cp1251.h"
 #include "platform/core/TextEncoding.h"
-#include "platform/fakes/FakeDialogs.h"
+#include "tests/support/fakes/FakeDialogs.h"
 #include "settings/ui/PrefU.h"
 #include "tests/support/AccessLetters.h"
 #include "tests/support/MainWindowFixture.h"

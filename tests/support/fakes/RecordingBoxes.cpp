@@ -1,4 +1,4 @@
-#include "platform/fakes/RecordingBoxes.h"
+#include "tests/support/fakes/RecordingBoxes.h"
 
 #include <QGuiApplication>
 

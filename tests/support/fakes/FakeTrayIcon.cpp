@@ -1,4 +1,4 @@
-#include "platform/fakes/FakeTrayIcon.h"
+#include "tests/support/fakes/FakeTrayIcon.h"
 
 namespace zor::fakes {
 

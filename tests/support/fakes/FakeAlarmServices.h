@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/core/Services.h"
-#include "platform/fakes/FakeOpener.h"
-#include "platform/fakes/FakePower.h"
-#include "platform/fakes/FakeSound.h"
+#include "tests/support/fakes/FakeOpener.h"
+#include "tests/support/fakes/FakePower.h"
+#include "tests/support/fakes/FakeSound.h"
 
 namespace zor::fakes {
 

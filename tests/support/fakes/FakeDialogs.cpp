@@ -1,4 +1,4 @@
-#include "platform/fakes/FakeDialogs.h"
+#include "tests/support/fakes/FakeDialogs.h"
 
 namespace zor::fakes {
 

@@ -1,4 +1,4 @@
-#include "platform/fakes/FakeDesktopNotifier.h"
+#include "tests/support/fakes/FakeDesktopNotifier.h"
 
 namespace zor::fakes {
 
