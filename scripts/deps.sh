@@ -26,7 +26,8 @@ zor_program_packages=(
 # headless Wayland compositor with a bar's tray and its screenshots; the
 # screen reader test the desktop's accessibility bus and its Python client;
 # the settings file's round trip a real registry editor, Wine's (64-bit only,
-# about 100 MB to fetch without its recommends).
+# about 100 MB to fetch without its recommends); the layout check of the
+# changed lines git clang-format, which comes with clang-format.
 zor_test_packages=(
   "${zor_program_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -37,6 +38,7 @@ zor_test_packages=(
   sway waybar grim dbus-bin
   at-spi2-core python3-gi gir1.2-atspi-2.0
   wine wine64
+  clang-format
 )
 
 # The fuzz targets' compiler and its libFuzzer (scripts/test-fuzz).
