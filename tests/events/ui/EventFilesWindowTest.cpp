@@ -1,7 +1,7 @@
 #include "EventUiFixture.h"
 
 #include "events/core/FileLists.h"
-#include "platform/linux/RegFileStore.h"
+#include "settings/file/RegFileStore.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ModalDriver.h"
 
@@ -419,7 +419,7 @@ TEST_F(EventFilesWindow, APathNotInUtf8KeepsItsBytesAndStillNamesItsFile)
                                "[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon\\Birthdays]\n"
                                "\"item1\"=\"" + odd + "\"\n\"item2\"=\"" + plain + "\"\n";
     writeBytes("settings.reg", stored);
-    RegFileStore fileStore(settingsFile);
+    settings::RegFileStore fileStore(settingsFile);
     TfmDatBirthFiles window(fileStore, folder, nullptr);
     window.DatesMode = false;
     window.show();

@@ -4,12 +4,12 @@
 #include "Recorders.h"
 
 #include "events/core/FileLists.h"
-#include "platform/linux/RegFileStore.h"
 #include "platform/core/StoreLayout.h"
+#include "settings/core/SettingsOps.h"
+#include "settings/file/RegFileStore.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/fakes/FakeAlarmServices.h"
 #include "tests/support/fakes/FakeAutostart.h"
-#include "settings/core/SettingsOps.h"
-#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
