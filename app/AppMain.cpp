@@ -65,7 +65,7 @@ int runMainWindow(const SessionBusGate& bus)
     const std::filesystem::path programDir = executableDir();
     Services services{*store, *autostart, {*sound, *opener, power}, executablePath(), userDataDir(programDir), programDir};
     // A new user sees the samples' holidays and name days at once.
-    events::listSamplesAtFirstStart(*store, settings::settingsStoreIsNew(), services.appDir);
+    events::listSamplesAtFirstStart(*store, settings::settingsStoreIsNew(), services.dataDir);
 
     // Long event files must not hold up the start: they are read a file a step.
     TfmMain main(services, {}, StartUpRead::InSteps);

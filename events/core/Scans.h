@@ -18,9 +18,9 @@ namespace zor::events {
 // Date-event file; a relative path opens against the current directory.
 void ScanDates(std::chrono::year_month_day today, std::int32_t lookAheadDays, const std::string& path);
 
-// Birthday file; the program's folder is made the current directory first.
+// Birthday file; the data folder is made the current directory first.
 // noImen leaves name days out.
 void ScanBirth(std::chrono::year_month_day today, std::int32_t lookAheadDays, const std::string& path,
-               const std::filesystem::path& appDir, bool noImen);
+               const std::filesystem::path& dataDir, bool noImen);
 
 } // namespace zor::events
