@@ -6,7 +6,8 @@
 // year that has it. A file that cannot be read contributes nothing; a line
 // that cannot be read is passed over and counted (SkippedLines.h). A file
 // over the limits of EventFileLimits.h adds nothing and is noted there (once
-// per scan). Texts are Windows-1251 bytes.
+// per scan). Texts are in the carried form (platform/core/Utf8Form.h):
+// Windows-1251 bytes, a character that code page lacks carried after byte 0A.
 
 #include <chrono>
 #include <cstdint>
