@@ -20,6 +20,7 @@
 #include "platform/qt/SingleInstance.h"
 #include "platform/qt/SystemServices.h"
 #include "platform/qt/Translation.h"
+#include "settings/file/SettingsFile.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -49,7 +50,7 @@ int runMainWindow(const SessionBusGate& bus)
     // read, by this copy alone: no other one saves meanwhile.
     finishInterruptedSaves();
 
-    const std::unique_ptr<NoticingStore> store = makeSettingsStore();
+    const std::unique_ptr<NoticingStore> store = settings::makeSettingsStore();
     // What the load finds wrong in the settings file is shown after start-up.
     StoreNotices storeNotices(*store);
     store->setLinkQuestion([](const std::filesystem::path& link, const std::filesystem::path& target) {
@@ -64,7 +65,7 @@ int runMainWindow(const SessionBusGate& bus)
     const std::filesystem::path programDir = executableDir();
     Services services{*store, *autostart, {*sound, *opener, power}, executablePath(), userDataDir(programDir), programDir};
     // A new user sees the samples' holidays and name days at once.
-    events::listSamplesAtFirstStart(*store, settingsStoreIsNew(), services.appDir);
+    events::listSamplesAtFirstStart(*store, settings::settingsStoreIsNew(), services.dataDir);
 
     // Long event files must not hold up the start: they are read a file a step.
     TfmMain main(services, {}, StartUpRead::InSteps);

@@ -140,7 +140,7 @@ TfmMain::TfmMain(const Services& services, EventScanHooks hooks, StartUpRead sta
     // The birthday search is made at its first showing, for this folder and
     // owned by this window; today's alarms at the first «Просмотреть события
     // на сегодня». Either is kept to the end of the run once made.
-    events::ui::makeSearchWindowOnDemand(services_.appDir, this);
+    events::ui::makeSearchWindowOnDemand(services_.dataDir, this);
 }
 
 TfmMain::~TfmMain()
@@ -279,7 +279,7 @@ void TfmMain::noteSilentSessionBus()
 void TfmMain::FormCreate()
 {
     PaneRatio = InitialPaneRatio;
-    AppDir = QString::fromStdString(services_.appDir.string());
+    AppDir = QString::fromStdString(services_.dataDir.string());
     // The load re-reads when it finds a look-ahead other than 0; that read
     // stands for the one below as well.
     startUp_ = StartUp::Loading;
@@ -421,7 +421,7 @@ void TfmMain::readEvents()
     }
     // The one read at start-up.
     startUp_ = StartUp::ReadByLoad;
-    enterFolderOfSecondRead(services_.store, services_.appDir);
+    enterFolderOfSecondRead(services_.store, services_.dataDir);
     startUpReadEvents();
 }
 
@@ -473,11 +473,11 @@ text::LookSource settingsLook()
 void TfmMain::actZametkiExecute()
 {
     if (!fmZam) {
-        windowOnDemand(fmZam, services_.appDir, settingsLook(), this);
+        windowOnDemand(fmZam, services_.dataDir, settingsLook(), this);
         // Ending the program with the notes open keeps what was typed.
         connect(this, &TfmMain::ending, fmZam, [this] { fmZam->writeAtEnd(endingMayAsk_); });
     }
-    showOnDemand(fmZam, services_.appDir, settingsLook(), this);
+    showOnDemand(fmZam, services_.dataDir, settingsLook(), this);
 }
 
 void TfmMain::actHelpExecute()
@@ -493,16 +493,16 @@ void TfmMain::openTextCollection(const TextCollection& collection)
 void TfmMain::actBudExecute()
 {
     if (!fmBud) {
-        windowOnDemand(fmBud, services_.appDir, this);
+        windowOnDemand(fmBud, services_.dataDir, this);
         // Ending the program with the list open keeps the alarms set in it.
         connect(this, &TfmMain::ending, fmBud, [this] { fmBud->saveAtEnd(endingMayAsk_); });
     }
-    showOnDemand(fmBud, services_.appDir, this);
+    showOnDemand(fmBud, services_.dataDir, this);
 }
 
 void TfmMain::N15Click()
 {
-    windowOnDemand(frmTodayEvents, this).showToday(services_.appDir);
+    windowOnDemand(frmTodayEvents, this).showToday(services_.dataDir);
 }
 
 void TfmMain::actDatesExecute()
@@ -517,7 +517,7 @@ void TfmMain::actBirthExecute()
 
 void TfmMain::openEventFiles(bool datesMode)
 {
-    TfmDatBirthFiles& files = windowOnDemand(fmDatBirthFiles, services_.store, services_.appDir, this);
+    TfmDatBirthFiles& files = windowOnDemand(fmDatBirthFiles, services_.store, services_.dataDir, this);
     files.DatesMode = datesMode;
     files.exec();
     // Whether or not anything changed.

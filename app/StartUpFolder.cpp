@@ -6,7 +6,7 @@
 
 namespace zor {
 
-void enterFolderOfSecondRead(SettingsStore& store, const std::filesystem::path& appDir)
+void enterFolderOfSecondRead(SettingsStore& store, const std::filesystem::path& dataDir)
 {
     bool birthdaysListed = false;
     try {
@@ -15,7 +15,7 @@ void enterFolderOfSecondRead(SettingsStore& store, const std::filesystem::path& 
         // The read meets the same error after the date-event pane, as the first read did.
     }
     if (birthdaysListed)
-        setCurrentDirectory(appDir);
+        setCurrentDirectory(dataDir);
 }
 
 } // namespace zor

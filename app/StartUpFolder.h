@@ -8,9 +8,9 @@
 namespace zor {
 
 // The start-up once read the events twice, the second time after the first
-// birthday scan had made the program's folder current. For the one read to
+// birthday scan had made the data folder current. For the one read to
 // find relative date-event paths where that second read found them, the
-// program's folder is made current first when a birthday file is listed.
-void enterFolderOfSecondRead(SettingsStore& store, const std::filesystem::path& appDir);
+// data folder is made current first when a birthday file is listed.
+void enterFolderOfSecondRead(SettingsStore& store, const std::filesystem::path& dataDir);
 
 } // namespace zor

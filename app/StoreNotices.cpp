@@ -1,9 +1,9 @@
 #include "app/StoreNotices.h"
 
 #include "app/MainU.h"
-#include "platform/core/RegLayout.h"
 #include "platform/core/TextFile.h"
 #include "platform/qt/Boxes.h"
+#include "settings/file/RegLayout.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -38,17 +38,17 @@ std::string storeNoticeText(const StoreNotice& notice)
                (one ? "эта строка останется" : "эти строки останутся") + " в файле как есть.";
     }
     case StoreNotice::Kind::HeaderMissing:
-        return "В файле настроек " + file + " нет первой строки «" + reglayout::HeaderText +
-               "»; она будет добавлена при записи настроек.";
+        return "В файле настроек " + file + " нет первой строки «" + settings::reglayout::HeaderText
+               + "»; она будет добавлена при записи настроек.";
     case StoreNotice::Kind::FileNotText:
         return "Файл настроек " + file +
                " не читается: это не текст. Программа работает с настройками по умолчанию; "
                "при первой записи настроек этот файл будет отложен в сторону с окончанием «.unreadable».";
     case StoreNotice::Kind::FileTooDeep:
-        return "Файл настроек " + file + " не читается: в строке " + lineList(notice.lines) +
-               " ключ вложен глубже " + std::to_string(reglayout::MaxKeyDepth) +
-               " уровней. Программа работает с настройками по умолчанию; "
-               "при первой записи настроек этот файл будет отложен в сторону с окончанием «.unreadable».";
+        return "Файл настроек " + file + " не читается: в строке " + lineList(notice.lines) + " ключ вложен глубже "
+               + std::to_string(settings::reglayout::MaxKeyDepth)
+               + " уровней. Программа работает с настройками по умолчанию; "
+                 "при первой записи настроек этот файл будет отложен в сторону с окончанием «.unreadable».";
     case StoreNotice::Kind::FileUnopenable:
         return "Файл настроек " + file +
                " не открывается. Программа работает с настройками по умолчанию и не сможет их записать.";
@@ -60,9 +60,9 @@ std::string storeNoticeText(const StoreNotice& notice)
         return "Файл настроек " + file + " не читался и отложен как " + notice.keptPath +
                "; настройки записаны в новый файл.";
     case StoreNotice::Kind::RewrittenInUtf16:
-        return "Файл настроек " + file + " был в кодировке Windows-1251 (формат «" + reglayout::OldHeader +
-               "»), а в записанных настройках есть знак, которого в ней нет. Файл переписан в формате «" +
-               reglayout::HeaderText + "» в кодировке UTF-16LE; прежние настройки в нём сохранены.";
+        return "Файл настроек " + file + " был в кодировке Windows-1251 (формат «" + settings::reglayout::OldHeader
+               + "»), а в записанных настройках есть знак, которого в ней нет. Файл переписан в формате «"
+               + settings::reglayout::HeaderText + "» в кодировке UTF-16LE; прежние настройки в нём сохранены.";
     }
     return {};
 }

@@ -2,9 +2,9 @@
 
 namespace zor::alarms {
 
-std::filesystem::path alarmFilePath(const std::filesystem::path& appDir)
+std::filesystem::path alarmFilePath(const std::filesystem::path& dataDir)
 {
-    return appDir / "Bud.dat";
+    return dataDir / "Bud.dat";
 }
 
 std::vector<AlarmRecord> decodeAlarms(std::string_view fileBytes)
@@ -16,27 +16,27 @@ std::vector<AlarmRecord> decodeAlarms(std::string_view fileBytes)
     return records;
 }
 
-void readAlarmFile(const std::filesystem::path& appDir, std::string& buffer, FileIdentity* identity)
+void readAlarmFile(const std::filesystem::path& dataDir, std::string& buffer, FileIdentity* identity)
 {
     // No file, no access, anything but a regular file: no alarms, and
     // nothing to report.
-    readRegularFile(alarmFilePath(appDir), buffer, identity);
+    readRegularFile(alarmFilePath(dataDir), buffer, identity);
 }
 
-std::vector<AlarmRecord> LoadAlarms(const std::filesystem::path& appDir)
+std::vector<AlarmRecord> LoadAlarms(const std::filesystem::path& dataDir)
 {
     std::string bytes;
-    readAlarmFile(appDir, bytes);
+    readAlarmFile(dataDir, bytes);
     return decodeAlarms(bytes);
 }
 
-void SaveAlarms(const std::filesystem::path& appDir, const std::vector<AlarmRecord>& records)
+void SaveAlarms(const std::filesystem::path& dataDir, const std::vector<AlarmRecord>& records)
 {
     std::string bytes;
     bytes.reserve(records.size() * AlarmRecordSize);
     for (const AlarmRecord& record : records)
         bytes += encodeAlarm(record);
-    writeFileAtomically(alarmFilePath(appDir), bytes);
+    writeFileAtomically(alarmFilePath(dataDir), bytes);
 }
 
 } // namespace zor::alarms

@@ -42,9 +42,9 @@ std::vector<AlarmRow> decodeAlarmRows(std::string_view fileBytes)
     return rows;
 }
 
-AlarmListLoad loadAlarmList(const std::filesystem::path& appDir)
+AlarmListLoad loadAlarmList(const std::filesystem::path& dataDir)
 {
-    const std::filesystem::path path = alarmFilePath(appDir);
+    const std::filesystem::path path = alarmFilePath(dataDir);
     AlarmListLoad load;
     std::string bytes;
     if (readRegularFile(path, bytes, &load.identity)) {

@@ -42,7 +42,7 @@ struct AlarmListLoad {
 // Reads Bud.dat. No file (a link to none included) is Absent, an empty list;
 // a file or anything else at that path that cannot be read whole is
 // Unreadable, and must then not be written over.
-AlarmListLoad loadAlarmList(const std::filesystem::path& appDir);
+AlarmListLoad loadAlarmList(const std::filesystem::path& dataDir);
 
 // The file's bytes for the rows: the bytes read for an unedited row, the
 // record of its cells for an edited one. Throws AppError naming the field of

@@ -43,20 +43,20 @@ AlarmRunner::AlarmRunner(QWidget& window, QLabel& clockStrip, const AlarmService
         scheduler_.resumeAfter(*checked);
 }
 
-void AlarmRunner::tick(const std::filesystem::path& appDir)
+void AlarmRunner::tick(const std::filesystem::path& dataDir)
 {
     const Clock& c = clock();
     const ClockReading now = c.read();
     clockStrip_.setText(clockCaption(now.local));
-    // From the first tick on, relative names resolve in the program's folder.
+    // From the first tick on, relative names resolve in the data folder.
     // Everything that moves the current folder later moves it back there, so
     // it is not made current each second; an alarm's sound and program, which
     // may be named relative to it, make it current themselves.
-    if (appDir_ != appDir) {
-        appDir_ = appDir;
-        setCurrentDirectory(appDir_);
+    if (dataDir_ != dataDir) {
+        dataDir_ = dataDir;
+        setCurrentDirectory(dataDir_);
     }
-    scheduler_.tick(now, c, appDir);
+    scheduler_.tick(now, c, dataDir);
     if (const std::optional<ClockReading> checked = scheduler_.checkedUpTo())
         memory_.note(*checked);
 }
@@ -84,13 +84,13 @@ void AlarmRunner::shutDown()
 
 void AlarmRunner::playSound(const std::string& wav)
 {
-    setCurrentDirectory(appDir_);
+    setCurrentDirectory(dataDir_);
     services_.sound.play(cp1251::toUtf8(wav));
 }
 
 void AlarmRunner::openProgram(const std::string& run)
 {
-    setCurrentDirectory(appDir_);
+    setCurrentDirectory(dataDir_);
     services_.opener.open(cp1251::toUtf8(run));
 }
 

@@ -36,8 +36,8 @@ public:
                 Refresh refresh, std::function<bool()> listMissed);
 
     // One tick: the clock strip, then the alarms due since the last tick, with
-    // Bud.dat and the relative paths of its alarms taken from appDir.
-    void tick(const std::filesystem::path& appDir);
+    // Bud.dat and the relative paths of its alarms taken from dataDir.
+    void tick(const std::filesystem::path& dataDir);
 
     // The system shutdown; each failed step is told in a message box.
     void shutDown() override;
@@ -58,7 +58,7 @@ private:
     AlarmServices services_;
     Refresh refresh_;
     std::function<bool()> listMissed_;
-    std::filesystem::path appDir_; // the folder of the last tick
+    std::filesystem::path dataDir_; // the folder of the last tick
     CheckMemory memory_;
     Scheduler scheduler_{*this};
 };

@@ -29,7 +29,7 @@ const QString ChooseExisting = QStringLiteral("Выберите существу
 
 void makeCurrent(const std::filesystem::path& dir)
 {
-    // Relative paths of the alarms resolve in the program's folder, as in the
+    // Relative paths of the alarms resolve in the data folder, as in the
     // tick; a folder that is gone changes nothing.
     std::error_code ec;
     std::filesystem::current_path(dir, ec);
@@ -51,8 +51,8 @@ QString alarmName(const std::string& recordBytes)
 
 } // namespace
 
-TfmBud::TfmBud(const std::filesystem::path& appDir, QWidget* owner)
-    : QDialog(owner), ui(std::make_unique<Ui::TfmBud>()), appDir_(appDir), instance_(fmBud, this)
+TfmBud::TfmBud(const std::filesystem::path& dataDir, QWidget* owner)
+    : QDialog(owner), ui(std::make_unique<Ui::TfmBud>()), dataDir_(dataDir), instance_(fmBud, this)
 {
     ui->setupUi(this);
     setFixedDialogFrame(*this, QSize(640, 281));
@@ -115,8 +115,8 @@ void TfmBud::showEvent(QShowEvent* event)
 
 void TfmBud::FormShow()
 {
-    makeCurrent(appDir_);
-    alarms::AlarmListLoad load = alarms::loadAlarmList(appDir_);
+    makeCurrent(dataDir_);
+    alarms::AlarmListLoad load = alarms::loadAlarmList(dataDir_);
     readable_ = load.state != alarms::AlarmListLoad::State::Unreadable;
     fileRows_ = std::move(load.rows);
     identity_ = load.identity;
@@ -251,12 +251,12 @@ void TfmBud::saveNow()
 
 void TfmBud::saveChanges()
 {
-    makeCurrent(appDir_);
-    const std::filesystem::path path = alarms::alarmFilePath(appDir_);
+    makeCurrent(dataDir_);
+    const std::filesystem::path path = alarms::alarmFilePath(dataDir_);
     if (identifyFile(path) != identity_) {
         // Another program wrote Bud.dat since it was read: the changes go
         // onto what it holds now.
-        alarms::AlarmListLoad load = alarms::loadAlarmList(appDir_);
+        alarms::AlarmListLoad load = alarms::loadAlarmList(dataDir_);
         if (load.state == alarms::AlarmListLoad::State::Unreadable)
             throw AppError("Файл «Bud.dat» изменён другой программой и не читается: " + load.why);
         fileRows_ = std::move(load.rows);

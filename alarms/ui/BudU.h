@@ -34,7 +34,7 @@ class TfmBudEdt;
 class TfmBud : public QDialog {
     Q_OBJECT
 public:
-    TfmBud(const std::filesystem::path& appDir, QWidget* owner);
+    TfmBud(const std::filesystem::path& dataDir, QWidget* owner);
     ~TfmBud() override;
 
     QTableWidget* StringGrid1() const;
@@ -105,7 +105,7 @@ private:
     bool selectedIsEmpty() const;
 
     std::unique_ptr<Ui::TfmBud> ui;
-    std::filesystem::path appDir_;
+    std::filesystem::path dataDir_;
     // Bud.dat as last read or written, and which version of it that was.
     std::vector<alarms::AlarmRow> fileRows_;
     FileIdentity identity_;

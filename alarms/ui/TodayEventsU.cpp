@@ -35,11 +35,11 @@ void TfrmTodayEvents::FormCreate()
     ui->StringGrid1->setRowCount(1);
 }
 
-void TfrmTodayEvents::listToday(const std::filesystem::path& appDir)
+void TfrmTodayEvents::listToday(const std::filesystem::path& dataDir)
 {
     std::error_code ec;
-    std::filesystem::current_path(appDir, ec);
-    const std::vector<alarms::AlarmRecord> records = alarms::LoadAlarms(appDir);
+    std::filesystem::current_path(dataDir, ec);
+    const std::vector<alarms::AlarmRecord> records = alarms::LoadAlarms(dataDir);
     const ClockReading now = clock().read();
     const std::vector<alarms::AlarmCells> listed = alarms::todaysAlarms(records, now, clock());
 
@@ -52,9 +52,9 @@ void TfrmTodayEvents::listToday(const std::filesystem::path& appDir)
         alarms::setGridRow(grid, static_cast<int>(i), listed[i]);
 }
 
-void TfrmTodayEvents::showToday(const std::filesystem::path& appDir)
+void TfrmTodayEvents::showToday(const std::filesystem::path& dataDir)
 {
-    listToday(appDir);
+    listToday(dataDir);
     exec();
 }
 

@@ -25,10 +25,10 @@ public:
     // The grid's rows, the title row included.
     int RowCount() const;
 
-    // Lists today's later alarms of the program folder's Bud.dat at the clock's current second.
-    void listToday(const std::filesystem::path& appDir);
+    // Lists today's later alarms of the data folder's Bud.dat at the clock's current second.
+    void listToday(const std::filesystem::path& dataDir);
     // Lists them and shows the window modally.
-    void showToday(const std::filesystem::path& appDir);
+    void showToday(const std::filesystem::path& dataDir);
 
 private:
     void FormCreate();

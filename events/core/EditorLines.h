@@ -1,7 +1,7 @@
 #pragma once
 // The lines the two editors read and write: a birthday line ("dd.MM.yyyy" or
 // "dd.MM", a blank, the text) and a date-event line (a FixedDate or a
-// FloatingDate). Texts are Windows-1251 bytes.
+// FloatingDate). Texts are in the carried form (platform/core/Utf8Form.h).
 
 #include <optional>
 #include <string>

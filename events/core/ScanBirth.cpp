@@ -12,11 +12,11 @@
 namespace zor::events {
 
 void ScanBirth(std::chrono::year_month_day today, std::int32_t lookAheadDays, const std::string& path,
-               const std::filesystem::path& appDir, bool noImen)
+               const std::filesystem::path& dataDir, bool noImen)
 {
-    // A bare file name means the program's folder; the folder stays current
+    // A bare file name means the data folder; the folder stays current
     // after the scan, whether or not the file opens.
-    setCurrentDirectory(appDir);
+    setCurrentDirectory(dataDir);
     if (lookAheadDays < 0)
         return; // nothing can be selected
     EventFileReader reader{std::filesystem::path(path)};

@@ -6,7 +6,8 @@
 // year that has it. A file that cannot be read contributes nothing; a line
 // that cannot be read is passed over and counted (SkippedLines.h). A file
 // over the limits of EventFileLimits.h adds nothing and is noted there (once
-// per scan). Texts are Windows-1251 bytes.
+// per scan). Texts are in the carried form (platform/core/Utf8Form.h):
+// Windows-1251 bytes, a character that code page lacks carried after byte 0A.
 
 #include <chrono>
 #include <cstdint>
@@ -18,9 +19,9 @@ namespace zor::events {
 // Date-event file; a relative path opens against the current directory.
 void ScanDates(std::chrono::year_month_day today, std::int32_t lookAheadDays, const std::string& path);
 
-// Birthday file; the program's folder is made the current directory first.
+// Birthday file; the data folder is made the current directory first.
 // noImen leaves name days out.
 void ScanBirth(std::chrono::year_month_day today, std::int32_t lookAheadDays, const std::string& path,
-               const std::filesystem::path& appDir, bool noImen);
+               const std::filesystem::path& dataDir, bool noImen);
 
 } // namespace zor::events

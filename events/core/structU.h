@@ -12,14 +12,14 @@ namespace zor::events {
 class EventPane {
 public:
     virtual ~EventPane() = default;
-    // Appends a line (Windows-1251 text) in a colour value of the settings
+    // Appends a line (text in the carried form, platform/core/Utf8Form.h) in a colour value of the settings
     // (00BBGGRR, or a system colour).
     virtual void appendLine(const std::string& text, std::int32_t color) = 0;
 };
 
 // One upcoming event as a finished display line.
 struct TStruct {
-    std::string Text;        // Windows-1251
+    std::string Text; // in the carried form (platform/core/Utf8Form.h)
     std::int32_t DaysLeft = 0;
     TStruct* Next = nullptr;
     TStruct* Prev = nullptr;

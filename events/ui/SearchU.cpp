@@ -15,8 +15,8 @@ namespace zor {
 
 TfmSearch* fmSearch = nullptr;
 
-TfmSearch::TfmSearch(std::filesystem::path appDir, QWidget* owner)
-    : QDialog(owner), ui(std::make_unique<Ui::TfmSearch>()), appDir_(std::move(appDir)), instance_(fmSearch, this)
+TfmSearch::TfmSearch(std::filesystem::path dataDir, QWidget* owner)
+    : QDialog(owner), ui(std::make_unique<Ui::TfmSearch>()), dataDir_(std::move(dataDir)), instance_(fmSearch, this)
 {
     ui->setupUi(this);
     ui->ListBox2->hide();

@@ -1,6 +1,6 @@
 #pragma once
 // The birthday search window: the user types a name, and the window lists the
-// dates of the lines of Birthdays.txt in the program's folder that hold it.
+// dates of the lines of Birthdays.txt in the user's data folder that hold it.
 
 #include "platform/qt/GlobalInstance.h"
 
@@ -24,8 +24,8 @@ namespace zor {
 class TfmSearch : public QDialog {
     Q_OBJECT
 public:
-    // appDir: the program's folder, where Birthdays.txt is searched.
-    TfmSearch(std::filesystem::path appDir, QWidget* owner);
+    // dataDir: the data folder, where Birthdays.txt is searched.
+    TfmSearch(std::filesystem::path dataDir, QWidget* owner);
     ~TfmSearch() override;
 
     QLabel* Label1() const;
@@ -36,7 +36,7 @@ public:
     QListWidget* ListBox2() const;
 
     // The searched file.
-    std::filesystem::path searchedFile() const { return appDir_ / "Birthdays.txt"; }
+    std::filesystem::path searchedFile() const { return dataDir_ / "Birthdays.txt"; }
 
     void FormShow();
     void Button1Click();
@@ -47,7 +47,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::TfmSearch> ui;
-    std::filesystem::path appDir_;
+    std::filesystem::path dataDir_;
     // The lines of the last successful load, as the file holds them.
     std::vector<std::string> lines_;
     bool utf8File_ = false; // the file read last is UTF-8

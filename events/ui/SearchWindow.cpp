@@ -14,7 +14,7 @@ namespace {
 // The folder and owner of the search window still to be made. The owner is
 // watched: once it has gone, there is nothing to make the window for.
 struct SearchRecipe {
-    std::filesystem::path appDir;
+    std::filesystem::path dataDir;
     QPointer<QWidget> owner;
 };
 
@@ -26,9 +26,9 @@ SearchRecipe& recipe()
 
 } // namespace
 
-void makeSearchWindowOnDemand(std::filesystem::path appDir, QWidget* owner)
+void makeSearchWindowOnDemand(std::filesystem::path dataDir, QWidget* owner)
 {
-    recipe() = {std::move(appDir), owner};
+    recipe() = {std::move(dataDir), owner};
 }
 
 void showSearchWindow()
@@ -37,7 +37,7 @@ void showSearchWindow()
         const SearchRecipe& r = recipe();
         if (!r.owner)
             throw AppError("Окно поиска ещё не создано");
-        windowOnDemand(fmSearch, r.appDir, r.owner.data());
+        windowOnDemand(fmSearch, r.dataDir, r.owner.data());
     }
     fmSearch->exec();
 }

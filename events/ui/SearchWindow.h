@@ -9,9 +9,9 @@ class QWidget;
 
 namespace zor::events::ui {
 
-// The search window, once made, searches appDir's Birthdays.txt and belongs
+// The search window, once made, searches dataDir's Birthdays.txt and belongs
 // to owner. Nothing is made here; a window made already stays as it is.
-void makeSearchWindowOnDemand(std::filesystem::path appDir, QWidget* owner);
+void makeSearchWindowOnDemand(std::filesystem::path dataDir, QWidget* owner);
 
 // Shows the search window modally, making it the first time; returns when it closes.
 void showSearchWindow();

@@ -6,7 +6,7 @@
 #include "platform/core/StoreNotice.h"
 #include "platform/core/TextFile.h"
 
-#include <memory>
+#include <filesystem>
 
 namespace zor {
 
@@ -17,11 +17,7 @@ public:
     virtual void setLinkQuestion(LinkQuestion ask) { (void)ask; }
 };
 
-// The user's settings store in this system's place for it.
-std::unique_ptr<NoticingStore> makeSettingsStore();
-
-// Whether that store has surely never been written: no file (nor link) of its
-// name at all. A place that cannot be looked into is not new.
-bool settingsStoreIsNew();
+// The file that holds the user's settings store, in this system's place for it.
+std::filesystem::path settingsFilePath();
 
 } // namespace zor

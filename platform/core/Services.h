@@ -24,7 +24,7 @@ struct Services {
     Autostart& autostart;
     AlarmServices alarms;
     std::filesystem::path executable;  // full path of the running executable
-    std::filesystem::path appDir;      // the folder of the program's own files (Bud.dat, Zam, Birthdays.txt)
+    std::filesystem::path dataDir;     // the user's data folder (platform/core/UserData.h): Bud.dat, Zam, Birthdays.txt
     std::filesystem::path collections; // the folder of the text collections: the executable's
 };
 

@@ -17,7 +17,7 @@ struct StoreNotice {
         LinesNotUnderstood, // lines: their numbers, in file order; each is read over and kept as it stands
         HeaderMissing,      // the header line is added at the next write
         FileNotText,        // read as empty; moved aside at the first write
-        FileTooDeep,        // lines: the line of a key nested deeper than reglayout::MaxKeyDepth; as FileNotText
+        FileTooDeep,        // lines: the line of a key nested deeper than the settings file allows; as FileNotText
         FileUnopenable,     // read as empty and never written
         FileTooLarge,       // longer than MaxReadBytes (platform/core/TextFile.h); as FileUnopenable
         MovedAside,         // the file that was not read now is keptPath; the write went into a new file

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -226,5 +227,14 @@ bool isWritableFile(const std::filesystem::path& path);
 
 // True when the path names an existing file that is not a folder.
 bool fileExists(const std::filesystem::path& path);
+
+// Renames the file to "<name><suffix>", or to "<name><suffix>.N" (N from 2)
+// when that is taken, never replacing a file there; where it went, or nothing
+// when it could not be moved.
+std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file, const std::string& suffix);
+
+// Whether a file could be made at the path: its nearest existing folder is a
+// folder this user may write into.
+bool canCreateFile(const std::filesystem::path& file);
 
 } // namespace zor

@@ -1,7 +1,7 @@
 #pragma once
-// The text forms of whole numbers, flags and colours in the settings store.
+// The text forms of whole numbers and flags in the settings store, which
+// the event files' years share (the colours' forms: settings/file/ColorForms.h).
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,25 +22,5 @@ bool readFlag(std::string_view text, bool fallback);
 
 std::string writeWholeNumber(std::int32_t value); // decimal, "-" when negative
 std::string writeFlag(bool value);                 // "1" or "0"
-
-struct ColorIdent {
-    std::string_view name;
-    std::int32_t value;
-};
-
-inline constexpr std::int32_t clBlack = 0x00000000;
-inline constexpr std::int32_t clRed = 0x000000FF;
-inline constexpr std::int32_t clWhite = 0x00FFFFFF;
-inline constexpr std::int32_t clNone = 0x1FFFFFFF;
-inline constexpr std::int32_t clDefault = 0x20000000;
-inline constexpr std::int32_t clBtnHighlight = static_cast<std::int32_t>(0x80000014u);
-inline constexpr std::uint32_t SystemColorBase = 0x80000000u;
-
-extern const std::array<ColorIdent, 52> ColorIdentTable;
-
-// The first identifier of the table holding the value, else "$" and 8 upper-case hex digits.
-std::string writeColor(std::int32_t value);
-// An identifier of the table (letter case ignored), else a whole number; nothing otherwise.
-std::optional<std::int32_t> readColor(std::string_view text);
 
 } // namespace zor::settings

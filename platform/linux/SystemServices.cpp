@@ -1,23 +1,7 @@
-// The Linux store and autostart entry behind the factories of platform/core.
-#include "platform/linux/RegFileStore.h"
+// The Linux autostart entry behind the factory of platform/core.
 #include "platform/linux/XdgAutostart.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace zor {
-
-std::unique_ptr<NoticingStore> makeSettingsStore()
-{
-    return std::make_unique<RegFileStore>(RegFileStore::defaultPath());
-}
-
-bool settingsStoreIsNew()
-{
-    std::error_code ec;
-    return std::filesystem::symlink_status(RegFileStore::defaultPath(), ec).type()
-           == std::filesystem::file_type::not_found;
-}
 
 std::unique_ptr<Autostart> makeAutostart()
 {

@@ -2,7 +2,7 @@
 
 #include "platform/core/AppError.h"
 #include "platform/core/TextFile.h"
-#include "platform/linux/RegFileStore.h"
+#include "platform/linux/XdgConfig.h"
 
 #include <string_view>
 #include <system_error>

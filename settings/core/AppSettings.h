@@ -1,7 +1,7 @@
 #pragma once
 // The settings while the program runs.
 
-#include "platform/core/TextForms.h"
+#include "settings/file/ColorForms.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,6 +2,7 @@
 
 #include "platform/core/AppError.h"
 #include "platform/core/StoreLayout.h"
+#include "platform/core/TextForms.h"
 
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "settings/ui/PrefU.h"
 
+#include "platform/core/TextForms.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/Handler.h"
 #include "platform/qt/KeyCodes.h"

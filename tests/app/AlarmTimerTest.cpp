@@ -47,7 +47,7 @@ protected:
 TEST_F(AlarmTimerTest, DueAlarmRunsItsActionsInOrderFromTheProgramsFolder)
 {
     TfmMain& w = make();
-    alarms::SaveAlarms(appDir, {{"09:00:00  6", cp("Пора"), "notes.txt", "ring.wav", true}});
+    alarms::SaveAlarms(dataDir, {{"09:00:00  6", cp("Пора"), "notes.txt", "ring.wav", true}});
     power.connectResult = false;
     // What had happened when each box opened.
     std::vector<std::pair<std::size_t, std::size_t>> doneAtBox;
@@ -58,7 +58,7 @@ TEST_F(AlarmTimerTest, DueAlarmRunsItsActionsInOrderFromTheProgramsFolder)
     tickAt(9, 0, 0);
 
     EXPECT_EQ(w.Panel1()->text(), QStringLiteral("20.12.2026 09:00:00"));
-    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(appDir));
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dataDir));
     EXPECT_EQ(power.calls, (std::vector<std::string>{"connect", "may", "off"}));
     EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("Ошибка при выполннии OpenProcessToken"), QStringLiteral("Пора")}));
     // An alarm's shutdown does not ask first.
@@ -74,14 +74,15 @@ TEST_F(AlarmTimerTest, DueAlarmRunsItsActionsInOrderFromTheProgramsFolder)
     EXPECT_EQ(opener.opened, (std::vector<std::filesystem::path>{"notes.txt"}));
 }
 
-// The tick makes the program's folder current once, not every second; an
+// The tick makes the data folder current once, not every second; an
 // alarm's sound and program, which may be named relative to it, still start
 // from it wherever the current folder was moved since.
 TEST_F(AlarmTimerTest, TicksLeaveTheCurrentFolderButAlarmsStartFromTheProgramsFolder)
 {
     make();
-    alarms::SaveAlarms(appDir, {{"09:00:00  6", "", "notes.txt", "", false}, {"09:00:01  6", "", "", "ring.wav", false}});
-    const std::filesystem::path programs = std::filesystem::canonical(appDir);
+    alarms::SaveAlarms(dataDir,
+                       {{"09:00:00  6", "", "notes.txt", "", false}, {"09:00:01  6", "", "", "ring.wav", false}});
+    const std::filesystem::path programs = std::filesystem::canonical(dataDir);
     tickAt(8, 59, 58);
     EXPECT_EQ(std::filesystem::current_path(), programs);
     test::TempDir elsewhere;
@@ -100,8 +101,8 @@ TEST_F(AlarmTimerTest, TicksLeaveTheCurrentFolderButAlarmsStartFromTheProgramsFo
 TEST_F(AlarmTimerTest, AlarmDueWhileAMessageIsOpenFiresOnTop)
 {
     TfmMain& w = make();
-    alarms::SaveAlarms(appDir, {{"09:00:00  0123456", cp("первый"), "", "", false},
-                                {"09:01:00  0123456", cp("второй"), "", "", false}});
+    alarms::SaveAlarms(dataDir, {{"09:00:00  0123456", cp("первый"), "", "", false},
+                                 {"09:01:00  0123456", cp("второй"), "", "", false}});
     QStringList clockUnderBoxes;
     recorded.onShow = [&](const BoxRecord& box) {
         clockUnderBoxes << w.Panel1()->text();
@@ -118,7 +119,7 @@ TEST_F(AlarmTimerTest, AlarmDueWhileAMessageIsOpenFiresOnTop)
 TEST_F(AlarmTimerTest, MidnightRenewsTheWeekdayAfterThatSecondsAlarms)
 {
     TfmMain& w = make();
-    alarms::SaveAlarms(appDir, {{"00:00:00  0", cp("полночь"), "", "", false}});
+    alarms::SaveAlarms(dataDir, {{"00:00:00  0", cp("полночь"), "", "", false}});
     QString weekdayUnderBox;
     recorded.onShow = [&](const BoxRecord&) { weekdayUnderBox = w.Label1()->text(); };
     tickAt(23, 59, 59);
@@ -132,7 +133,7 @@ TEST_F(AlarmTimerTest, AFailingMidnightReReadStillRenewsTheWeekdayAndLaterAlarms
 {
     TfmMain& w = make();
     store.put(apptest::DatesKey, "item1", {ValueType::WholeNumber, {}, 1});
-    alarms::SaveAlarms(appDir, {{"00:00:01  0", cp("после"), "", "", false}});
+    alarms::SaveAlarms(dataDir, {{"00:00:01  0", cp("после"), "", "", false}});
     tickAt(23, 59, 59);
     tickAt(0, 0, 1, 21); // catches up 00:00:00 and 00:00:01
     EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("Invalid data type for 'item1'"), QStringLiteral("после")}));
@@ -142,7 +143,7 @@ TEST_F(AlarmTimerTest, AFailingMidnightReReadStillRenewsTheWeekdayAndLaterAlarms
 TEST_F(AlarmTimerTest, TheRepeatedHourShowsItsTimesAgainAndFiresNothingTwice)
 {
     TfmMain& w = make();
-    alarms::SaveAlarms(appDir, {{"02:30:00  6", cp("половина третьего"), "", "", false}});
+    alarms::SaveAlarms(dataDir, {{"02:30:00  6", cp("половина третьего"), "", "", false}});
     fakeClock.setZone(fakes::berlin2024());
     QStringList halfPast;
     // Every second from 02:29:59 summer time to 02:30:00 winter time, on Sunday 27 October 2024.

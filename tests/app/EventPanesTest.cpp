@@ -51,14 +51,14 @@ using EventPanesTest = apptest::MainWindowFixture;
 
 TEST_F(EventPanesTest, CtrlRListsUpcomingEventsInOrderAndColour)
 {
-    writeCp1251(appDir / "dates.txt", "  25.12 Рождество\r\n"
-                                      "  20.12 Сегодняшнее\r\n"
-                                      "  01.01.2000 Новый год\r\n"
-                                      "  15.02 Далеко\r\n");
-    // A relative birthday path is read from the program's folder.
-    writeCp1251(appDir / "birth.txt", "21.12.1990 Ивана\r\n"
-                                      "20.12 Именины\r\n");
-    store.putText(AppKey + "\\Dates", "item1", (appDir / "dates.txt").string());
+    writeCp1251(dataDir / "dates.txt", "  25.12 Рождество\r\n"
+                                       "  20.12 Сегодняшнее\r\n"
+                                       "  01.01.2000 Новый год\r\n"
+                                       "  15.02 Далеко\r\n");
+    // A relative birthday path is read from the data folder.
+    writeCp1251(dataDir / "birth.txt", "21.12.1990 Ивана\r\n"
+                                       "20.12 Именины\r\n");
+    store.putText(AppKey + "\\Dates", "item1", (dataDir / "dates.txt").string());
     store.putText(AppKey + "\\Birthdays", "item1", "birth.txt");
     store.putText(AppKey, "FontColor", "32768"); // green
     TfmMain& w = make();
@@ -89,16 +89,16 @@ TEST_F(EventPanesTest, CtrlRListsUpcomingEventsInOrderAndColour)
 // read whole is not named, and nothing is told once the files are mended.
 TEST_F(EventPanesTest, SkippedLinesAreToldUnderThePanesAndInTheIconsTooltip)
 {
-    writeCp1251(appDir / "dates.txt", "  25.12 Рождество\r\n"
-                                      "21.12 День рождения Маши\r\n"
-                                      "32.01 Нет такого дня\r\n"
-                                      "Праздник 01.01\r\n"
-                                      "\r\n"
-                                      "32.01 Ниже пустой строки\r\n");
-    writeCp1251(appDir / "good.txt", "  26.12 a\r\n");
-    writeCp1251(appDir / "birth.txt", "21.12.1990 Ивана\r\n5.11 Пети\r\n");
-    store.putText(AppKey + "\\Dates", "item1", (appDir / "dates.txt").string());
-    store.putText(AppKey + "\\Dates", "item2", (appDir / "good.txt").string());
+    writeCp1251(dataDir / "dates.txt", "  25.12 Рождество\r\n"
+                                       "21.12 День рождения Маши\r\n"
+                                       "32.01 Нет такого дня\r\n"
+                                       "Праздник 01.01\r\n"
+                                       "\r\n"
+                                       "32.01 Ниже пустой строки\r\n");
+    writeCp1251(dataDir / "good.txt", "  26.12 a\r\n");
+    writeCp1251(dataDir / "birth.txt", "21.12.1990 Ивана\r\n5.11 Пети\r\n");
+    store.putText(AppKey + "\\Dates", "item1", (dataDir / "dates.txt").string());
+    store.putText(AppKey + "\\Dates", "item2", (dataDir / "good.txt").string());
     store.putText(AppKey + "\\Birthdays", "item1", "birth.txt");
     TfmMain& w = make();
     showActive();
@@ -114,8 +114,8 @@ TEST_F(EventPanesTest, SkippedLinesAreToldUnderThePanesAndInTheIconsTooltip)
     EXPECT_FALSE(w.lblSkippedLines()->accessibleName().isEmpty());
     EXPECT_TRUE(w.lblSkippedLines()->focusPolicy() & Qt::TabFocus);
 
-    writeCp1251(appDir / "dates.txt", "  25.12 Рождество\r\n\r\n32.01 Ниже пустой строки\r\n");
-    writeCp1251(appDir / "birth.txt", "21.12.1990 Ивана\r\n");
+    writeCp1251(dataDir / "dates.txt", "  25.12 Рождество\r\n\r\n32.01 Ниже пустой строки\r\n");
+    writeCp1251(dataDir / "birth.txt", "21.12.1990 Ивана\r\n");
     QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
     EXPECT_FALSE(w.lblSkippedLines()->isVisible());
     EXPECT_EQ(fakes::FakeTrayIcon::last->toolTip, QStringLiteral("Зорянка"));
@@ -123,8 +123,8 @@ TEST_F(EventPanesTest, SkippedLinesAreToldUnderThePanesAndInTheIconsTooltip)
 
 TEST_F(EventPanesTest, NameDaysLeaveTheBirthdayPaneWhenNoImenIsSet)
 {
-    writeCp1251(appDir / "birth.txt", "21.12.1990 Ивана\r\n20.12 Именины\r\n");
-    store.putText(AppKey + "\\Birthdays", "item1", (appDir / "birth.txt").string());
+    writeCp1251(dataDir / "birth.txt", "21.12.1990 Ивана\r\n20.12 Именины\r\n");
+    store.putText(AppKey + "\\Birthdays", "item1", (dataDir / "birth.txt").string());
     store.putText(AppKey, "NoImen", "1");
     make();
     ASSERT_EQ(lines(window->redBirth()).size(), 1u);
@@ -133,9 +133,9 @@ TEST_F(EventPanesTest, NameDaysLeaveTheBirthdayPaneWhenNoImenIsSet)
 
 TEST_F(EventPanesTest, FontColourChosenInThePreferencesColoursTheOrdinaryLines)
 {
-    writeCp1251(appDir / "dates.txt", "  20.12 Сегодняшнее\r\n"
-                                      "  25.12 Рождество\r\n");
-    store.putText(AppKey + "\\Dates", "item1", (appDir / "dates.txt").string());
+    writeCp1251(dataDir / "dates.txt", "  20.12 Сегодняшнее\r\n"
+                                       "  25.12 Рождество\r\n");
+    store.putText(AppKey + "\\Dates", "item1", (dataDir / "dates.txt").string());
     fakes::FakeDialogs dialogs;
     ScopedInstall<Dialogs> dialogsGuard(dialogs);
     dialogs.fontAnswers.push_back(Dialogs::FontChoice{QFont(QStringLiteral("Liberation Serif"), 12), QColor(0, 0, 255)});
@@ -161,12 +161,12 @@ TEST_F(EventPanesTest, FontColourChosenInThePreferencesColoursTheOrdinaryLines)
     EXPECT_TRUE(recorded.shown.empty());
 }
 
-// A relative date-event path names a file in the program's folder from the
+// A relative date-event path names a file in the data folder from the
 // first read on, once a birthday file is listed, wherever the program started.
-TEST_F(EventPanesTest, RelativeDatePathIsReadFromTheProgramFolderAtStartUp)
+TEST_F(EventPanesTest, RelativeDatePathIsReadFromTheDataFolderAtStartUp)
 {
-    writeCp1251(appDir / "dates.txt", "  21.12 Солнцестояние\r\n");
-    writeCp1251(appDir / "birth.txt", "22.12 Ивана\r\n");
+    writeCp1251(dataDir / "dates.txt", "  21.12 Солнцестояние\r\n");
+    writeCp1251(dataDir / "birth.txt", "22.12 Ивана\r\n");
     test::TempDir elsewhere("zor-start-dir");
     writeCp1251(elsewhere / "dates.txt", "  23.12 Не отсюда\r\n");
     store.putText(AppKey + "\\Dates", "item1", "dates.txt");
@@ -191,10 +191,10 @@ TEST_F(EventPanesTest, ReReadLeavesBothPanesAtTheirFirstLine)
         dates += "  " + std::string(i % 2 ? "20" : "25") + ".12 Событие " + std::to_string(i) + "\r\n";
         birth += std::string(i % 2 ? "20" : "22") + ".12 Человек " + std::to_string(i) + "\r\n";
     }
-    writeCp1251(appDir / "dates.txt", dates.c_str());
-    writeCp1251(appDir / "birth.txt", birth.c_str());
-    store.putText(AppKey + "\\Dates", "item1", (appDir / "dates.txt").string());
-    store.putText(AppKey + "\\Birthdays", "item1", (appDir / "birth.txt").string());
+    writeCp1251(dataDir / "dates.txt", dates.c_str());
+    writeCp1251(dataDir / "birth.txt", birth.c_str());
+    store.putText(AppKey + "\\Dates", "item1", (dataDir / "dates.txt").string());
+    store.putText(AppKey + "\\Birthdays", "item1", (dataDir / "birth.txt").string());
     TfmMain& w = make();
     showActive();
 
@@ -224,8 +224,8 @@ TEST_F(EventPanesTest, ReReadLeavesBothPanesAtTheirFirstLine)
 TEST_F(EventPanesTest, ThePanesAreNamedTextsThatTabReachesAndLeaves)
 {
     installLinePaneAccessibility();
-    writeCp1251(appDir / "dates.txt", "  20.12 Сегодняшнее\r\n  25.12 Рождество\r\n");
-    store.putText(AppKey + "\\Dates", "item1", (appDir / "dates.txt").string());
+    writeCp1251(dataDir / "dates.txt", "  20.12 Сегодняшнее\r\n  25.12 Рождество\r\n");
+    store.putText(AppKey + "\\Dates", "item1", (dataDir / "dates.txt").string());
     TfmMain& w = make();
     showActive();
 

@@ -57,8 +57,8 @@ class EveryWindowByKeyboard : public MainWindowFixture {
 protected:
     TfmMain& started()
     {
-        std::ofstream(appDir / "Birthdays.txt", std::ios::binary) << "05.11 x\r\n";
-        std::ofstream(appDir / "Bibl.txt", std::ios::binary) << "text\r\n";
+        std::ofstream(dataDir / "Birthdays.txt", std::ios::binary) << "05.11 x\r\n";
+        std::ofstream(dataDir / "Bibl.txt", std::ios::binary) << "text\r\n";
         installLinePaneAccessibility();
         TfmMain& w = make();
         showActive();

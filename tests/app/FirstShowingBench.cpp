@@ -94,22 +94,22 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const std::filesystem::path appDir = dir.path().toStdString();
+    const std::filesystem::path dataDir = dir.path().toStdString();
     {
-        std::ofstream birthdays(appDir / "Birthdays.txt", std::ios::binary);
+        std::ofstream birthdays(dataDir / "Birthdays.txt", std::ios::binary);
         for (int i = 0; i < 1000; ++i)
             birthdays << (i % 28 + 10) % 28 + 1 << ".0" << i % 9 + 1 << ".1980 Ivana" << i << "\r\n";
         std::vector<zor::alarms::AlarmRecord> alarms;
         for (int i = 0; i < 10; ++i)
             alarms.push_back({"23:59:" + std::to_string(10 + i) + "  0123456", "msg", "", "", false});
-        zor::alarms::SaveAlarms(appDir, alarms);
+        zor::alarms::SaveAlarms(dataDir, alarms);
     }
     zor::fakes::MemoryStore store;
     store.putText("\\Software\\Brisvale\\Quillon", "days", "365");
-    store.putText("\\Software\\Brisvale\\Quillon\\Birthdays", "item1", (appDir / "Birthdays.txt").string());
+    store.putText("\\Software\\Brisvale\\Quillon\\Birthdays", "item1", (dataDir / "Birthdays.txt").string());
     zor::fakes::FakeAutostart autostart;
     zor::fakes::FakeAlarmServices alarmServices;
-    zor::Services services{store, autostart, alarmServices, appDir / "zoryanka", appDir, appDir};
+    zor::Services services{store, autostart, alarmServices, dataDir / "zoryanka", dataDir, dataDir};
     zor::fakes::RecordingBoxes boxes;
     zor::ScopedInstall<zor::Boxes> boxesGuard{boxes};
     zor::fakes::FakeTrayIconFactory trayFactory;

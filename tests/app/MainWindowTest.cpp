@@ -75,7 +75,7 @@ TEST_F(MainWindowTest, StartsHiddenWithOnlyTheIconAndFreshPanes)
     TfmMain& w = make();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Зорянка"));
-    EXPECT_EQ(w.AppDir, QString::fromStdString(appDir.string()));
+    EXPECT_EQ(w.AppDir, QString::fromStdString(dataDir.string()));
     EXPECT_FLOAT_EQ(w.PaneRatio, 2.5f);
     EXPECT_EQ(w.LookAheadDays, 20);
     ASSERT_NE(fakes::FakeTrayIcon::last, nullptr);
@@ -454,16 +454,16 @@ TEST_F(MainWindowTest, WithoutANotificationAreaTheWindowMinimisesInsteadOfHiding
 
 // A program installed for the whole system reads its collections from its
 // own folder and keeps the files it writes in the user's folder.
-TEST_F(MainWindowTest, CollectionsComeFromTheirFolderAndOwnFilesFromAppDir)
+TEST_F(MainWindowTest, CollectionsComeFromTheirFolderAndOwnFilesFromDataDir)
 {
-    const std::filesystem::path shipped = appDir / "shipped";
+    const std::filesystem::path shipped = dataDir / "shipped";
     std::filesystem::create_directory(shipped);
     std::ofstream(shipped / "Bibl.txt", std::ios::binary) << "shipped text";
-    std::ofstream(appDir / "Bibl.txt", std::ios::binary) << "not this one";
+    std::ofstream(dataDir / "Bibl.txt", std::ios::binary) << "not this one";
     services.collections = shipped;
     TfmMain& w = make();
-    EXPECT_EQ(w.AppDir, QString::fromStdString(appDir.string()));
-    std::ofstream(appDir / "Birthdays.txt", std::ios::binary) << "05.11 x\r\n";
+    EXPECT_EQ(w.AppDir, QString::fromStdString(dataDir.string()));
+    std::ofstream(dataDir / "Birthdays.txt", std::ios::binary) << "05.11 x\r\n";
     EXPECT_EQ(fmSearch, nullptr) << "made at its first showing";
     {
         zor::testing::ModalDriver driver([](QWidget* box) { box->close(); });
@@ -471,7 +471,7 @@ TEST_F(MainWindowTest, CollectionsComeFromTheirFolderAndOwnFilesFromAppDir)
         EXPECT_TRUE(driver.acted());
     }
     ASSERT_NE(fmSearch, nullptr);
-    EXPECT_EQ(fmSearch->searchedFile(), appDir / "Birthdays.txt");
+    EXPECT_EQ(fmSearch->searchedFile(), dataDir / "Birthdays.txt");
     w.action("actBibl")->trigger();
     ASSERT_NE(fmPrik, nullptr);
     EXPECT_EQ(fmPrik->Memo1()->toPlainText(), QStringLiteral("shipped text"));
@@ -686,7 +686,7 @@ class EndingWithAnUnsavableNote : public MainWindowTest, public ::testing::WithP
 
 TEST_P(EndingWithAnUnsavableNote, EndsWithOneBoxThatNamesTheFileKeptBeside)
 {
-    std::ofstream(appDir / "Zam", std::ios::binary) << "old";
+    std::ofstream(dataDir / "Zam", std::ios::binary) << "old";
     TfmMain& w = make();
     const std::unique_ptr<EndSignals> ends = makeEndSignals();
     w.endOn(*ends);
@@ -694,7 +694,7 @@ TEST_P(EndingWithAnUnsavableNote, EndsWithOneBoxThatNamesTheFileKeptBeside)
     w.action("actZametki")->trigger();
     ASSERT_NE(fmZam, nullptr);
     fmZam->Memo1()->setPlainText(QStringLiteral("готово ✓"));
-    std::ofstream(appDir / "Zam", std::ios::binary) << "other's"; // changed by another program meanwhile
+    std::ofstream(dataDir / "Zam", std::ios::binary) << "other's"; // changed by another program meanwhile
     recorded.shown.clear();
 
     EXPECT_EQ(runLoopUntilTheEnd([&] { GetParam().start(w, *ends); }), 0);
@@ -702,9 +702,9 @@ TEST_P(EndingWithAnUnsavableNote, EndsWithOneBoxThatNamesTheFileKeptBeside)
     ASSERT_EQ(recorded.shown.size(), 1u) << recorded.texts().join(u'|').toStdString();
     EXPECT_TRUE(recorded.shown[0].text.contains(QStringLiteral("«Zam.1»"))) << recorded.shown[0].text.toStdString();
     EXPECT_TRUE(recorded.shown[0].text.contains(QStringLiteral("другой программой")));
-    std::ifstream beside(appDir / "Zam.1", std::ios::binary);
+    std::ifstream beside(dataDir / "Zam.1", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(beside), {}), "\xEF\xBB\xBFготово ✓");
-    std::ifstream zam(appDir / "Zam", std::ios::binary);
+    std::ifstream zam(dataDir / "Zam", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(zam), {}), "other's");
     for (const QWidget* top : QApplication::topLevelWidgets())
         EXPECT_FALSE(top->isVisible()) << top->metaObject()->className();
@@ -729,15 +729,15 @@ TEST_F(MainWindowTest, SessionEndWithoutLeaveToAskKeepsTheNoteBesideSilentlyAndE
     TfmMain& w = make();
     w.action("actZametki")->trigger();
     fmZam->Memo1()->setPlainText(QStringLiteral("сеанс ✓"));
-    std::ofstream(appDir / "Zam", std::ios::binary) << "other's"; // made by another program meanwhile
+    std::ofstream(dataDir / "Zam", std::ios::binary) << "other's"; // made by another program meanwhile
     recorded.shown.clear();
 
     EXPECT_EQ(runLoopUntilTheEnd([&] { w.endProgram(false); }), 0);
 
     EXPECT_TRUE(recorded.shown.empty()) << recorded.texts().join(u'|').toStdString();
-    std::ifstream beside(appDir / "Zam.1", std::ios::binary);
+    std::ifstream beside(dataDir / "Zam.1", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(beside), {}), "\xEF\xBB\xBFсеанс ✓");
-    std::ifstream zam(appDir / "Zam", std::ios::binary);
+    std::ifstream zam(dataDir / "Zam", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(zam), {}), "other's");
     EXPECT_FALSE(fmZam->isVisible());
     EXPECT_FALSE(fakes::FakeTrayIcon::last->visible);

@@ -29,11 +29,11 @@ constexpr int FilesPerList = 3;
 
 struct Setting {
     QTemporaryDir dir;
-    std::filesystem::path appDir = dir.path().toStdString();
+    std::filesystem::path dataDir = dir.path().toStdString();
     zor::fakes::MemoryStore store;
     zor::fakes::FakeAutostart autostart;
     zor::fakes::FakeAlarmServices alarmServices;
-    zor::Services services{store, autostart, alarmServices, appDir / "zoryanka", appDir, appDir};
+    zor::Services services{store, autostart, alarmServices, dataDir / "zoryanka", dataDir, dataDir};
     zor::fakes::RecordingBoxes boxes;
     zor::fakes::FakeTrayIconFactory trayFactory;
 
@@ -44,8 +44,8 @@ struct Setting {
         const auto month = [&] { return std::uniform_int_distribution<int>(1, 12)(random); };
         const auto two = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
         for (int f = 0; f < FilesPerList; ++f) {
-            const std::filesystem::path dates = appDir / ("dates" + std::to_string(f) + ".txt");
-            const std::filesystem::path birth = appDir / ("birth" + std::to_string(f) + ".txt");
+            const std::filesystem::path dates = dataDir / ("dates" + std::to_string(f) + ".txt");
+            const std::filesystem::path birth = dataDir / ("birth" + std::to_string(f) + ".txt");
             std::ofstream d(dates, std::ios::binary);
             std::ofstream b(birth, std::ios::binary);
             // Lines long enough to come near the byte limit too.

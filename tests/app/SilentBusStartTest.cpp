@@ -91,14 +91,14 @@ TEST(SilentBusStartTest, TheProgramComesUpWithItsIconItsClockAndTheFirstAlarm)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const std::filesystem::path appDir = dir.path().toStdString();
+    const std::filesystem::path dataDir = dir.path().toStdString();
     test::CurrentDir startDir;
     fakes::MemoryStore store;
     fakes::FakeAutostart autostart;
     fakes::FakeAlarmServices alarmServices;
     fakes::RecordingBoxes recorded;
     ScopedInstall<Boxes> boxesGuard{recorded};
-    const Services services{store, autostart, alarmServices, appDir / "zoryanka", appDir, appDir};
+    const Services services{store, autostart, alarmServices, dataDir / "zoryanka", dataDir, dataDir};
 
     // The run before this one checked up to ten seconds before this start:
     // whatever falls between then and the first tick is listed as missed, so
@@ -106,7 +106,7 @@ TEST(SilentBusStartTest, TheProgramComesUpWithItsIconItsClockAndTheFirstAlarm)
     store.setText(settings::AppKey, alarms::LastCheckedValue,
                   alarms::lastCheckedText(shifted(start.at, seconds(-10))));
     const LocalTime alarmAt = start.at.local + seconds(3);
-    alarms::SaveAlarms(appDir, {{timeOfDay(alarmAt) + "  0123456", "Pora", "", "", false}});
+    alarms::SaveAlarms(dataDir, {{timeOfDay(alarmAt) + "  0123456", "Pora", "", "", false}});
 
     QElapsedTimer made;
     made.start();

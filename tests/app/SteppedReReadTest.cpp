@@ -30,12 +30,12 @@ protected:
     // Today is Sunday 20 December 2026. Two date files and a birthday file.
     SteppedReReadTest()
     {
-        writeCp1251(appDir / "d1.txt", "  21.12 Концерт\r\n  20.12 Ёлка\r\n");
-        writeCp1251(appDir / "d2.txt", "  22.12 Бал\r\n");
-        writeCp1251(appDir / "b1.txt", "21.12.1990 Ивана\r\n");
-        store.putText(DatesKey, "item1", (appDir / "d1.txt").string());
-        store.putText(DatesKey, "item2", (appDir / "d2.txt").string());
-        store.putText(BirthKey, "item1", (appDir / "b1.txt").string());
+        writeCp1251(dataDir / "d1.txt", "  21.12 Концерт\r\n  20.12 Ёлка\r\n");
+        writeCp1251(dataDir / "d2.txt", "  22.12 Бал\r\n");
+        writeCp1251(dataDir / "b1.txt", "21.12.1990 Ивана\r\n");
+        store.putText(DatesKey, "item1", (dataDir / "d1.txt").string());
+        store.putText(DatesKey, "item2", (dataDir / "d2.txt").string());
+        store.putText(BirthKey, "item1", (dataDir / "b1.txt").string());
     }
     ~SteppedReReadTest() override { EXPECT_EQ(events::StructCount(), 0u) << "entries left in the event list"; }
 
@@ -51,7 +51,7 @@ protected:
         };
         hooks.scanBirth = [this, atScan](std::chrono::year_month_day day, std::int32_t ahead, const std::string& path) {
             note("birth " + std::filesystem::path(path).filename().string());
-            events::ScanBirth(day, ahead, path, appDir, false);
+            events::ScanBirth(day, ahead, path, dataDir, false);
             if (atScan)
                 atScan(path);
         };

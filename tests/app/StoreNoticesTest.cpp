@@ -1,8 +1,8 @@
 #include "app/StoreNotices.h"
 
-#include "platform/linux/RegFileStore.h"
-#include "tests/support/fakes/RecordingBoxes.h"
+#include "settings/file/RegFileStore.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/fakes/RecordingBoxes.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ using fakes::BoxRecord;
 struct StoreNoticesTest : ::testing::Test {
     test::TempDir dir;
     std::filesystem::path file = dir / "settings.reg";
-    RegFileStore store{file};
+    settings::RegFileStore store{file};
     fakes::RecordingBoxes boxes;
     ScopedInstall<Boxes> guard{boxes};
 };

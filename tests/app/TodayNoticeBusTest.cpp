@@ -21,9 +21,9 @@ protected:
     {
         // The program's own notifier, not the fixture's fake.
         slotOf<DesktopNotifierFactory>().install(nullptr);
-        std::ofstream(appDir / "dates.txt", std::ios::binary)
+        std::ofstream(dataDir / "dates.txt", std::ios::binary)
             << cp1251::fromUtf8("  20.12 Ёлка\r\n  21.12 Концерт\r\n").bytes;
-        store.putText(apptest::DatesKey, "item1", (appDir / "dates.txt").string());
+        store.putText(apptest::DatesKey, "item1", (dataDir / "dates.txt").string());
     }
     ~TodayNoticeBusTest() override
     {

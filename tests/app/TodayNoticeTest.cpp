@@ -29,10 +29,10 @@ protected:
     // Today is Sunday 20 December 2026, 10:00.
     void listFiles(const char* dates, const char* birth)
     {
-        writeCp1251(appDir / "dates.txt", dates);
-        writeCp1251(appDir / "birth.txt", birth);
-        store.putText(apptest::DatesKey, "item1", (appDir / "dates.txt").string());
-        store.putText(apptest::BirthKey, "item1", (appDir / "birth.txt").string());
+        writeCp1251(dataDir / "dates.txt", dates);
+        writeCp1251(dataDir / "birth.txt", birth);
+        store.putText(apptest::DatesKey, "item1", (dataDir / "dates.txt").string());
+        store.putText(apptest::BirthKey, "item1", (dataDir / "birth.txt").string());
     }
     // Lets the notifier's answer arrive.
     static void settle() { QTest::qWait(20); }

@@ -14,9 +14,9 @@
 #include "platform/core/StoreLayout.h"
 #include "platform/core/TextFile.h"
 #include "platform/linux/InPlaceJournal.h"
-#include "platform/linux/RegFileStore.h"
-#include "text/core/TextFiles.h"
+#include "settings/file/RegFileStore.h"
 #include "tests/support/TempDir.h"
+#include "text/core/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -128,8 +128,8 @@ public:
 private:
     fs::path dir_;
     const Versions& versions_;
-    RegFileStore store_;
-    RegFileStore lists_;
+    settings::RegFileStore store_;
+    settings::RegFileStore lists_;
 };
 
 fs::path fileOf(const fs::path& dir, Kind kind)
@@ -220,7 +220,7 @@ protected:
     std::chrono::nanoseconds prepare()
     {
         {
-            RegFileStore store(dir / SettingsFileName);
+            settings::RegFileStore store(dir / SettingsFileName);
             const std::vector<std::pair<std::string, std::string>> values = {
                 {"Color", "clBtnHighlight"}, {"FontColor", "clNavy"}, {"FontName", versions.fontName[0]},
                 {"FontSize", "10"},         {"FontBold", "0"},        {"FontItalik", "1"},
@@ -233,7 +233,7 @@ protected:
         }
         {
             // The lists' file: the values and the other list around the one that is saved.
-            RegFileStore lists(dir / ListsFileName);
+            settings::RegFileStore lists(dir / ListsFileName);
             EXPECT_TRUE(lists.setText(settings::AppKey, "days", "20"));
             for (int i = 1; i <= 5; ++i)
                 EXPECT_TRUE(lists.setText(settings::AppKey + "\\Birthdays", "item" + std::to_string(i),
@@ -267,7 +267,7 @@ protected:
         for (int version = 0; version < 2; ++version)
             if (bytes && *bytes == expected[static_cast<std::size_t>(kind)][static_cast<std::size_t>(version)]) {
                 if (kind == Lists) {
-                    RegFileStore lists(dir / ListsFileName);
+                    settings::RegFileStore lists(dir / ListsFileName);
                     if (events::readFileList(lists, events::FileList::Dates) !=
                         versions.paths[static_cast<std::size_t>(version)])
                         return std::nullopt;

@@ -11,12 +11,12 @@
 
 #include "platform/core/Cp1251.h"
 #include "platform/core/KeyPath.h"
-#include "platform/core/RegLayout.h"
 #include "platform/core/StoreLayout.h"
 #include "platform/core/TextFile.h"
 #include "platform/core/Utf16.h"
 #include "platform/core/Utf8.h"
-#include "platform/linux/RegFileStore.h"
+#include "settings/file/RegFileStore.h"
+#include "settings/file/RegLayout.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -132,14 +132,14 @@ bool namesKeyTooDeep(std::string_view bytes)
         if (!inner.empty() && inner.front() == '-')
             inner.remove_prefix(1);
         const std::size_t sep = inner.find('\\');
-        if (sep != std::string_view::npos && keypath::sameName(inner.substr(0, sep), "HKEY_CURRENT_USER") &&
-            keypath::split(inner.substr(sep)).size() > reglayout::MaxKeyDepth)
+        if (sep != std::string_view::npos && keypath::sameName(inner.substr(0, sep), "HKEY_CURRENT_USER")
+            && keypath::split(inner.substr(sep)).size() > settings::reglayout::MaxKeyDepth)
             return true;
     }
     return false;
 }
 
-Snapshot snapshot(RegFileStore& store, const std::set<std::string>& keys)
+Snapshot snapshot(settings::RegFileStore& store, const std::set<std::string>& keys)
 {
     Snapshot s;
     for (const std::string& key : keys) {
@@ -208,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool tooDeep = namesKeyTooDeep(bytes);
     Snapshot before;
     {
-        RegFileStore store(file);
+        settings::RegFileStore store(file);
         before = snapshot(store, keys);
     }
     if (tooDeep)
@@ -226,12 +226,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     bool written = false;
     {
-        RegFileStore store(file);
+        settings::RegFileStore store(file);
         written = store.setText(key, name, text);
     }
     Snapshot after;
     {
-        RegFileStore store(file);
+        settings::RegFileStore store(file);
         after = snapshot(store, keys);
     }
 
@@ -261,7 +261,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // or NUL in the name (which a line cannot hold), or a key nested too deep,
     // is read but not written to.
     const auto oneLine = [](const std::string& s) { return s.find_first_of(std::string("\r\n\0", 3)) == std::string::npos; };
-    const bool deepKey = keypath::split(key).size() > reglayout::MaxKeyDepth;
+    const bool deepKey = keypath::split(key).size() > settings::reglayout::MaxKeyDepth;
     if (!written && !key.empty() && isUtf8(key) && isUtf8(name) && oneLine(key) && oneLine(name) && !deepKey) {
         std::fprintf(stderr, "write refused: [%s] %s\n", key.c_str(), name.c_str());
         ZOR_CHECK(false);

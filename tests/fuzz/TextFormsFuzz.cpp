@@ -7,6 +7,7 @@
 #include "Models.h"
 
 #include "platform/core/TextForms.h"
+#include "settings/file/ColorForms.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-// What every main-window test stands on: a program folder of its own, fakes
+// What every main-window test stands on: a data folder of its own, fakes
 // for the store, autostart, the alarms' services, boxes, tray icon, desktop
 // notifier and clock (a Sunday at 10:00), and the window itself, made on demand.
 
@@ -55,12 +55,12 @@ protected:
     QStringList boxTexts() const { return recorded.texts(); }
 
     QTemporaryDir dir;
-    std::filesystem::path appDir = dir.path().toStdString();
+    std::filesystem::path dataDir = dir.path().toStdString();
     test::CurrentDir startDir; // the tick and the birthday scan move it; back before dir goes
     fakes::MemoryStore store;
     fakes::FakeAutostart autostart;
     fakes::FakeAlarmServices alarmServices;
-    Services services{store, autostart, alarmServices, appDir / "zoryanka", appDir, appDir};
+    Services services{store, autostart, alarmServices, dataDir / "zoryanka", dataDir, dataDir};
     fakes::RecordingBoxes recorded;
     ScopedInstall<Boxes> boxesGuard{recorded};
     fakes::FakeTrayIconFactory trayFactory;

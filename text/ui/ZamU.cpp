@@ -34,8 +34,8 @@ QString title()
 
 } // namespace
 
-TfmZam::TfmZam(std::filesystem::path appDir, text::LookSource look, QWidget* owner)
-    : QWidget(owner, Qt::Window), ui(std::make_unique<Ui::TfmZam>()), appDir_(std::move(appDir)),
+TfmZam::TfmZam(std::filesystem::path dataDir, text::LookSource look, QWidget* owner)
+    : QWidget(owner, Qt::Window), ui(std::make_unique<Ui::TfmZam>()), dataDir_(std::move(dataDir)),
       look_(std::move(look)), instance_(fmZam, this)
 {
     ui->setupUi(this);
@@ -56,13 +56,13 @@ QPlainTextEdit* TfmZam::Memo1() const
 
 void TfmZam::FormCreate()
 {
-    setCurrentDirectory(appDir_);
+    setCurrentDirectory(dataDir_);
     load();
 }
 
 void TfmZam::load()
 {
-    const text::NoteLoad note = text::loadNote(appDir_);
+    const text::NoteLoad note = text::loadNote(dataDir_);
     unread_ = note.state == text::NoteLoad::State::Unreadable;
     if (unread_)
         throw AppError(std::string("Cannot open file ") + text::NoteFileName);
@@ -97,12 +97,12 @@ bool TfmZam::changedByUser() const
 
 TfmZam::Overwrite TfmZam::overwriteOfZam() const
 {
-    if ((unread_ || part_) && text::noteStands(appDir_))
+    if ((unread_ || part_) && text::noteStands(dataDir_))
         return Overwrite::NotReadWhole;
     // A link names another file: the save asks about that file by name.
-    if (text::noteIsLink(appDir_))
+    if (text::noteIsLink(dataDir_))
         return Overwrite::Plain;
-    if (text::identifyNote(appDir_) != savedVersion_)
+    if (text::identifyNote(dataDir_) != savedVersion_)
         return Overwrite::ChangedElsewhere;
     return Overwrite::Plain;
 }
@@ -117,8 +117,7 @@ void TfmZam::showEvent(QShowEvent* event)
         awaitingFrame_ = !placeByFrame();
         if (awaitingFrame_ && windowHandle())
             windowHandle()->installEventFilter(this);
-    } else if (reloadAtShow_
-               || (!changedByUser() && (unread_ || text::identifyNote(appDir_) != savedVersion_))) {
+    } else if (reloadAtShow_ || (!changedByUser() && (unread_ || text::identifyNote(dataDir_) != savedVersion_))) {
         // The window shows Zam as it is now when its own text went elsewhere
         // at the last close, or when it holds nothing of the user's that Zam
         // lacks: a note that could not be read is tried again, and another
@@ -170,14 +169,14 @@ void TfmZam::FormShow()
 
 bool TfmZam::FormClose()
 {
-    setCurrentDirectory(appDir_);
+    setCurrentDirectory(dataDir_);
     // Zam stays as the user left it, or as another program made it since.
     if (!changedByUser())
         return true;
     const QString shown = text::memoText(*ui->Memo1);
     const text::EncodedNote note = text::encodeNote(toUtf8(shown), encoding_);
     const std::string& bytes = note.bytes;
-    const QString beside = QString::fromStdString(text::freeNoteNameBeside(appDir_));
+    const QString beside = QString::fromStdString(text::freeNoteNameBeside(dataDir_));
     QString question;
     QString writtenBeside = QStringLiteral("Заметка записана в файл «%1».").arg(beside);
     const Overwrite overwrite = overwriteOfZam();
@@ -205,10 +204,10 @@ bool TfmZam::FormClose()
         if (answer == Answer::No)
             return saveBeside(beside.toStdString(), bytes, writtenBeside);
     }
-    const SaveOutcome outcome = saveWithWayOut(
-        this, {[&] { savedVersion_ = text::saveNote(appDir_, bytes); },
-               [&](const std::filesystem::path& path) { text::saveNoteCopy(path, bytes); },
-               QStringLiteral("файл Zam останется прежним, изменения в заметке будут потеряны.")});
+    const SaveOutcome outcome =
+        saveWithWayOut(this, {[&] { savedVersion_ = text::saveNote(dataDir_, bytes); },
+                              [&](const std::filesystem::path& path) { text::saveNoteCopy(path, bytes); },
+                              QStringLiteral("файл Zam останется прежним, изменения в заметке будут потеряны.")});
     switch (outcome) {
     case SaveOutcome::Saved:
         savedText_ = shown;
@@ -229,10 +228,10 @@ bool TfmZam::FormClose()
 
 bool TfmZam::saveBeside(const std::string& name, const std::string& bytes, const QString& told)
 {
-    const SaveOutcome outcome = saveWithWayOut(
-        this, {[&] { text::saveNoteAs(appDir_, name, bytes); },
-               [&](const std::filesystem::path& path) { text::saveNoteCopy(path, bytes); },
-               QStringLiteral("Текст окна не будет записан никуда.")});
+    const SaveOutcome outcome =
+        saveWithWayOut(this, {[&] { text::saveNoteAs(dataDir_, name, bytes); },
+                              [&](const std::filesystem::path& path) { text::saveNoteCopy(path, bytes); },
+                              QStringLiteral("Текст окна не будет записан никуда.")});
     if (outcome == SaveOutcome::Cancelled)
         return false;
     if (outcome == SaveOutcome::Saved)
@@ -263,7 +262,7 @@ void TfmZam::writeAtEnd(bool tell)
     ended_ = true;
     if (!changedByUser())
         return; // Zam holds the text, or another program's version of it
-    setCurrentDirectory(appDir_);
+    setCurrentDirectory(dataDir_);
     const QString shown = text::memoText(*ui->Memo1);
     const text::EncodedNote note = text::encodeNote(toUtf8(shown), encoding_);
     QString why;
@@ -273,7 +272,7 @@ void TfmZam::writeAtEnd(bool tell)
         why = QStringLiteral("Заметка Zam изменена другой программой, поэтому она оставлена как есть");
     } else {
         try {
-            savedVersion_ = text::saveNote(appDir_, note.bytes);
+            savedVersion_ = text::saveNote(dataDir_, note.bytes);
             savedText_ = shown;
             encoding_ = note.encoding;
             unread_ = false;
@@ -283,9 +282,9 @@ void TfmZam::writeAtEnd(bool tell)
             why = QStringLiteral("Заметку не удалось записать в Zam (%1)").arg(fromUtf8(e.what()));
         }
     }
-    const std::string beside = text::freeNoteNameBeside(appDir_);
+    const std::string beside = text::freeNoteNameBeside(dataDir_);
     const std::string& content = note.bytes;
-    const auto save = [&] { text::saveNoteAs(appDir_, beside, content); };
+    const auto save = [&] { text::saveNoteAs(dataDir_, beside, content); };
     if (!tell) {
         try {
             save();

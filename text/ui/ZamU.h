@@ -1,5 +1,5 @@
 #pragma once
-// The notes window: one free text kept in the file Zam in the program's folder.
+// The notes window: one free text kept in the file Zam in the user's data folder.
 
 #include "platform/core/TextEncoding.h"
 #include "platform/core/TextFile.h"
@@ -22,9 +22,9 @@ namespace zor {
 class TfmZam : public QWidget {
     Q_OBJECT
 public:
-    // appDir: the program's folder, where Zam lies; look: the settings' font
+    // dataDir: the data folder, where Zam lies; look: the settings' font
     // and background, taken at every showing.
-    TfmZam(std::filesystem::path appDir, text::LookSource look, QWidget* owner);
+    TfmZam(std::filesystem::path dataDir, text::LookSource look, QWidget* owner);
     ~TfmZam() override;
 
     QPlainTextEdit* Memo1() const;
@@ -74,7 +74,7 @@ private:
     bool placeByFrame();
 
     std::unique_ptr<Ui::TfmZam> ui;
-    std::filesystem::path appDir_;
+    std::filesystem::path dataDir_;
     text::LookSource look_;
     bool unread_ = false;
     bool part_ = false;

@@ -28,9 +28,9 @@ using ::testing::HasSubstr;
 namespace {
 
 // Writes the rows as the alarm list writes Bud.dat.
-void saveRows(const std::filesystem::path& appDir, const std::vector<AlarmRow>& rows)
+void saveRows(const std::filesystem::path& dataDir, const std::vector<AlarmRow>& rows)
 {
-    writeFileAtomically(alarmFilePath(appDir), encodeAlarmRows(rows));
+    writeFileAtomically(alarmFilePath(dataDir), encodeAlarmRows(rows));
 }
 
 // Windows-1251 bytes of a UTF-8 text, as records hold them.

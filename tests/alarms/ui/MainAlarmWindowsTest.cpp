@@ -25,7 +25,7 @@ protected:
     ~MainAlarmWindows() override { delete fmBud; }
     void writeAlarm(const std::string& timeDays, const char* msg)
     {
-        alarms::SaveAlarms(appDir, {{timeDays, cp1251::fromUtf8(msg).bytes, "", "", false}});
+        alarms::SaveAlarms(dataDir, {{timeDays, cp1251::fromUtf8(msg).bytes, "", "", false}});
     }
     void click(QWidget* on, const char* name)
     {
@@ -71,7 +71,7 @@ TEST_F(MainAlarmWindows, EndingTheProgramWithTheListOpenKeepsItsAlarms)
     ASSERT_NE(fmBud, nullptr);
     fmBud->writeRow(fmBud->RowCount() - 1, {"11:30:00  0123456", "обед", "", "", "-"});
     w.action("actExit")->trigger();
-    const std::vector<alarms::AlarmRecord> saved = alarms::LoadAlarms(appDir);
+    const std::vector<alarms::AlarmRecord> saved = alarms::LoadAlarms(dataDir);
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[1].TimeDays, "11:30:00  0123456");
     EXPECT_EQ(saved[1].Msg, cp1251::fromUtf8("обед").bytes);
@@ -123,7 +123,7 @@ TEST_F(MainAlarmWindows, AnAlarmMadeWithTheListStillOpenFiresAndADeletedOneDoesN
     ASSERT_NE(fmBud, nullptr);
     addAlarm(QStringLiteral("10"), QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("пора"));
     addAlarm(QStringLiteral("10"), QStringLiteral("00"), QStringLiteral("02"), QStringLiteral("отменён"));
-    ASSERT_EQ(alarms::LoadAlarms(appDir).size(), 2u) << "written at «ОК»";
+    ASSERT_EQ(alarms::LoadAlarms(dataDir).size(), 2u) << "written at «ОК»";
     fmBud->selectRow(2);
     click(fmBud, "btnDel"); // the confirmation answers Yes
     ASSERT_TRUE(fmBud->isVisible());
@@ -144,7 +144,7 @@ TEST_F(MainAlarmWindows, EndingTheProgramIsNeverStoppedByAFailedSave)
         TfmMain& w = make();
         w.show();
         w.action("actBud")->trigger();
-        std::filesystem::create_directory(appDir / "Bud.dat");
+        std::filesystem::create_directory(dataDir / "Bud.dat");
         fmBud->writeRow(fmBud->RowCount() - 1, {"11:30:00  0123456", "обед", "", "", "-"});
         ASSERT_TRUE(fmBud->hasUnsavedChanges());
         recorded.saveAnswers = answers;
@@ -154,9 +154,9 @@ TEST_F(MainAlarmWindows, EndingTheProgramIsNeverStoppedByAFailedSave)
         const auto failed = std::count_if(recorded.shown.begin(), recorded.shown.end(),
                                           [](const BoxRecord& r) { return r.kind == BoxRecord::Kind::SaveFailed; });
         EXPECT_EQ(failed, static_cast<long>(std::max<std::size_t>(answers.size(), 1)));
-        EXPECT_TRUE(std::filesystem::is_directory(appDir / "Bud.dat"));
+        EXPECT_TRUE(std::filesystem::is_directory(dataDir / "Bud.dat"));
         delete fmBud;
         window.reset();
-        std::filesystem::remove(appDir / "Bud.dat");
+        std::filesystem::remove(dataDir / "Bud.dat");
     }
 }

@@ -22,11 +22,11 @@ protected:
     {
         // Sunday 20 December 2026 (weekday 6), the morning after a night off.
         fakeClock.set(FakeClock::at(2026, 12, 20, 10, 0, 0));
-        alarms::SaveAlarms(appDir, {{"23:30:00  5", cp("спать"), "", "", true},
-                                    {"07:00:00  6", "", "/usr/bin/radio", "ring.wav", false},
-                                    {"10:30:00  6", cp("чай"), "", "", false},
-                                    {"12:30:00  6", cp("обед"), "", "", false},
-                                    {"13:30:00  6", cp("полдник"), "", "", false}});
+        alarms::SaveAlarms(dataDir, {{"23:30:00  5", cp("спать"), "", "", true},
+                                     {"07:00:00  6", "", "/usr/bin/radio", "ring.wav", false},
+                                     {"10:30:00  6", cp("чай"), "", "", false},
+                                     {"12:30:00  6", cp("обед"), "", "", false},
+                                     {"13:30:00  6", cp("полдник"), "", "", false}});
     }
     static std::string cp(const char* utf8) { return cp1251::fromUtf8(utf8).bytes; }
 

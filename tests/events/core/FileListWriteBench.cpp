@@ -2,7 +2,7 @@
 // removed and the list written anew, as one batch into the settings file.
 
 #include "events/core/FileLists.h"
-#include "platform/linux/RegFileStore.h"
+#include "settings/file/RegFileStore.h"
 #include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +15,7 @@ namespace {
 void WriteListAtClosing(benchmark::State& state)
 {
     const zor::test::TempDir dir;
-    zor::RegFileStore store(dir / "settings.reg");
+    zor::settings::RegFileStore store(dir / "settings.reg");
     std::vector<std::string> paths;
     for (int i = 1; i <= state.range(0); ++i)
         paths.push_back("/home/user/События/файл " + std::to_string(i) + ".txt");

@@ -2,9 +2,10 @@
 
 #include "events/core/FileLists.h"
 #include "platform/core/NoticingStore.h"
-#include "tests/support/fakes/MemoryStore.h"
-#include "platform/linux/RegFileStore.h"
+#include "settings/file/RegFileStore.h"
+#include "settings/file/SettingsFile.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/fakes/MemoryStore.h"
 
 #include <gtest/gtest.h>
 
@@ -99,16 +100,16 @@ TEST_F(FirstStartTest, SettingsFileDecidesAcrossStarts)
     test::EnvGuard config("XDG_CONFIG_HOME");
     config.set((dir / "config").string());
     const fs::path file = dir / "config" / "zoryanka" / "settings.reg";
-    ASSERT_EQ(RegFileStore::defaultPath(), file);
+    ASSERT_EQ(settingsFilePath(), file);
 
-    ASSERT_TRUE(settingsStoreIsNew());
+    ASSERT_TRUE(settings::settingsStoreIsNew());
     {
-        RegFileStore store(file);
-        EXPECT_TRUE(events::listSamplesAtFirstStart(store, settingsStoreIsNew(), userDir));
+        settings::RegFileStore store(file);
+        EXPECT_TRUE(events::listSamplesAtFirstStart(store, settings::settingsStoreIsNew(), userDir));
     }
-    ASSERT_FALSE(settingsStoreIsNew());
+    ASSERT_FALSE(settings::settingsStoreIsNew());
     {
-        RegFileStore store(file);
+        settings::RegFileStore store(file);
         EXPECT_EQ(events::readFileList(store, FileList::Dates), copy("Dates.txt"));
         EXPECT_EQ(events::readFileList(store, FileList::Birthdays), copy("Birthdays.txt"));
         // The user takes both samples off the lists.
@@ -116,8 +117,8 @@ TEST_F(FirstStartTest, SettingsFileDecidesAcrossStarts)
         events::writeFileList(store, FileList::Birthdays, 1, {});
     }
     for (int start = 0; start < 2; ++start) {
-        RegFileStore store(file);
-        EXPECT_FALSE(events::listSamplesAtFirstStart(store, settingsStoreIsNew(), userDir));
+        settings::RegFileStore store(file);
+        EXPECT_FALSE(events::listSamplesAtFirstStart(store, settings::settingsStoreIsNew(), userDir));
         EXPECT_TRUE(events::readFileList(store, FileList::Dates).empty());
         EXPECT_TRUE(events::readFileList(store, FileList::Birthdays).empty());
     }
@@ -126,24 +127,9 @@ TEST_F(FirstStartTest, SettingsFileDecidesAcrossStarts)
     fs::remove(file);
     test::writeAll(file, "Windows Registry Editor Version 5.00\r\n\r\n"
                          "[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon]\r\n\"days\"=\"20\"\r\n");
-    RegFileStore store(file);
-    EXPECT_FALSE(events::listSamplesAtFirstStart(store, settingsStoreIsNew(), userDir));
+    settings::RegFileStore store(file);
+    EXPECT_FALSE(events::listSamplesAtFirstStart(store, settings::settingsStoreIsNew(), userDir));
     EXPECT_TRUE(events::readFileList(store, FileList::Dates).empty());
-}
-
-TEST(SettingsStoreIsNew, AnyNameInThePlaceIsNotNew)
-{
-    test::TempDir dir{"zor-storenew"};
-    test::EnvGuard config("XDG_CONFIG_HOME");
-    config.set(dir.path().string());
-    const fs::path file = dir / "zoryanka" / "settings.reg";
-    EXPECT_TRUE(settingsStoreIsNew());
-    fs::create_directories(file.parent_path());
-    fs::create_symlink(dir / "gone.reg", file); // broken
-    EXPECT_FALSE(settingsStoreIsNew());
-    fs::remove(file);
-    test::writeAll(file, "");
-    EXPECT_FALSE(settingsStoreIsNew());
 }
 
 } // namespace

@@ -119,23 +119,23 @@ TEST_F(ScanBirthTest, DayWordByTheProgramsPluralRule)
     }
 }
 
-TEST_F(ScanBirthTest, RelativePathIsReadFromTheProgramFolder)
+TEST_F(ScanBirthTest, RelativePathIsReadFromTheDataFolder)
 {
-    const auto appDir = dir() / "app";
+    const auto dataDir = dir() / "app";
     const auto elsewhere = dir() / "elsewhere";
     writeText("app/Birthdays.txt", "11.03 Ивана\r\n");
     writeText("elsewhere/Birthdays.txt", "12.03 не тот\r\n");
     std::filesystem::current_path(elsewhere);
 
-    ScanBirth(Mar10, 20, "Birthdays.txt", appDir, false);
+    ScanBirth(Mar10, 20, "Birthdays.txt", dataDir, false);
     EXPECT_EQ(takeEntries(), (std::vector<Entry>{{"Завтра  Ивана", 1}}));
-    EXPECT_EQ(std::filesystem::current_path(), appDir);
+    EXPECT_EQ(std::filesystem::current_path(), dataDir);
 
     // The folder becomes current also when the file is missing or nothing can be selected.
     for (const std::int32_t lookAhead : {20, -5}) {
         std::filesystem::current_path(elsewhere);
-        ScanBirth(Mar10, lookAhead, "none.txt", appDir, false);
-        EXPECT_EQ(std::filesystem::current_path(), appDir);
+        ScanBirth(Mar10, lookAhead, "none.txt", dataDir, false);
+        EXPECT_EQ(std::filesystem::current_path(), dataDir);
         EXPECT_EQ(StructCount(), 0u);
     }
 }

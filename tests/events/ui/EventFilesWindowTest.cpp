@@ -1,7 +1,7 @@
 #include "EventUiFixture.h"
 
 #include "events/core/FileLists.h"
-#include "platform/linux/RegFileStore.h"
+#include "settings/file/RegFileStore.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ModalDriver.h"
 
@@ -419,7 +419,7 @@ TEST_F(EventFilesWindow, APathNotInUtf8KeepsItsBytesAndStillNamesItsFile)
                                "[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon\\Birthdays]\n"
                                "\"item1\"=\"" + odd + "\"\n\"item2\"=\"" + plain + "\"\n";
     writeBytes("settings.reg", stored);
-    RegFileStore fileStore(settingsFile);
+    settings::RegFileStore fileStore(settingsFile);
     TfmDatBirthFiles window(fileStore, folder, nullptr);
     window.DatesMode = false;
     window.show();
@@ -449,7 +449,7 @@ class EventFilesFromMainWindow : public apptest::MainWindowFixture {};
 
 TEST_F(EventFilesFromMainWindow, TheReReadScansAListedPathThatIsNotUtf8ByItsBytes)
 {
-    const std::string file = (appDir / "\xCF\xF0.txt").string(); // Windows-1251 bytes as a file name
+    const std::string file = (dataDir / "\xCF\xF0.txt").string(); // Windows-1251 bytes as a file name
     const RemovedAtEnd removeFile{file};
     std::ofstream(file, std::ios::binary) << cp("  21.12 Солнцестояние") + "\r\n";
     store.put(apptest::DatesKey, "item1", textValue(file));
@@ -461,7 +461,7 @@ TEST_F(EventFilesFromMainWindow, TheReReadScansAListedPathThatIsNotUtf8ByItsByte
 
 TEST_F(EventFilesFromMainWindow, DatesOpensTheListModallyAndReReadsWhenItCloses)
 {
-    const std::string file = (appDir / "d.txt").string();
+    const std::string file = (dataDir / "d.txt").string();
     std::ofstream(file, std::ios::binary) << cp("  21.12 Солнцестояние") + "\r\n";
     make();
     ASSERT_TRUE(window->redDates()->toPlainText().isEmpty());

@@ -33,11 +33,11 @@ std::string cp(const std::string& utf8)
 
 class SearchWindow : public ::testing::Test {
 protected:
-    SearchWindow() { window = std::make_unique<TfmSearch>(appDir, nullptr); }
+    SearchWindow() { window = std::make_unique<TfmSearch>(dataDir, nullptr); }
 
     void writeBirthdays(const std::string& utf8)
     {
-        std::ofstream(appDir / "Birthdays.txt", std::ios::binary) << cp(utf8);
+        std::ofstream(dataDir / "Birthdays.txt", std::ios::binary) << cp(utf8);
     }
 
     void search(const QString& text)
@@ -57,7 +57,7 @@ protected:
     QStringList boxTexts() const { return recorded.texts(); }
 
     QTemporaryDir dir;
-    std::filesystem::path appDir = dir.path().toStdString();
+    std::filesystem::path dataDir = dir.path().toStdString();
     fakes::RecordingBoxes recorded;
     ScopedInstall<Boxes> boxesGuard{recorded};
     std::unique_ptr<TfmSearch> window;
@@ -73,7 +73,7 @@ TEST_F(SearchWindow, HasItsCaptionControlsAndFixedSize)
     EXPECT_EQ(window->Button1()->text(), QStringLiteral("&Искать"));
     EXPECT_EQ(window->Button2()->text(), QStringLiteral("&Закрыть"));
     EXPECT_EQ(window->Button2()->geometry().bottom(), 304); // along the bottom edge
-    EXPECT_EQ(window->searchedFile(), appDir / "Birthdays.txt");
+    EXPECT_EQ(window->searchedFile(), dataDir / "Birthdays.txt");
     window->show();
     EXPECT_FALSE(window->ListBox2()->isVisible());
     EXPECT_TRUE(window->ListBox1()->isVisible());
@@ -119,7 +119,7 @@ TEST_F(SearchWindow, ShortMatchingLineIsListedAsItStands)
 
 TEST_F(SearchWindow, LoadsLinesEndingAtCrLfOrLoneCrAndStopsAtNul)
 {
-    std::ofstream(appDir / "Birthdays.txt", std::ios::binary)
+    std::ofstream(dataDir / "Birthdays.txt", std::ios::binary)
         << cp("05.11 Маши\r12.06 Маши\n\n01.02 Маши\r\n") << cp("03.03 Маши") << '\0' << cp("04.04 Маши");
     window->show();
     EXPECT_EQ(window->ListBox2()->count(), 5);
@@ -132,7 +132,8 @@ TEST_F(SearchWindow, MissingFileIsReportedAndTheLastLoadedLinesStay)
 {
     window->show();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(boxTexts(), QStringList{u"Cannot open file "_s + QString::fromStdString((appDir / "Birthdays.txt").string()) + u"."_s});
+    EXPECT_EQ(boxTexts(), QStringList{u"Cannot open file "_s
+                                      + QString::fromStdString((dataDir / "Birthdays.txt").string()) + u"."_s});
     search(QStringLiteral("Маши"));
     EXPECT_TRUE(results().isEmpty());
 
@@ -140,7 +141,7 @@ TEST_F(SearchWindow, MissingFileIsReportedAndTheLastLoadedLinesStay)
     writeBirthdays("05.11 Маши\r\n");
     window->show();
     window->hide();
-    std::filesystem::remove(appDir / "Birthdays.txt");
+    std::filesystem::remove(dataDir / "Birthdays.txt");
     window->show();
     EXPECT_EQ(recorded.shown.size(), 2u);
     search(QStringLiteral("Маши"));
@@ -153,7 +154,7 @@ TEST_F(SearchWindow, AFileOverTheLimitIsRefusedByNameAndTheLastLoadedLinesStay)
     window->show();
     window->hide();
     // More line ends than the limit allows, in few bytes.
-    const std::filesystem::path file = appDir / "Birthdays.txt";
+    const std::filesystem::path file = dataDir / "Birthdays.txt";
     std::ofstream(file, std::ios::binary) << std::string(events::MaxEventFileLines + 1, '\n');
     window->show();
     EXPECT_EQ(boxTexts(), QStringList{u"Файл «"_s + QString::fromStdString(file.string())
@@ -193,11 +194,11 @@ TEST_F(SearchWindow, ShowSearchWindowRunsItModallyAndEscCloses)
 class SearchFromMainWindow : public apptest::MainWindowFixture {};
 
 // The main window does not make the search window; the first showing makes
-// it for the program's folder, owned by the main window, and every later
+// it for the data folder, owned by the main window, and every later
 // showing brings back the same window with the results of the earlier ones.
 TEST_F(SearchFromMainWindow, IsMadeAtItsFirstShowingAndKeepsItsResultsForTheRun)
 {
-    std::ofstream(appDir / "Birthdays.txt", std::ios::binary) << cp("05.11.1975 Маши\r\n12.06 Веры\r\n");
+    std::ofstream(dataDir / "Birthdays.txt", std::ios::binary) << cp("05.11.1975 Маши\r\n12.06 Веры\r\n");
     TfmMain& w = make();
     EXPECT_EQ(fmSearch, nullptr);
 
@@ -221,7 +222,7 @@ TEST_F(SearchFromMainWindow, IsMadeAtItsFirstShowingAndKeepsItsResultsForTheRun)
     EXPECT_EQ(shown, first);
     EXPECT_EQ(fmSearch->parent(), &w);
     EXPECT_FALSE(fmSearch->isVisible());
-    EXPECT_EQ(fmSearch->searchedFile(), appDir / "Birthdays.txt");
+    EXPECT_EQ(fmSearch->searchedFile(), dataDir / "Birthdays.txt");
     {
         testing::ModalDriver driver(searchAndClose(u"Веры"_s));
         events::ui::showSearchWindow();
@@ -246,7 +247,7 @@ TEST_F(SearchFromMainWindow, AFreshMainWindowSearchesItsOwnFolder)
     make();
     window.reset();
     QTemporaryDir other;
-    services.appDir = other.path().toStdString();
+    services.dataDir = other.path().toStdString();
     TfmMain& w = make();
     EXPECT_EQ(fmSearch, nullptr);
     testing::ModalDriver driver([](QWidget* box) { box->close(); });
@@ -254,7 +255,7 @@ TEST_F(SearchFromMainWindow, AFreshMainWindowSearchesItsOwnFolder)
     EXPECT_TRUE(driver.acted());
     ASSERT_NE(fmSearch, nullptr);
     EXPECT_EQ(fmSearch->parent(), &w);
-    EXPECT_EQ(fmSearch->searchedFile(), services.appDir / "Birthdays.txt");
+    EXPECT_EQ(fmSearch->searchedFile(), services.dataDir / "Birthdays.txt");
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "platform/linux/XdgAutostart.h"
 
-#include "platform/linux/RegFileStore.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // Recording stand-ins for the preferences window's controls and the main
 // window, sharing one log so that the order of their calls can be checked.
 
+#include "platform/core/TextForms.h"
 #include "settings/core/SettingsOps.h"
 
 #include <functional>

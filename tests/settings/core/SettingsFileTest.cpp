@@ -4,12 +4,12 @@
 #include "Recorders.h"
 
 #include "events/core/FileLists.h"
-#include "platform/linux/RegFileStore.h"
 #include "platform/core/StoreLayout.h"
+#include "settings/core/SettingsOps.h"
+#include "settings/file/RegFileStore.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/fakes/FakeAlarmServices.h"
 #include "tests/support/fakes/FakeAutostart.h"
-#include "settings/core/SettingsOps.h"
-#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ struct StartUp : ::testing::Test {
     // What start-up does with the store: the load, then the re-read of both lists.
     Names startUp(RegFileStore& with)
     {
-        const Services s{with, autostart, services.alarms, services.executable, services.appDir, services.collections};
+        const Services s{with, autostart, services.alarms, services.executable, services.dataDir, services.collections};
         window.lookAhead = 0;
         loadSettings(settings, controls, window, s);
         Names paths = events::readFileList(with, events::FileList::Dates);

@@ -47,14 +47,14 @@ protected:
 
     std::filesystem::path startDir = std::filesystem::current_path();
     QTemporaryDir dir;
-    std::filesystem::path appDir = dir.path().toStdString();
+    std::filesystem::path dataDir = dir.path().toStdString();
     fakes::RecordingBoxes recorded;
     ScopedInstall<Boxes> boxesGuard{recorded};
 };
 
 TEST_F(TextKeyboard, ANoteTakesTabAsTextAndCtrlTabLeavesIt)
 {
-    TfmZam notes(appDir, {}, nullptr);
+    TfmZam notes(dataDir, {}, nullptr);
     notes.show();
     QPlainTextEdit* memo = notes.Memo1();
     QPushButton* exit = addExit(notes, memo);
@@ -73,8 +73,8 @@ TEST_F(TextKeyboard, ANoteTakesTabAsTextAndCtrlTabLeavesIt)
 
 TEST_F(TextKeyboard, TheViewerAndTheHelpAreLeftByTabAndNamedByTheirCaptions)
 {
-    std::ofstream(appDir / TextCollections[1].file, std::ios::binary) << "text";
-    TfmPrik viewer(appDir, {}, nullptr);
+    std::ofstream(dataDir / TextCollections[1].file, std::ios::binary) << "text";
+    TfmPrik viewer(dataDir, {}, nullptr);
     viewer.openCollection(TextCollections[1]);
     TfmHelp help(nullptr);
     help.show();

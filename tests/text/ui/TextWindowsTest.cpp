@@ -54,18 +54,18 @@ void typeText(QWidget* widget, const QString& text)
     }
 }
 
-// A program folder, boxes that answer at once, and a look the tests change.
+// A data folder, boxes that answer at once, and a look the tests change.
 class TextWindows : public ::testing::Test {
 protected:
     ~TextWindows() override { fs::current_path(startDir); }
 
     void write(const std::string& name, const std::string& bytes) const
     {
-        std::ofstream(appDir / name, std::ios::binary) << bytes;
+        std::ofstream(dataDir / name, std::ios::binary) << bytes;
     }
     std::string read(const std::string& name) const
     {
-        std::ifstream in(appDir / name, std::ios::binary);
+        std::ifstream in(dataDir / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
     QStringList boxTexts() const { return recorded.texts(); }
@@ -76,7 +76,7 @@ protected:
 
     fs::path startDir = fs::current_path();
     QTemporaryDir dir;
-    fs::path appDir = dir.path().toStdString();
+    fs::path dataDir = dir.path().toStdString();
     fakes::RecordingBoxes recorded;
     ScopedInstall<Boxes> boxesGuard{recorded};
     text::MemoLook look{QFont(u"Serif"_s, 14), QColor(Qt::darkRed), QColor(Qt::yellow)};
@@ -89,7 +89,7 @@ protected:
     TfmZam& open()
     {
         if (!zam)
-            zam = std::make_unique<TfmZam>(appDir, lookSource(), nullptr);
+            zam = std::make_unique<TfmZam>(dataDir, lookSource(), nullptr);
         zam->show();
         return *zam;
     }
@@ -225,14 +225,14 @@ std::vector<OtherChange> otherChanges()
 TEST_F(Notes, AnotherProgramsChangeIsNeverOverwrittenUnseen)
 {
     const auto standing = [this]() -> std::optional<std::string> {
-        if (!fs::exists(appDir / "Zam"))
+        if (!fs::exists(dataDir / "Zam"))
             return std::nullopt;
         return read("Zam");
     };
     const auto fresh = [this] {
         zam.reset();
         for (const char* name : {"Zam", "Zam.1", "other", "new"})
-            fs::remove(appDir / name);
+            fs::remove(dataDir / name);
         write("Zam", "note");
         recorded.shown.clear();
         return &open();
@@ -243,7 +243,7 @@ TEST_F(Notes, AnotherProgramsChangeIsNeverOverwrittenUnseen)
 
         // Nothing typed: the close writes nothing, and the next opening shows the new version.
         TfmZam* w = fresh();
-        change.make(appDir);
+        change.make(dataDir);
         EXPECT_TRUE(w->close());
         EXPECT_EQ(standing(), change.after);
         open();
@@ -253,7 +253,7 @@ TEST_F(Notes, AnotherProgramsChangeIsNeverOverwrittenUnseen)
         // Typed, and "No": the text goes beside, named; the new version stays and is shown next.
         w = fresh();
         type(u"mine "_s);
-        change.make(appDir);
+        change.make(dataDir);
         recorded.answers = {Answer::No};
         EXPECT_TRUE(w->close());
         EXPECT_EQ(standing(), change.after);
@@ -268,7 +268,7 @@ TEST_F(Notes, AnotherProgramsChangeIsNeverOverwrittenUnseen)
         // Closing the question's box goes back to the window; "Yes" overwrites.
         w = fresh();
         type(u"over "_s);
-        change.make(appDir);
+        change.make(dataDir);
         recorded.answers = {Answer::Cancel};
         EXPECT_FALSE(w->close());
         EXPECT_TRUE(w->isVisible());
@@ -276,7 +276,7 @@ TEST_F(Notes, AnotherProgramsChangeIsNeverOverwrittenUnseen)
         recorded.answers = {Answer::Yes};
         EXPECT_TRUE(w->close());
         EXPECT_EQ(read("Zam"), "over note");
-        EXPECT_FALSE(fs::exists(appDir / "Zam.1"));
+        EXPECT_FALSE(fs::exists(dataDir / "Zam.1"));
         // Its own save is no change by another program.
         open();
         type(u"and "_s);
@@ -296,11 +296,11 @@ TEST_F(Notes, ANoteSwappedForALinkIsWrittenOnlyToTheFileTheQuestionNames)
     TfmZam& w = open();
     type(u"mine "_s);
     write("other", "theirs");
-    fs::remove(appDir / "Zam");
-    fs::create_symlink(appDir / "other", appDir / "Zam");
-    const QString question = QString::fromStdString("Путь «" + (appDir / "Zam").string() + "» указывает на «"
-                                                    + (fs::canonical(appDir) / "other").string()
-                                                    + "». Записать в этот файл?");
+    fs::remove(dataDir / "Zam");
+    fs::create_symlink(dataDir / "other", dataDir / "Zam");
+    const QString question =
+        QString::fromStdString("Путь «" + (dataDir / "Zam").string() + "» указывает на «"
+                               + (fs::canonical(dataDir) / "other").string() + "». Записать в этот файл?");
 
     recorded.answers = {Answer::No};
     recorded.saveAnswers = {SaveFailedChoice::Cancel};
@@ -317,7 +317,7 @@ TEST_F(Notes, ANoteSwappedForALinkIsWrittenOnlyToTheFileTheQuestionNames)
     EXPECT_TRUE(w.close());
     EXPECT_EQ(recorded.texts(), QStringList{question});
     EXPECT_EQ(read("other"), "mine note");
-    EXPECT_TRUE(fs::is_symlink(appDir / "Zam"));
+    EXPECT_TRUE(fs::is_symlink(dataDir / "Zam"));
 
     // Refused, and closed without saving: the file stays as it was.
     open();
@@ -328,7 +328,7 @@ TEST_F(Notes, ANoteSwappedForALinkIsWrittenOnlyToTheFileTheQuestionNames)
     EXPECT_TRUE(w.close());
     EXPECT_EQ(recorded.shown.size(), 2u);
     EXPECT_EQ(read("other"), "mine note");
-    EXPECT_TRUE(fs::is_symlink(appDir / "Zam"));
+    EXPECT_TRUE(fs::is_symlink(dataDir / "Zam"));
 }
 
 TEST_F(Notes, FailedSaveLeavesAWayOut)
@@ -336,7 +336,7 @@ TEST_F(Notes, FailedSaveLeavesAWayOut)
     fakes::FakeDialogs dialogs;
     ScopedInstall<Dialogs> dialogsGuard(dialogs);
     const auto readOnly = [this](bool on) {
-        fs::permissions(appDir / "Zam", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+        fs::permissions(dataDir / "Zam", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         on ? fs::perm_options::remove : fs::perm_options::add);
     };
     write("Zam", "old");
@@ -373,7 +373,7 @@ TEST_F(Notes, FailedSaveLeavesAWayOut)
     open();
     w.Memo1()->moveCursor(QTextCursor::Start);
     type(u"elsewhere "_s);
-    const fs::path picked = appDir / "picked.txt";
+    const fs::path picked = dataDir / "picked.txt";
     dialogs.saveAnswers = {QString::fromStdString(picked.string())};
     recorded.saveAnswers = {SaveFailedChoice::SaveElsewhere};
     EXPECT_TRUE(w.close());
@@ -394,12 +394,12 @@ TEST_F(Notes, FailedSaveLeavesAWayOut)
 
 TEST_F(Notes, FailingCreateKeepsTheWindowOpenWithItsText)
 {
-    fs::create_directory(appDir / "Zam"); // a folder of that name is no note, and cannot be replaced
+    fs::create_directory(dataDir / "Zam"); // a folder of that name is no note, and cannot be replaced
     TfmZam& w = open();
     type(u"важное"_s);
     const QString box = cancelFailedClose(u"важное"_s);
     EXPECT_TRUE(box.startsWith(u"Cannot create file Zam."_s)) << box.toStdString();
-    fs::remove(appDir / "Zam");
+    fs::remove(dataDir / "Zam");
     EXPECT_TRUE(w.close());
     EXPECT_EQ(read("Zam"), cp("важное"));
 }
@@ -421,7 +421,7 @@ TEST_F(Notes, TakesTheLookOfTheSettingsAtEveryShowing)
 
 TEST_F(Notes, UnreadableNoteIsNeverReplacedUnasked)
 {
-    ASSERT_TRUE(test::makeFifo(appDir / "Zam"));
+    ASSERT_TRUE(test::makeFifo(dataDir / "Zam"));
     TfmZam& w = open();
     EXPECT_EQ(boxTexts(), QStringList{u"Cannot open file Zam."_s});
     EXPECT_TRUE(w.unreadNote());
@@ -441,7 +441,7 @@ TEST_F(Notes, UnreadableNoteIsNeverReplacedUnasked)
     EXPECT_TRUE(w.close());
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(read("Zam.1"), cp("набранное"));
-    EXPECT_TRUE(fs::is_fifo(appDir / "Zam"));
+    EXPECT_TRUE(fs::is_fifo(dataDir / "Zam"));
     EXPECT_EQ(recorded.shown.back().text, u"Заметка записана в файл «Zam.1»."_s);
 
     // The next opening tries the load again.
@@ -449,19 +449,19 @@ TEST_F(Notes, UnreadableNoteIsNeverReplacedUnasked)
     open();
     EXPECT_EQ(boxTexts(), QStringList{u"Cannot open file Zam."_s});
     w.close(); // answered Yes: the unread file is replaced, as confirmed
-    EXPECT_FALSE(fs::is_fifo(appDir / "Zam"));
+    EXPECT_FALSE(fs::is_fifo(dataDir / "Zam"));
     EXPECT_EQ(read("Zam"), cp("набранное"));
     EXPECT_FALSE(w.unreadNote());
 }
 
 TEST_F(Notes, UnreadableNoteReadableAtTheNextOpeningIsShown)
 {
-    ASSERT_TRUE(test::makeFifo(appDir / "Zam"));
+    ASSERT_TRUE(test::makeFifo(dataDir / "Zam"));
     TfmZam& w = open();
     type(u"x"_s);
     recorded.answers = {Answer::No};
     w.close();
-    fs::remove(appDir / "Zam");
+    fs::remove(dataDir / "Zam");
     write("Zam", cp("прочитан"));
     open();
     EXPECT_EQ(w.Memo1()->toPlainText(), u"прочитан"_s);
@@ -536,7 +536,7 @@ TEST_F(Notes, TextWindows1251CannotHoldTurnsTheNoteIntoUtf8WithTheMarkWithoutAWo
         EXPECT_TRUE(w.close());
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(read("Zam"), bom + "😀 Ω старое");
-        EXPECT_FALSE(fs::exists(appDir / "Zam.1"));
+        EXPECT_FALSE(fs::exists(dataDir / "Zam.1"));
 
         // Once UTF-8, it stays so without the emoji, in this run and the next.
         open();
@@ -550,7 +550,7 @@ TEST_F(Notes, TextWindows1251CannotHoldTurnsTheNoteIntoUtf8WithTheMarkWithoutAWo
         EXPECT_TRUE(again.close());
         EXPECT_EQ(read("Zam"), bom + "снова");
         EXPECT_TRUE(recorded.shown.empty());
-        fs::remove(appDir / "Zam");
+        fs::remove(dataDir / "Zam");
     }
 }
 
@@ -580,7 +580,7 @@ class NotesAtEnd : public apptest::MainWindowFixture {
 protected:
     std::string read(const std::string& name) const
     {
-        std::ifstream in(appDir / name, std::ios::binary);
+        std::ifstream in(dataDir / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
 };
@@ -602,9 +602,9 @@ TEST_F(NotesAtEnd, ExitWritesAnOpenNoteAsACloseWould)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove(appDir / "Zam");
+        fs::remove(dataDir / "Zam");
         if (c.before)
-            std::ofstream(appDir / "Zam", std::ios::binary) << *c.before;
+            std::ofstream(dataDir / "Zam", std::ios::binary) << *c.before;
         TfmMain& w = make();
         w.action("actZametki")->trigger();
         ASSERT_NE(fmZam, nullptr);
@@ -614,7 +614,7 @@ TEST_F(NotesAtEnd, ExitWritesAnOpenNoteAsACloseWould)
         recorded.shown.clear();
         w.action("actExit")->trigger();
         EXPECT_EQ(read("Zam"), c.after);
-        EXPECT_FALSE(fs::exists(appDir / "Zam.1"));
+        EXPECT_FALSE(fs::exists(dataDir / "Zam.1"));
         EXPECT_TRUE(recorded.shown.empty());
         window.reset();
     }
@@ -626,20 +626,20 @@ TEST_F(NotesAtEnd, HiddenNoteIsLeftAsTheLastCloseWroteIt)
     w.action("actZametki")->trigger();
     typeText(fmZam->Memo1(), u"закрыто"_s);
     fmZam->close();
-    std::ofstream(appDir / "Zam", std::ios::binary) << "later";
+    std::ofstream(dataDir / "Zam", std::ios::binary) << "later";
     w.action("actExit")->trigger();
     EXPECT_EQ(read("Zam"), "later");
 }
 
 TEST_F(NotesAtEnd, WhatACloseWouldKeepOpenGoesBesideAndIsNamed)
 {
-    ASSERT_TRUE(test::makeFifo(appDir / "Zam"));
+    ASSERT_TRUE(test::makeFifo(dataDir / "Zam"));
     TfmMain& w = make();
     w.action("actZametki")->trigger();
     fmZam->Memo1()->setPlainText(u"текст Ω"_s);
     recorded.shown.clear();
     w.action("actExit")->trigger();
-    EXPECT_TRUE(fs::is_fifo(appDir / "Zam"));
+    EXPECT_TRUE(fs::is_fifo(dataDir / "Zam"));
     EXPECT_EQ(read("Zam.1"), std::string(utf8Bom) + "текст Ω"); // as Zam would have held it
     ASSERT_EQ(recorded.shown.size(), 1u);
     EXPECT_TRUE(recorded.shown[0].text.contains(u"«Zam.1»"_s)) << recorded.shown[0].text.toStdString();
@@ -653,8 +653,8 @@ TEST_F(NotesAtEnd, SessionEndWritesWithoutABox)
     fmZam->writeAtEnd(false);
     EXPECT_EQ(read("Zam"), cp("сеанс"));
     typeText(fmZam->Memo1(), u" и ещё"_s);
-    fs::remove(appDir / "Zam");
-    fs::create_directory(appDir / "Zam");
+    fs::remove(dataDir / "Zam");
+    fs::create_directory(dataDir / "Zam");
     recorded.shown.clear();
     fmZam->writeAtEnd(false);
     EXPECT_EQ(read("Zam.1"), cp("сеанс и ещё"));
@@ -663,13 +663,13 @@ TEST_F(NotesAtEnd, SessionEndWritesWithoutABox)
 
 TEST_F(NotesAtEnd, AnOpenNoteTheUserLeftAloneIsNotWritten)
 {
-    std::ofstream(appDir / "Zam", std::ios::binary) << "mine";
+    std::ofstream(dataDir / "Zam", std::ios::binary) << "mine";
     TfmMain& w = make();
     w.action("actZametki")->trigger();
-    std::ofstream(appDir / "Zam", std::ios::binary) << "edited elsewhere";
+    std::ofstream(dataDir / "Zam", std::ios::binary) << "edited elsewhere";
     w.action("actExit")->trigger();
     EXPECT_EQ(read("Zam"), "edited elsewhere");
-    EXPECT_FALSE(fs::exists(appDir / "Zam.1"));
+    EXPECT_FALSE(fs::exists(dataDir / "Zam.1"));
     EXPECT_TRUE(recorded.shown.empty());
 }
 
@@ -693,18 +693,18 @@ TEST_F(NotesAtEnd, WhatZamCannotTakeGoesBesideWithOneBoxThatNamesIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const char* name : {"Zam", "Zam.1"})
-            fs::remove_all(appDir / name);
-        std::ofstream(appDir / "Zam", std::ios::binary) << c.before;
+            fs::remove_all(dataDir / name);
+        std::ofstream(dataDir / "Zam", std::ios::binary) << c.before;
         TfmMain& w = make();
         w.action("actZametki")->trigger();
         typeText(fmZam->Memo1(), u"typed "_s);
-        c.then(appDir);
-        const bool zamIsFile = fs::is_regular_file(appDir / "Zam");
+        c.then(dataDir);
+        const bool zamIsFile = fs::is_regular_file(dataDir / "Zam");
         const std::string zamBefore = zamIsFile ? read("Zam") : std::string();
         recorded.shown.clear();
         w.action("actExit")->trigger();
         EXPECT_EQ(read("Zam.1"), "typed a");
-        EXPECT_EQ(fs::is_regular_file(appDir / "Zam"), zamIsFile);
+        EXPECT_EQ(fs::is_regular_file(dataDir / "Zam"), zamIsFile);
         if (zamIsFile) {
             EXPECT_EQ(read("Zam"), zamBefore);
         }
@@ -722,7 +722,8 @@ protected:
     void writeAll()
     {
         for (const TextCollection& c : TextCollections)
-            std::ofstream(appDir / c.file, std::ios::binary) << cp(std::string("Текст ") + c.file + "\r\nвторая строка");
+            std::ofstream(dataDir / c.file, std::ios::binary)
+                << cp(std::string("Текст ") + c.file + "\r\nвторая строка");
     }
     TfmMain& main()
     {
@@ -761,7 +762,7 @@ TEST_F(Collections, EachOpensUnderItsCaptionInTheOneViewer)
 TEST_F(Collections, MissingFileNamesItselfAndChangesNothing)
 {
     writeAll();
-    fs::remove(appDir / "StudAnekds.txt");
+    fs::remove(dataDir / "StudAnekds.txt");
     TfmMain& w = main();
     w.action("actStudAnek")->trigger();
     EXPECT_EQ(boxTexts(), QStringList{u"Cannot open file StudAnekds.txt."_s});
@@ -779,13 +780,13 @@ TEST_F(Collections, MissingFileNamesItselfAndChangesNothing)
 TEST_F(Collections, ReadAnewEachTimeReplacedInPlaceAndRestyledOnlyWhenReopened)
 {
     writeAll();
-    std::ofstream(appDir / "ProgAfors.txt", std::ios::binary) << "a\nb\nc";
+    std::ofstream(dataDir / "ProgAfors.txt", std::ios::binary) << "a\nb\nc";
     TfmMain& w = main();
     w.action("actProgAfor")->trigger();
     EXPECT_EQ(fmPrik->Memo1()->blockCount(), 3); // LF-only breaks shown line by line
     EXPECT_EQ(fmPrik->Memo1()->font().pointSize(), 12);
 
-    std::ofstream(appDir / "ProgAfors.txt", std::ios::binary) << "changed";
+    std::ofstream(dataDir / "ProgAfors.txt", std::ios::binary) << "changed";
     fmPref->appSettings().font->size = 18;
     w.action("actProgAfor")->trigger();
     EXPECT_EQ(fmPrik->Memo1()->toPlainText(), u"changed"_s);

@@ -1,5 +1,5 @@
 #pragma once
-// A settings file in the registry export layout, parsed (platform/core/RegLayout.h):
+// A settings file in the registry export layout, parsed (settings/file/RegLayout.h):
 // its lines as they stand, and an index of the keys and values they make when
 // read as an import would read them (sections open keys, removals drop keys
 // and values, a value set again keeps its place).
@@ -10,8 +10,8 @@
 // would build it, so that the next edit of a batch finds the values where
 // they now are.
 
-#include "platform/core/RegLayout.h"
 #include "platform/core/SettingsStore.h"
+#include "settings/file/RegLayout.h"
 
 #include <cstddef>
 #include <deque>
@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-namespace zor {
+namespace zor::settings {
 
 class RegDocument {
 public:
@@ -133,4 +133,4 @@ private:
     std::vector<std::pair<std::size_t, std::string>> illegal_;
 };
 
-} // namespace zor
+} // namespace zor::settings

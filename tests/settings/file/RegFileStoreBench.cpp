@@ -1,7 +1,7 @@
 // Reading every value of a settings file one by one, as the lists' reading
 // does: a fresh store each round, so the one parse is measured too.
 
-#include "platform/linux/RegFileStore.h"
+#include "settings/file/RegFileStore.h"
 
 #include "tests/support/TempDir.h"
 
@@ -26,7 +26,7 @@ void ReadEveryValue(benchmark::State& state)
     const auto file = dir / "settings.reg";
     writeSettings(file, static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        zor::RegFileStore store(file);
+        zor::settings::RegFileStore store(file);
         std::size_t bytes = 0;
         for (const std::string& name : store.valueNames(Key))
             bytes += store.value(Key, name)->data.size();

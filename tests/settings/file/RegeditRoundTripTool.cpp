@@ -8,10 +8,10 @@
 
 #include "platform/core/Cp1251.h"
 #include "platform/core/Utf16.h"
-#include "platform/linux/RegFileStore.h"
+#include "settings/file/RegFileStore.h"
 
-#include "tests/support/Utf16Bytes.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Utf16Bytes.h"
 
 #include <cstdio>
 #include <map>
@@ -19,6 +19,7 @@
 #include <vector>
 
 using namespace zor;
+using namespace zor::settings;
 namespace fs = std::filesystem;
 
 namespace {

@@ -1,7 +1,7 @@
-#include "platform/linux/RegFileStore.h"
+#include "settings/file/RegFileStore.h"
 
-#include "tests/support/Utf16Bytes.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 using namespace zor;
+using namespace zor::settings;
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 using Notices = std::vector<StoreNotice>;
@@ -636,32 +637,6 @@ TEST_F(RegFile, WriteThatCannotBeMadeReportsFalse)
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0], (StoreNotice{StoreNotice::Kind::FileUnopenable, file.string(), {}, {}}));
     EXPECT_TRUE(fs::is_directory(file));
-}
-
-TEST(RegFileStorePaths, ConfigFolderFromTheEnvironment)
-{
-    test::EnvGuard xdg("XDG_CONFIG_HOME");
-    test::EnvGuard home("HOME");
-    home.set("/home/u");
-
-    struct Case {
-        std::optional<std::string> xdg;
-        fs::path config;
-    };
-    const Case cases[] = {
-        {"/cfg", "/cfg"},
-        {std::nullopt, "/home/u/.config"},
-        {"", "/home/u/.config"},
-        {"relative/cfg", "/home/u/.config"},
-    };
-    for (const Case& c : cases) {
-        if (c.xdg)
-            xdg.set(*c.xdg);
-        else
-            xdg.unset();
-        EXPECT_EQ(xdgConfigHome(), c.config);
-        EXPECT_EQ(RegFileStore::defaultPath(), c.config / "zoryanka" / "settings.reg");
-    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "platform/core/RegLayout.h"
+#include "settings/file/RegLayout.h"
 
 #include "platform/core/Cp1251.h"
 #include "platform/core/KeyPath.h"
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-namespace zor::reglayout {
+namespace zor::settings::reglayout {
 
 namespace {
 
@@ -521,4 +521,4 @@ void setTextData(Line& e, const std::string& text, const Form& form)
     e.lineNo = lineNo;
 }
 
-} // namespace zor::reglayout
+} // namespace zor::settings::reglayout

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-namespace zor::reglayout {
+namespace zor::settings::reglayout {
 
 inline const std::string HeaderText = "Windows Registry Editor Version 5.00";
 inline const std::string OldHeader = "REGEDIT4";
@@ -127,4 +127,4 @@ bool isBlank(const Line& line);
 // A line end or NUL cannot stand inside a one-line quoted text.
 bool fitsOnLine(const std::string& s);
 
-} // namespace zor::reglayout
+} // namespace zor::settings::reglayout

@@ -1,6 +1,6 @@
 #pragma once
 // The settings store kept as one text file in the registry export layout
-// (platform/core/RegLayout.h, platform/core/RegDocument.h).
+// (settings/file/RegLayout.h, settings/file/RegDocument.h).
 //
 // The file is rewritten only when a value or a key is written, atomically (one
 // rename, also for a whole batch), and the rewrite changes only the lines of
@@ -20,6 +20,10 @@
 // One that cannot be opened, or is longer than MaxReadBytes, reads as empty
 // and is never written. A file whose name is a symbolic link is written (its
 // target) only when the link question says so.
+//
+// The file is reached only through the system's file access
+// (platform/core/TextFile.h): reading that never blocks, the atomic or
+// in-place save, moving a file aside.
 
 #include "platform/core/NoticingStore.h"
 
@@ -27,7 +31,7 @@
 #include <functional>
 #include <memory>
 
-namespace zor {
+namespace zor::settings {
 
 class RegFileStore final : public NoticingStore {
 public:
@@ -35,9 +39,6 @@ public:
     ~RegFileStore() override;
     RegFileStore(const RegFileStore&) = delete;
     RegFileStore& operator=(const RegFileStore&) = delete;
-
-    // $XDG_CONFIG_HOME/zoryanka/settings.reg, ~/.config when the variable is unset or empty.
-    static std::filesystem::path defaultPath();
 
     const std::filesystem::path& path() const { return file_; }
 
@@ -59,7 +60,4 @@ private:
     std::unique_ptr<Cache> cache_;
 };
 
-// The user's configuration folder: $XDG_CONFIG_HOME, or ~/.config.
-std::filesystem::path xdgConfigHome();
-
-} // namespace zor
+} // namespace zor::settings

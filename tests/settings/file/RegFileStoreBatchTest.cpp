@@ -2,7 +2,7 @@
 // bytes the single operations give one by one, in one rename, or change
 // nothing at all; and texts in bytes that are not UTF-8 go back as they came.
 
-#include "platform/linux/RegFileStore.h"
+#include "settings/file/RegFileStore.h"
 
 #include "tests/support/TempDir.h"
 
@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 using namespace zor;
+using namespace zor::settings;
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 

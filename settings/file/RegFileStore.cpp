@@ -1,64 +1,18 @@
-#include "platform/linux/RegFileStore.h"
+#include "settings/file/RegFileStore.h"
 
 #include "platform/core/AppError.h"
 #include "platform/core/KeyPath.h"
-#include "platform/core/RegDocument.h"
 #include "platform/core/TextFile.h"
+#include "settings/file/RegDocument.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_set>
 #include <utility>
 
-namespace zor {
+namespace zor::settings {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Renames the unreadable file to "<name>.unreadable", or ".unreadable.N" when
-// that is taken; an earlier kept file is never replaced.
-std::optional<fs::path> moveAside(const fs::path& file)
-{
-    for (int n = 1; n < 1000; ++n) {
-        fs::path to = file;
-        to += n == 1 ? std::string(".unreadable") : ".unreadable." + std::to_string(n);
-        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-            return to;
-        if (errno == EEXIST)
-            continue;
-        if (errno != EINVAL && errno != ENOSYS)
-            return std::nullopt;
-        // A file system without the no-replace rename: look first.
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(to, ec)))
-            continue;
-        if (::rename(file.c_str(), to.c_str()) == 0)
-            return to;
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-// Whether a file could be made at the path: its nearest existing folder is a
-// folder that may be written.
-bool canCreate(const fs::path& file)
-{
-    fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    for (;;) {
-        struct stat st {};
-        if (::stat(dir.c_str(), &st) == 0)
-            return S_ISDIR(st.st_mode) && ::access(dir.c_str(), W_OK | X_OK) == 0;
-        if (errno != ENOENT || !dir.has_parent_path() || dir.parent_path() == dir)
-            return false;
-        dir = dir.parent_path();
-    }
-}
 
 // What tells one set of lines from another in what was told already.
 std::string numbersKey(const std::vector<std::size_t>& numbers)
@@ -191,7 +145,7 @@ struct RegFileStore::Cache {
         if (state == FileState::Unopenable)
             return false;
         if (state == FileState::NotText) {
-            const std::optional<fs::path> kept = moveAside(file);
+            const std::optional<fs::path> kept = moveAside(file, ".unreadable");
             if (!kept)
                 return false;
             notify("kept\n" + kept->string(), {StoreNotice::Kind::MovedAside, file.string(), {}, kept->string()});
@@ -239,28 +193,6 @@ void RegFileStore::setLinkQuestion(LinkQuestion ask)
     cache_->askLink = std::move(ask);
 }
 
-fs::path xdgConfigHome()
-{
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && *xdg && fs::path(xdg).is_absolute())
-        return xdg;
-    const char* home = std::getenv("HOME");
-    if (home && *home)
-        return fs::path(home) / ".config";
-    // No HOME: the account's home folder.
-    struct passwd pw {};
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(::getuid(), &pw, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir)
-        return fs::path(found->pw_dir) / ".config";
-    return fs::path("/") / ".config";
-}
-
-fs::path RegFileStore::defaultPath()
-{
-    return xdgConfigHome() / "zoryanka" / "settings.reg";
-}
-
 std::vector<StoreNotice> RegFileStore::takeNotices()
 {
     return std::exchange(cache_->notices, {});
@@ -279,7 +211,7 @@ bool RegFileStore::openKey(const std::string& path, bool create)
     const std::string below = RegDocument::belowRoot(parts);
     if (c.exists(below))
         return true;
-    if (!create || !RegDocument::writable(parts) || c.state == FileState::Unopenable || !canCreate(file_))
+    if (!create || !RegDocument::writable(parts) || c.state == FileState::Unopenable || !canCreateFile(file_))
         return false;
     // Kept in memory only: the key reaches the file with its first value.
     std::string key;
@@ -359,4 +291,4 @@ BatchResult RegFileStore::apply(const StoreBatch& batch)
                          : std::size_t{0}};
 }
 
-} // namespace zor
+} // namespace zor::settings

@@ -1,13 +1,14 @@
-#include "platform/core/RegDocument.h"
+#include "settings/file/RegDocument.h"
 
 #include "platform/core/KeyPath.h"
-#include "platform/core/RegLayout.h"
+#include "settings/file/RegLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 using namespace zor;
+using namespace zor::settings;
 using Strings = std::vector<std::string>;
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/core/RegDocument.h"
+#include "settings/file/RegDocument.h"
 
 #include "platform/core/KeyPath.h"
 #include "platform/core/Utf8.h"
@@ -6,7 +6,7 @@
 #include <iterator>
 #include <utility>
 
-namespace zor {
+namespace zor::settings {
 
 using reglayout::Kind;
 
@@ -363,4 +363,4 @@ std::string RegDocument::bytesToWrite()
     return reglayout::format(lines_, form_);
 }
 
-} // namespace zor
+} // namespace zor::settings
