@@ -1,0 +1,30 @@
+#include "events/ui/OffThread.h"
+
+#include "platform/core/TextFile.h"
+
+#include <QEventLoop>
+
+#include <optional>
+#include <thread>
+
+namespace zor {
+
+void runOffThread(const std::function<void()>& job)
+{
+    QEventLoop loop;
+    const auto consent = LinkWriteConsent::inForce();
+    std::thread worker([&] {
+        {
+            std::optional<LinkWriteConsent> given;
+            if (consent)
+                given.emplace(consent->first, consent->second);
+            job();
+        }
+        // Posted, not called: the loop may not have begun yet.
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+}
+
+} // namespace zor

@@ -1,0 +1,16 @@
+#pragma once
+// A long piece of work kept off the interface thread without letting go of
+// the handler that needs its outcome.
+
+#include <functional>
+
+namespace zor {
+
+// Runs job on a thread of its own while this thread keeps serving its event
+// loop (paints, timers, input), and returns once job is done. A link write
+// consent in force here holds for job too. When the loops are told to end
+// meanwhile (the program ends), it still returns only after job is done, so
+// that nothing job writes is left half done. job must not throw.
+void runOffThread(const std::function<void()>& job);
+
+} // namespace zor
