@@ -37,12 +37,12 @@ std::vector<std::string> linesOf(const std::string& bytes, TextEncoding encoding
             line = utf8form::fromUtf8(line);
     if (lineEnd) {
         const std::size_t at = text.find_first_of("\r\n");
-        if (at == std::string::npos)
-            *lineEnd = "\r\n";
-        else if (text[at] == '\r')
-            *lineEnd = at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
-        else
-            *lineEnd = "\n";
+        std::string end = "\r\n";
+        if (at != std::string::npos && text[at] == '\n')
+            end = "\n";
+        else if (at != std::string::npos && !(at + 1 < text.size() && text[at + 1] == '\n'))
+            end = "\r";
+        lineEnd->swap(end);
     }
     return lines;
 }
@@ -232,10 +232,11 @@ EditedEventFile::Pending EditedEventFile::writeForSave() const
 
 EditedEventFile::Saved EditedEventFile::save()
 {
-    return finishSave(writeForSave());
+    Pending pending = writeForSave();
+    return finishSave(pending);
 }
 
-EditedEventFile::Saved EditedEventFile::finishSave(Pending p)
+EditedEventFile::Saved EditedEventFile::finishSave(Pending& p)
 {
     // What was read again stands, whether or not the write then went through.
     if (p.reread) {
@@ -243,9 +244,9 @@ EditedEventFile::Saved EditedEventFile::finishSave(Pending p)
         identity_ = r.identity;
         if (!r.removed) {
             encoding_ = r.encoding;
-            lineEnd_ = std::move(r.lineEnd);
-            base_ = std::move(r.fresh);
-            lines_ = std::move(r.merged);
+            lineEnd_.swap(r.lineEnd);
+            base_.swap(r.fresh);
+            lines_.swap(r.merged);
         }
     }
     if (p.error)

@@ -77,10 +77,11 @@ public:
     // another thread: writeForSave only reads this object, which nothing may
     // change until finishSave has taken the outcome on the object's own
     // thread. finishSave returns what save returns and throws what it throws,
-    // and leaves the object as save would.
+    // and leaves the object as save would; the lines it replaced are left in
+    // pending, for the caller to free where it costs nobody a wait.
     struct Pending;
     Pending writeForSave() const;
-    Saved finishSave(Pending pending);
+    Saved finishSave(Pending& pending);
 
     // The bytes that a save would write, for writing them elsewhere.
     // Throws AppError when a line carries a character that the file's

@@ -259,7 +259,9 @@ void TfmDatBirth::saveOnce()
     // Hidden meanwhile (the program ends): nobody is left to tell.
     if (hiddenWhileSaving_)
         return;
-    showLines();
+    // Written as shown, the lines stand as they are.
+    if (saved != events::EditedEventFile::Saved::Written)
+        showLines();
     if (saved == events::EditedEventFile::Saved::Merged) {
         const auto ownBox = activation_.ownWindowOpen();
         boxes().message(this, QGuiApplication::applicationDisplayName(),
@@ -284,16 +286,22 @@ events::EditedEventFile::Saved TfmDatBirth::writeOffThread()
     saving_ = false;
     ui->lblStatus->setText(status);
     setListEnabled();
+    // The lines replaced (hundreds of thousands at the largest files) are
+    // freed off the interface thread too.
+    struct FreeElsewhere {
+        events::EditedEventFile::Pending& pending;
+        ~FreeElsewhere() { freeOffThread(std::move(pending)); }
+    } freeElsewhere{pending};
     if (hiddenWhileSaving_) {
         // The program ends: the file is whole, old or new; no box is left to
         // offer a way out.
         try {
-            return file_.finishSave(std::move(pending));
+            return file_.finishSave(pending);
         } catch (const AppError&) {
             return events::EditedEventFile::Saved::Untouched;
         }
     }
-    return file_.finishSave(std::move(pending));
+    return file_.finishSave(pending);
 }
 
 void TfmDatBirth::afterSave(bool wentBack)

@@ -3,6 +3,7 @@
 #include "platform/core/TextFile.h"
 
 #include <QEventLoop>
+#include <QThreadPool>
 
 #include <optional>
 #include <thread>
@@ -25,6 +26,11 @@ void runOffThread(const std::function<void()>& job)
     });
     loop.exec();
     worker.join();
+}
+
+void runInPool(std::function<void()> job)
+{
+    QThreadPool::globalInstance()->start(std::move(job));
 }
 
 } // namespace zor
