@@ -37,12 +37,12 @@ std::vector<std::string> linesOf(const std::string& bytes, TextEncoding encoding
             line = utf8form::fromUtf8(line);
     if (lineEnd) {
         const std::size_t at = text.find_first_of("\r\n");
-        if (at == std::string::npos)
-            *lineEnd = "\r\n";
-        else if (text[at] == '\r')
-            *lineEnd = at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
-        else
-            *lineEnd = "\n";
+        std::string end = "\r\n";
+        if (at != std::string::npos && text[at] == '\n')
+            end = "\n";
+        else if (at != std::string::npos && !(at + 1 < text.size() && text[at + 1] == '\n'))
+            end = "\r";
+        lineEnd->swap(end);
     }
     return lines;
 }
@@ -144,28 +144,29 @@ bool EditedEventFile::pathNowNamesAnotherFile() const
     return resolved(path_) != resolved_;
 }
 
-void EditedEventFile::reloadChanged()
+EditedEventFile::Reread EditedEventFile::rereadChanged() const
 {
+    Reread r;
     std::string bytes;
     bool cut = false;
-    FileIdentity identity;
-    const ReadOutcome read = readEventFile(path_, bytes, cut, identity);
+    const ReadOutcome read = readEventFile(path_, bytes, cut, r.identity);
     if (read == ReadOutcome::TooLarge)
         throw EventFileTooLarge(tooLargeText(path_, "другая программа его изменила, он не записан"));
     if (read == ReadOutcome::Failed) {
         if (identifyFile(path_).exists || std::filesystem::exists(path_))
             throw AppError("Cannot open file " + path_.string());
-        // Removed meanwhile: the user's lines make it anew.
-        identity_ = {};
-        return;
+        r.removed = true;
+        r.identity = {};
+        return r;
     }
     if (cut)
         throw AppError("Файл изменён другой программой и теперь содержит нулевой байт; он не записан: "
                        + path_.string());
-    encoding_ = detectTextEncoding(bytes);
-    std::vector<std::string> fresh = linesOf(bytes, encoding_, &lineEnd_);
-    sortEventLines(fresh, mode_);
-    std::vector<std::string> merged = fresh;
+    r.encoding = detectTextEncoding(bytes);
+    r.fresh = linesOf(bytes, r.encoding, &r.lineEnd);
+    sortEventLines(r.fresh, mode_);
+    r.merged = r.fresh;
+    std::vector<std::string>& merged = r.merged;
     for (const Edit& e : edits_) {
         const auto at = [&](const std::string& line) { return std::find(merged.begin(), merged.end(), line); };
         switch (e.kind) {
@@ -184,53 +185,111 @@ void EditedEventFile::reloadChanged()
             break;
         }
     }
-    base_ = std::move(fresh);
-    lines_ = std::move(merged);
-    identity_ = identity;
+    return r;
+}
+
+EditedEventFile::Pending EditedEventFile::writeForSave() const
+{
+    Pending p;
+    try {
+        if (!whole_)
+            throw AppError("Файл содержит нулевой байт и не будет изменён: " + path_.string());
+        p.saved = Saved::Written;
+        // Looking is no change: a file the user did not change keeps its bytes,
+        // its line ends and its order, whatever the sort showed.
+        const bool sameFile = identifyFile(path_) == identity_;
+        if (sameFile && !changed()) {
+            p.saved = Saved::Untouched;
+            return p;
+        }
+        const std::vector<std::string>* lines = &lines_;
+        FileIdentity expected = identity_;
+        TextEncoding encoding = encoding_;
+        const std::string* lineEnd = &lineEnd_;
+        if (!sameFile) {
+            p.reread = rereadChanged();
+            const Reread& r = *p.reread;
+            expected = r.identity;
+            if (!r.removed) {
+                if (!changed()) {
+                    p.saved = Saved::Taken;
+                    return p;
+                }
+                lines = &r.merged;
+                encoding = r.encoding;
+                lineEnd = &r.lineEnd;
+            }
+            p.saved = Saved::Merged;
+        }
+        p.written = writeFileAtomically(path_, bytesOf(*lines, encoding, *lineEnd), &expected);
+        p.resolved = resolved(path_);
+        p.base = *lines;
+    } catch (...) {
+        p.error = std::current_exception();
+    }
+    return p;
 }
 
 EditedEventFile::Saved EditedEventFile::save()
 {
-    if (!whole_)
-        throw AppError("Файл содержит нулевой байт и не будет изменён: " + path_.string());
-    Saved result = Saved::Written;
-    // Looking is no change: a file the user did not change keeps its bytes,
-    // its line ends and its order, whatever the sort showed.
-    const bool sameFile = identifyFile(path_) == identity_;
-    if (sameFile && !changed())
-        return Saved::Untouched;
-    if (!sameFile) {
-        const bool ownChanges = changed();
-        reloadChanged();
-        if (!ownChanges && identity_.exists) {
-            edits_.clear();
-            return Saved::Taken;
+    Pending pending = writeForSave();
+    return finishSave(pending);
+}
+
+EditedEventFile::Saved EditedEventFile::finishSave(Pending& p)
+{
+    // What was read again stands, whether or not the write then went through.
+    if (p.reread) {
+        Reread& r = *p.reread;
+        identity_ = r.identity;
+        if (!r.removed) {
+            encoding_ = r.encoding;
+            lineEnd_.swap(r.lineEnd);
+            base_.swap(r.fresh);
+            lines_.swap(r.merged);
         }
-        result = Saved::Merged;
     }
-    identity_ = writeFileAtomically(path_, bytes(), &identity_);
-    resolved_ = resolved(path_);
-    base_ = lines_;
+    if (p.error)
+        std::rethrow_exception(p.error);
+    switch (p.saved) {
+    case Saved::Untouched:
+        return p.saved;
+    case Saved::Taken:
+        edits_.clear();
+        return p.saved;
+    case Saved::Written:
+    case Saved::Merged:
+        break;
+    }
+    identity_ = p.written;
+    resolved_ = std::move(p.resolved);
+    base_.swap(p.base);
     edits_.clear();
-    return result;
+    return p.saved;
 }
 
 std::string EditedEventFile::bytes() const
 {
-    if (!isUtf8(encoding_))
-        if (const std::optional<std::string> c = firstCarried(lines_))
-            throw AppError(std::string(encoding_ == TextEncoding::Cp1251
+    return bytesOf(lines_, encoding_, lineEnd_);
+}
+
+std::string EditedEventFile::bytesOf(const std::vector<std::string>& lines, TextEncoding encoding,
+                                     const std::string& lineEnd) const
+{
+    if (!isUtf8(encoding))
+        if (const std::optional<std::string> c = firstCarried(lines))
+            throw AppError(std::string(encoding == TextEncoding::Cp1251
                                            // A Windows-1251 file read again after a UTF-8 one at the same path.
                                            ? "Файл теперь в кодировке Windows-1251"
                                            : "Файл в кодировке Windows-1251 (после метки UTF-8)")
                            + ", а в строках есть символы, которых в ней нет («" + *c
                            + "»); он не записан: " + path_.string());
-    if (encoding_ == TextEncoding::Cp1251)
-        return joinTextLines(lines_);
-    std::string out(utf8Bom.substr(0, textStart(encoding_)));
-    for (const std::string& line : lines_) {
-        out += isUtf8(encoding_) ? utf8form::toUtf8(line) : line;
-        out += lineEnd_;
+    if (encoding == TextEncoding::Cp1251)
+        return joinTextLines(lines);
+    std::string out(utf8Bom.substr(0, textStart(encoding)));
+    for (const std::string& line : lines) {
+        out += isUtf8(encoding) ? utf8form::toUtf8(line) : line;
+        out += lineEnd;
     }
     return out;
 }

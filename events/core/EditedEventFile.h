@@ -23,7 +23,9 @@
 #include "platform/core/TextEncoding.h"
 #include "platform/core/TextFile.h"
 
+#include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,17 @@ public:
     // never written (AppError). Throws what the write throws.
     Saved save();
 
+    // The save in two halves, so that its slow half (reading again a file
+    // changed meanwhile, sorting and merging it, the write) may run on
+    // another thread: writeForSave only reads this object, which nothing may
+    // change until finishSave has taken the outcome on the object's own
+    // thread. finishSave returns what save returns and throws what it throws,
+    // and leaves the object as save would; the lines it replaced are left in
+    // pending, for the caller to free where it costs nobody a wait.
+    struct Pending;
+    Pending writeForSave() const;
+    Saved finishSave(Pending& pending);
+
     // The bytes that a save would write, for writing them elsewhere.
     // Throws AppError when a line carries a character that the file's
     // Windows-1251 cannot hold.
@@ -84,8 +97,11 @@ private:
         std::string before;
         std::string after;
     };
+    struct Reread;
 
-    void reloadChanged();
+    Reread rereadChanged() const;
+    std::string bytesOf(const std::vector<std::string>& lines, TextEncoding encoding,
+                        const std::string& lineEnd) const;
     static std::filesystem::path resolved(const std::filesystem::path& path);
 
     std::filesystem::path path_;
@@ -98,6 +114,27 @@ private:
     std::vector<std::string> base_;
     std::vector<std::string> lines_;
     std::vector<Edit> edits_;
+};
+
+// The file as a save found it changed on disk.
+struct EditedEventFile::Reread {
+    bool removed = false; // gone meanwhile: the user's lines make it anew
+    FileIdentity identity;
+    TextEncoding encoding = TextEncoding::Cp1251;
+    std::string lineEnd;
+    std::vector<std::string> fresh;  // its lines, sorted
+    std::vector<std::string> merged; // with the user's changes applied
+};
+
+struct EditedEventFile::Pending {
+    Saved saved = Saved::Untouched;
+    std::optional<Reread> reread;
+    // After a write: what was written, the lines that are then the base.
+    FileIdentity written;
+    std::filesystem::path resolved;
+    std::vector<std::string> base;
+    // What the save threw; the reread above is taken all the same.
+    std::exception_ptr error;
 };
 
 // The refusal of a file over the limits, naming it.

@@ -5,6 +5,7 @@
 #include "events/ui/DatBirthFilesU.h"
 #include "events/ui/DatEdt.h"
 #include "events/ui/LineLook.h"
+#include "events/ui/OffThread.h"
 #include "events/ui/SearchWindow.h"
 #include "platform/core/AppError.h"
 #include "platform/core/FreeMemory.h"
@@ -32,6 +33,7 @@ namespace zor {
 TfmDatBirth* fmDatBirth = nullptr;
 
 std::function<void()> TfmDatBirth::showSearch = [] { events::ui::showSearchWindow(); };
+std::function<void()> TfmDatBirth::writeStarting;
 
 TfmDatBirth::TfmDatBirth(TfmDatBirthFiles& files)
     : QDialog(&files), ui(std::make_unique<Ui::TfmDatBirth>()), files_(files),
@@ -89,9 +91,13 @@ QString TfmDatBirth::curFile() const
 void TfmDatBirth::hideEvent(QHideEvent* e)
 {
     QDialog::hideEvent(e);
-    // Each showing loads the file anew: a hidden window keeps nothing of it.
+    // Each showing loads the file anew: a hidden window keeps nothing of it
+    // (once a write that reads the lines is done).
     if (!e->spontaneous()) {
-        releaseLines();
+        if (saving_)
+            hiddenWhileSaving_ = true;
+        else
+            releaseLines();
         linesTakeFocus_ = true;
     }
 }
@@ -133,7 +139,7 @@ void TfmDatBirth::setListEnabled()
     // read whole, or may not be written, is never written over, but what
     // was read of it can still be looked through.
     ui->lstLines->setEnabled(loaded_ && !editorOpen());
-    const bool on = editable() && !editorOpen();
+    const bool on = editable() && !editorOpen() && !saving_;
     ui->btnAdd->setEnabled(on);
     ui->btnEdt->setEnabled(on);
     ui->btnDel->setEnabled(on);
@@ -174,6 +180,11 @@ void TfmDatBirth::FormActivate()
     showKind();
     if (editorOpen())
         return;
+    // The write reads the lines: the load waits for it.
+    if (saving_) {
+        reloadAfterSave_ = true;
+        return;
+    }
 
     // Disabled while it reloads, the list would pass the focus on for good.
     const bool linesHadFocus = focusWidget() == ui->lstLines;
@@ -217,10 +228,13 @@ void TfmDatBirth::showLines()
     ui->lblStatus->setToolTip(status);
 }
 
-void TfmDatBirth::putLine(int index, const std::string& bytes)
+bool TfmDatBirth::putLine(int index, const std::string& bytes)
 {
+    if (saving_)
+        return false;
     file_.put(index, bytes);
     showLines();
+    return true;
 }
 
 // --- Saving -------------------------------------------------------------------
@@ -241,14 +255,75 @@ void TfmDatBirth::saveOnce()
         if (!agreed)
             throw AppError("Файл не записан: путь «" + toUtf8(path) + "» теперь указывает на другой файл");
     }
-    const events::EditedEventFile::Saved saved = file_.save();
-    showLines();
+    const events::EditedEventFile::Saved saved = writeOffThread();
+    // Hidden meanwhile (the program ends): nobody is left to tell.
+    if (hiddenWhileSaving_)
+        return;
+    // Written as shown, the lines stand as they are.
+    if (saved != events::EditedEventFile::Saved::Written)
+        showLines();
     if (saved == events::EditedEventFile::Saved::Merged) {
         const auto ownBox = activation_.ownWindowOpen();
         boxes().message(this, QGuiApplication::applicationDisplayName(),
                         QStringLiteral("Файл «%1» изменила другая программа. Ваши изменения внесены в его "
                                        "новое содержание.")
                             .arg(path));
+    }
+}
+
+events::EditedEventFile::Saved TfmDatBirth::writeOffThread()
+{
+    saving_ = true;
+    const QString status = ui->lblStatus->text();
+    ui->lblStatus->setText(QStringLiteral("Сохранение файла…"));
+    setListEnabled();
+    events::EditedEventFile::Pending pending;
+    runOffThread([this, &pending] {
+        if (writeStarting)
+            writeStarting();
+        pending = file_.writeForSave();
+    });
+    saving_ = false;
+    ui->lblStatus->setText(status);
+    setListEnabled();
+    // The lines replaced (hundreds of thousands at the largest files) are
+    // freed off the interface thread too.
+    struct FreeElsewhere {
+        events::EditedEventFile::Pending& pending;
+        ~FreeElsewhere() { freeOffThread(std::move(pending)); }
+    } freeElsewhere{pending};
+    if (hiddenWhileSaving_) {
+        // The program ends: the file is whole, old or new; no box is left to
+        // offer a way out.
+        try {
+            return file_.finishSave(pending);
+        } catch (const AppError&) {
+            return events::EditedEventFile::Saved::Untouched;
+        }
+    }
+    return file_.finishSave(pending);
+}
+
+void TfmDatBirth::afterSave(bool wentBack)
+{
+    if (hiddenWhileSaving_) {
+        hiddenWhileSaving_ = false;
+        closeAfterSave_ = false;
+        reloadAfterSave_ = false;
+        releaseLines();
+        return;
+    }
+    if (reloadAfterSave_) {
+        reloadAfterSave_ = false;
+        activation_.noteOtherWindowActive();
+        activation_.checkLater();
+    }
+    // A close asked for during the write comes now, unless the user chose to
+    // go back to the window from a failed one.
+    if (closeAfterSave_) {
+        closeAfterSave_ = false;
+        if (!wentBack)
+            QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
     }
 }
 
@@ -264,10 +339,11 @@ bool TfmDatBirth::saveChanges(const QString& lost)
     const auto ownBox = activation_.ownWindowOpen();
     const SaveOutcome outcome = zor::saveWithWayOut(this, attempt);
     // Whatever did not reach the file is no longer shown as if it had.
-    if (outcome != SaveOutcome::Saved) {
+    if (outcome != SaveOutcome::Saved && !hiddenWhileSaving_) {
         file_.discardChanges();
         showLines();
     }
+    afterSave(outcome == SaveOutcome::Cancelled);
     return outcome != SaveOutcome::Cancelled;
 }
 
@@ -312,21 +388,21 @@ int TfmDatBirth::selectedRow() const
 
 void TfmDatBirth::btnAddClick()
 {
-    if (!editable())
+    if (!editable() || saving_)
         return;
     openEditor(-1, false);
 }
 
 void TfmDatBirth::btnEdtClick()
 {
-    if (!editable())
+    if (!editable() || saving_)
         return;
     openEditor(selectedRow(), true);
 }
 
 void TfmDatBirth::btnDelClick()
 {
-    if (!editable())
+    if (!editable() || saving_)
         return;
     Answer answer;
     {
@@ -362,6 +438,11 @@ void TfmDatBirth::FormClose()
 
 void TfmDatBirth::done(int result)
 {
+    // The write in progress ends first; the close follows it.
+    if (saving_) {
+        closeAfterSave_ = true;
+        return;
+    }
     closeRefused_ = false;
     runHandler(this, [this] { FormClose(); });
     if (closeRefused_)

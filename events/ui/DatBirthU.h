@@ -44,6 +44,9 @@ public:
 
     // What btnSearch shows: the birthday search, modally; tests put their own.
     static std::function<void()> showSearch;
+    // Runs on the writing thread as each write of the file begins; tests
+    // hold the write there to act while it runs.
+    static std::function<void()> writeStarting;
 
     QListView* lstLines() const;
     QPushButton* btnAdd() const;
@@ -58,12 +61,17 @@ public:
 
     // The lines as shown, Windows-1251 bytes.
     const std::vector<std::string>& lines() const { return file_.lines(); }
-    // Replaces the line at index, or appends it when index is -1 (or past the end).
-    void putLine(int index, const std::string& bytes);
+    // Replaces the line at index, or appends it when index is -1 (or past
+    // the end); false, and nothing changes, while a change is being written.
+    bool putLine(int index, const std::string& bytes);
     // Writes the change just made (putLine, a deletion) to the file. When the
     // save fails the user picks the way out; false when they chose to go back
     // (the change is then undone, as it is when they close without saving).
+    // The write runs off the interface thread: the window stays live, shows
+    // that it is saving and takes no other change until it is done.
     bool commitChange();
+    // A change is being written.
+    bool saving() const { return saving_; }
     // Whether the last load read the file: only then may anything be written.
     bool loaded() const { return loaded_; }
     // Whether the lines may be changed: the file was read whole and may be written.
@@ -110,6 +118,8 @@ private:
     // user chose to go back.
     bool saveChanges(const QString& lost);
     bool saveAtClose();
+    events::EditedEventFile::Saved writeOffThread();
+    void afterSave(bool wentBack);
     void releaseLines();
 
     std::unique_ptr<Ui::TfmDatBirth> ui;
@@ -127,6 +137,11 @@ private:
     ReturnActivation activation_;
     // The user went back to the window from a failed save at closing.
     bool closeRefused_ = false;
+    // A write is running; what was asked for meanwhile is done after it.
+    bool saving_ = false;
+    bool closeAfterSave_ = false;
+    bool hiddenWhileSaving_ = false;
+    bool reloadAfterSave_ = false;
     GlobalInstance<TfmDatBirth> instance_;
 };
 

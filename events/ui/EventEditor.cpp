@@ -45,6 +45,10 @@ bool EventEditor::fileTakesAnyCharacter() const
 
 void EventEditor::saveFields()
 {
+    // The list window is still writing the last change: this "ОК" waits for
+    // the user to press it again.
+    if (list_.saving())
+        return;
     QString refusal;
     std::optional<std::string> line = lineFromFields(refusal);
     if (!line) {
@@ -53,7 +57,8 @@ void EventEditor::saveFields()
     }
     if (shownLine_ && EditIndex == shownIndex_ && line == shownFields_)
         line = shownLine_;
-    list_.putLine(EditIndex, *line);
+    if (!list_.putLine(EditIndex, *line))
+        return;
     // Back to the editor, its fields as they are, when the user chose so.
     if (!list_.commitChange())
         return;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zor {
@@ -156,6 +157,9 @@ public:
 
     // Whether a save of link that found target there may write it.
     static bool given(const std::filesystem::path& link, const std::filesystem::path& target);
+    // The consent in force on this thread (link, then target), for a save
+    // that another thread does on its behalf to be given the same.
+    static std::optional<std::pair<std::filesystem::path, std::filesystem::path>> inForce();
 
 private:
     std::filesystem::path link_;

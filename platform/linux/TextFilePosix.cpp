@@ -216,6 +216,13 @@ bool LinkWriteConsent::given(const std::filesystem::path& link, const std::files
     return currentConsent && currentConsent->link_ == link && currentConsent->target_ == target;
 }
 
+std::optional<std::pair<std::filesystem::path, std::filesystem::path>> LinkWriteConsent::inForce()
+{
+    if (!currentConsent)
+        return std::nullopt;
+    return std::pair(currentConsent->link_, currentConsent->target_);
+}
+
 void writeAskingAboutLinks(const std::function<void()>& write, const LinkQuestion& ask)
 {
     std::vector<std::pair<std::filesystem::path, std::filesystem::path>> asked;
