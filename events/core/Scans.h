@@ -6,7 +6,10 @@
 // year that has it. A file that cannot be read contributes nothing; a line
 // that cannot be read is passed over and counted (SkippedLines.h). A file
 // over the limits of EventFileLimits.h adds nothing and is noted there (once
-// per scan). Texts are Windows-1251 bytes.
+// per scan). Texts are in the carried form (platform/core/Utf8Form.h).
+// Each scan is made as a FileScan, to run in steps; the functions run it at once.
+
+#include "events/core/FileScan.h"
 
 #include <chrono>
 #include <cstdint>
@@ -16,10 +19,13 @@
 namespace zor::events {
 
 // Date-event file; a relative path opens against the current directory.
+FileScan dateScan(std::chrono::year_month_day today, std::int32_t lookAheadDays, const std::string& path);
 void ScanDates(std::chrono::year_month_day today, std::int32_t lookAheadDays, const std::string& path);
 
 // Birthday file; the program's folder is made the current directory first.
 // noImen leaves name days out.
+FileScan birthScan(std::chrono::year_month_day today, std::int32_t lookAheadDays, const std::string& path,
+                   const std::filesystem::path& appDir, bool noImen);
 void ScanBirth(std::chrono::year_month_day today, std::int32_t lookAheadDays, const std::string& path,
                const std::filesystem::path& appDir, bool noImen);
 
