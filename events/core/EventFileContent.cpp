@@ -111,7 +111,7 @@ bool EventFileContent::convertSome(std::size_t& budget)
         finish(false);
         return true;
     }
-    if (form_.empty()) {
+    if (form_.empty() && end == bytes.size()) {
         form_.swap(piece_); // the whole text in one slice is not copied again
         lineFeeds_.swap(pieceFeeds_);
     } else {

@@ -41,8 +41,13 @@ bool FileScan::step(std::size_t budget)
     budget = std::max<std::size_t>(budget, 1);
     if (phase_ == Phase::Start)
         start();
-    if (phase_ == Phase::Loading && reader_->load(budget))
+    if (phase_ == Phase::Loading && reader_->load(budget)) {
         phase_ = Phase::Lines;
+        // Room for every event the content can hold, each at least "dd.MM"
+        // and a byte that ends it: the selection then never moves, which
+        // would hold a step up for a large file. Untouched room costs no memory.
+        selected_.reserve(std::min(MaxEventFileLines, reader_->size() / 6 + 1));
+    }
     while (phase_ == Phase::Lines && budget > 0)
         handleLine(budget);
     while (phase_ == Phase::Adding && budget > 0)

@@ -54,6 +54,9 @@ public:
     // The file proved to be over the limits: what was read of it does not count.
     bool tooLarge() const { return tooLarge_ || file_.tooLarge(); }
 
+    // The bytes of the content (in its Windows-1251 form), once it is loaded.
+    std::size_t size() const { return file_.text().size(); }
+
     // How the file's bytes read, once they are loaded.
     TextEncoding encoding() const { return file_.encoding(); }
 
