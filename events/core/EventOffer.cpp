@@ -1,7 +1,6 @@
 #include "events/core/EventOffer.h"
 
 #include "events/core/Phrases.h"
-#include "events/core/structU.h"
 
 #include <string>
 
@@ -21,13 +20,6 @@ void offerEvent(std::chrono::year_month_day today, std::int32_t lookAheadDays, s
     if (storedYear)
         appendAnniversary(text, static_cast<int>(std::chrono::year_month_day{date}.year()) - std::int64_t{*storedYear});
     selected.push_back({std::move(text), static_cast<std::int32_t>(daysLeft)});
-}
-
-void addOffered(std::vector<OfferedEvent>& selected)
-{
-    for (OfferedEvent& e : selected)
-        AddStruct(std::move(e.text), e.daysLeft);
-    selected.clear();
 }
 
 } // namespace zor::events

@@ -2,7 +2,7 @@
 // The last step both scans share: an event on a date, selected when it falls
 // between today and today plus the look-ahead, made its finished line. A scan
 // hands its selection to AddStruct once the file has been read to its end,
-// so that a file found too large on the way adds nothing.
+// so that a file found too large on the way adds nothing (FileScan.h).
 
 #include <chrono>
 #include <cstdint>
@@ -22,8 +22,5 @@ struct OfferedEvent {
 };
 void offerEvent(std::chrono::year_month_day today, std::int32_t lookAheadDays, std::chrono::sys_days date,
                 std::string_view body, std::optional<std::int32_t> storedYear, std::vector<OfferedEvent>& selected);
-
-// Adds the selection to the list of upcoming events, in order.
-void addOffered(std::vector<OfferedEvent>& selected);
 
 } // namespace zor::events

@@ -5,6 +5,7 @@
 #include "platform/core/Utf8Form.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace zor::events {
@@ -17,52 +18,30 @@ constexpr char EndOfContent = 0x1A;
 
 EventFileReader::EventFileReader(const std::filesystem::path& path) : file_(path)
 {
-    if (!file_.ok())
-        return;
-    if (file_.size() > MaxEventFileBytes) {
-        tooLarge_ = ended_ = true;
-        return;
-    }
-    content_.resize(static_cast<std::size_t>(file_.size()) + 1);
-    std::size_t have = 0;
-    for (;;) {
-        if (have == content_.size()) {
-            if (content_.size() > MaxEventFileBytes) {
-                // Grown past the limit since it was opened.
-                tooLarge_ = ended_ = true;
-                content_.clear();
-                content_.shrink_to_fit();
-                return;
-            }
-            content_.resize(std::min<std::size_t>(content_.size() * 2, MaxEventFileBytes + 1));
-        }
-        // A read that fails ends the content like the end of the file.
-        const std::ptrdiff_t n = file_.read(content_.data() + have, content_.size() - have);
-        if (n <= 0)
-            break;
-        have += static_cast<std::size_t>(n);
-    }
-    content_.resize(have);
-    // One pass tells UTF-8 and makes its Windows-1251 form, which then
-    // stands in for the bytes; the file's own LF bytes are noted on the way,
-    // since byte 0A in the form may carry a character.
-    const bool mark = content_.starts_with(utf8Bom);
-    const std::string_view text = std::string_view(content_).substr(mark ? utf8Bom.size() : 0);
-    std::string form;
-    bool high = false;
-    if (utf8form::fromValidUtf8(text, form, lineFeeds_, high) && (mark || high)) {
-        encoding_ = mark ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
-        content_ = std::move(form);
-    } else {
-        encoding_ = mark ? TextEncoding::Cp1251AfterBom : TextEncoding::Cp1251;
-        pos_ = mark ? utf8Bom.size() : 0;
-        lineFeeds_.clear();
-        lineFeeds_.shrink_to_fit();
-    }
+    std::size_t whole = SIZE_MAX;
+    load(whole);
+}
+
+EventFileReader::EventFileReader(const std::filesystem::path& path, InSlices) : file_(path) {}
+
+bool EventFileReader::load(std::size_t& budget)
+{
+    if (!begun_ && file_.load(budget))
+        begin();
+    return begun_;
+}
+
+void EventFileReader::begin()
+{
+    begun_ = true;
+    ended_ = file_.tooLarge();
+    pos_ = file_.start();
 }
 
 bool EventFileReader::next(std::string& line)
 {
+    std::size_t whole = SIZE_MAX;
+    load(whole);
     if (!nextLine(line))
         return false;
     if (++lines_ > MaxEventFileLines) {
@@ -75,18 +54,20 @@ bool EventFileReader::next(std::string& line)
 
 bool EventFileReader::takeFileLine()
 {
-    if (lastFileLine_ || pos_ > content_.size())
+    const std::string& content = file_.text();
+    const std::vector<std::size_t>& lineFeeds = file_.lineFeeds();
+    if (lastFileLine_ || pos_ > content.size())
         return false;
-    const char* begin = content_.data() + pos_;
-    const std::size_t left = content_.size() - pos_;
+    const char* begin = content.data() + pos_;
+    const std::size_t left = content.size() - pos_;
     // The line ends at LF (a CR just before it goes with it) or at byte 1A
     // or the end of the file, after which nothing follows.
     std::size_t end = 0;
-    if (isUtf8(encoding_)) {
+    if (isUtf8(file_.encoding())) {
         // The file's own LF bytes are noted; byte 1A is never part of a character.
-        while (nextLineFeed_ < lineFeeds_.size() && lineFeeds_[nextLineFeed_] < pos_)
+        while (nextLineFeed_ < lineFeeds.size() && lineFeeds[nextLineFeed_] < pos_)
             ++nextLineFeed_;
-        const std::size_t lf = nextLineFeed_ < lineFeeds_.size() ? lineFeeds_[nextLineFeed_] - pos_ : left;
+        const std::size_t lf = nextLineFeed_ < lineFeeds.size() ? lineFeeds[nextLineFeed_] - pos_ : left;
         const void* sub = std::memchr(begin, EndOfContent, lf);
         end = sub ? static_cast<std::size_t>(static_cast<const char*>(sub) - begin) : lf;
     } else {
@@ -100,7 +81,7 @@ bool EventFileReader::takeFileLine()
         pos_ += end + 1;
     } else {
         lastFileLine_ = true;
-        pos_ = content_.size() + 1;
+        pos_ = content.size() + 1;
     }
     fileLine_ = std::string_view(begin, textEnd);
     fileLinePos_ = 0;
@@ -125,7 +106,7 @@ bool EventFileReader::nextLine(std::string& line)
         // Of a longer line the 400th byte is lost and what follows it is the
         // next line; a carried character is never cut, it is lost whole.
         std::size_t cut = 0;
-        if (isUtf8(encoding_)) {
+        if (isUtf8(file_.encoding())) {
             while (true) {
                 const std::size_t n = utf8form::charLength(rest, cut);
                 if (cut + n > MaxLineBytes)

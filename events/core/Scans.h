@@ -8,6 +8,9 @@
 // over the limits of EventFileLimits.h adds nothing and is noted there (once
 // per scan). Texts are in the carried form (platform/core/Utf8Form.h):
 // Windows-1251 bytes, a character that code page lacks carried after byte 0A.
+// Each scan is made as a FileScan, to run in steps; the functions run it at once.
+
+#include "events/core/FileScan.h"
 
 #include <chrono>
 #include <cstdint>
@@ -17,10 +20,13 @@
 namespace zor::events {
 
 // Date-event file; a relative path opens against the current directory.
+FileScan dateScan(std::chrono::year_month_day today, std::int32_t lookAheadDays, const std::string& path);
 void ScanDates(std::chrono::year_month_day today, std::int32_t lookAheadDays, const std::string& path);
 
 // Birthday file; the data folder is made the current directory first.
 // noImen leaves name days out.
+FileScan birthScan(std::chrono::year_month_day today, std::int32_t lookAheadDays, const std::string& path,
+                   const std::filesystem::path& dataDir, bool noImen);
 void ScanBirth(std::chrono::year_month_day today, std::int32_t lookAheadDays, const std::string& path,
                const std::filesystem::path& dataDir, bool noImen);
 

@@ -2,7 +2,9 @@
 // into panes that discard the lines: five date-event files (fixed with and
 // without year, floating) and five birthday files (with and without year);
 // the same text in Windows-1251, in UTF-8 and in UTF-8 with the mark, for
-// the UTF-8 re-read to be held against the Windows-1251 one.
+// the UTF-8 re-read to be held against the Windows-1251 one. And the
+// longest step of the same re-read in slices, six files of the limit's
+// 500,000 lines.
 
 #include "events/core/EventFileLimits.h"
 #include "events/core/Scans.h"
@@ -15,10 +17,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
-#include <utility>
 #include <random>
+#include <tuple>
+#include <utility>
 
 using namespace zor::events;
 using namespace zor::events::test;
@@ -34,7 +39,7 @@ enum class Stored { Cp1251, Utf8, Utf8WithMark };
 // The generated files of one size and encoding, in a temporary folder removed at exit.
 class Fixture {
 public:
-    Fixture(int lines, Stored stored)
+    Fixture(int lines, Stored stored, int filesPerKind)
     {
         const auto encode = [stored](const std::string& utf8) {
             switch (stored) {
@@ -47,7 +52,7 @@ public:
         std::mt19937 rng(static_cast<unsigned>(lines));
         const std::string weekdays[] = {"Пн", "Вт", "Ср", "Чт", "Пт", "Сб", "Вс"};
         char buf[160];
-        for (int f = 0; f < FilesPerKind; ++f) {
+        for (int f = 0; f < filesPerKind; ++f) {
             std::string dates;
             std::string births;
             for (int i = 0; i < lines; ++i) {
@@ -88,6 +93,35 @@ public:
         return pane.count;
     }
 
+    // The same re-read, each file scanned in steps of the budget; the
+    // longest step and the number of steps.
+    struct Stepped {
+        std::chrono::nanoseconds longest{0};
+        std::size_t steps = 0;
+        std::size_t listed = 0;
+    };
+    Stepped reReadInSteps(std::size_t budget) const
+    {
+        Stepped out;
+        const auto run = [&out, budget](FileScan scan) {
+            for (bool done = false; !done;) {
+                const auto start = std::chrono::steady_clock::now();
+                done = scan.step(budget);
+                out.longest = std::max(out.longest, std::chrono::steady_clock::now() - start);
+                ++out.steps;
+            }
+        };
+        CountingPane pane;
+        for (const auto& p : datePaths_)
+            run(dateScan(Today, LookAhead, p));
+        PrintDates(pane, 0);
+        for (const auto& p : birthPaths_)
+            run(birthScan(Today, LookAhead, p, dir_, false));
+        PrintBirth(pane, 0);
+        out.listed = pane.count;
+        return out;
+    }
+
 private:
     class CountingPane final : public EventPane {
     public:
@@ -113,13 +147,18 @@ private:
     std::vector<std::string> birthPaths_;
 };
 
-const Fixture& fixture(int lines, Stored stored)
+const Fixture& fixture(int lines, Stored stored, int filesPerKind = FilesPerKind)
 {
-    static std::map<std::pair<int, Stored>, std::unique_ptr<Fixture>> made;
-    auto& f = made[{lines, stored}];
+    static std::map<std::tuple<int, Stored, int>, std::unique_ptr<Fixture>> made;
+    auto& f = made[{lines, stored, filesPerKind}];
     if (!f)
-        f = std::make_unique<Fixture>(lines, stored);
+        f = std::make_unique<Fixture>(lines, stored, filesPerKind);
     return *f;
+}
+
+const char* labelOf(Stored stored)
+{
+    return stored == Stored::Cp1251 ? "Windows-1251" : stored == Stored::Utf8 ? "UTF-8" : "UTF-8 with the mark";
 }
 
 class DiscardingSink final : public EventPane {
@@ -132,7 +171,7 @@ void BM_ReReadTenFiles(benchmark::State& state)
     const int lines = static_cast<int>(state.range(0));
     const Stored stored = static_cast<Stored>(state.range(1));
     const Fixture& f = fixture(lines, stored);
-    state.SetLabel(stored == Stored::Cp1251 ? "Windows-1251" : stored == Stored::Utf8 ? "UTF-8" : "UTF-8 with the mark");
+    state.SetLabel(labelOf(stored));
     std::size_t written = 0;
     for (auto _ : state)
         written = f.reRead();
@@ -149,6 +188,33 @@ void BM_ReReadTenFiles(benchmark::State& state)
 BENCHMARK(BM_ReReadTenFiles)
     ->ArgsProduct({{10'000, 100'000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
+
+// The longest that one step holds up the interface thread when three date
+// files and three birthday files of MaxEventFileLines lines, every line
+// listed, are scanned in steps (longest_step_ms); the time is that of the
+// whole re-read. Arg 0: the budget of a step in KiB; arg 1: as above.
+void BM_LongestStepAtTheLimit(benchmark::State& state)
+{
+    const auto budget = static_cast<std::size_t>(state.range(0)) << 10;
+    const Stored stored = static_cast<Stored>(state.range(1));
+    const Fixture& f = fixture(static_cast<int>(MaxEventFileLines), stored, 3);
+    state.SetLabel(labelOf(stored));
+    std::chrono::nanoseconds longest{0};
+    Fixture::Stepped last;
+    for (auto _ : state) {
+        last = f.reReadInSteps(budget);
+        longest = std::max(longest, last.longest);
+    }
+    if (last.listed < MaxEventFileLines * 6 * 99 / 100)
+        state.SkipWithError("the generated lines were not listed");
+    state.counters["longest_step_ms"] = std::chrono::duration<double, std::milli>(longest).count();
+    state.counters["steps"] = static_cast<double>(last.steps);
+}
+
+BENCHMARK(BM_LongestStepAtTheLimit)
+    ->ArgsProduct({{64, 256, 1024}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // One file at the limits, every line listed: the longest a scan holds up
 // the interface thread. Arg 0: a birthday file of MaxEventFileLines short
