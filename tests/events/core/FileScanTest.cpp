@@ -71,9 +71,9 @@ std::vector<FileCase> fileCases()
     };
 }
 
-FileScan makeScan(const FileCase& c, const std::string& path, const std::filesystem::path& appDir)
+FileScan makeScan(const FileCase& c, const std::string& path, const std::filesystem::path& dataDir)
 {
-    return c.birthdays ? birthScan(Mar10, EveryDate, path, appDir, c.noImen) : dateScan(Mar10, EveryDate, path);
+    return c.birthdays ? birthScan(Mar10, EveryDate, path, dataDir, c.noImen) : dateScan(Mar10, EveryDate, path);
 }
 
 // Steps the scan to its end with the budget; the number of steps.
@@ -187,17 +187,17 @@ TEST_F(FileScanTest, AFileChangedBetweenStepsIsScannedAsOneVersion)
 
 TEST_F(FileScanTest, ABirthdayFilesBareNameMeansTheProgramsFolderAcrossSteps)
 {
-    const std::filesystem::path appDir = dir() / "app";
+    const std::filesystem::path dataDir = dir() / "data";
     const std::filesystem::path elsewhere = dir() / "elsewhere";
     writeText("app/births.txt", "11.03 Маши\r\n");
     writeText("elsewhere/births.txt", "12.03 Пети\r\n");
     zor::test::CurrentDir cwd(elsewhere);
     ASSERT_TRUE(cwd.ok());
 
-    FileScan scan = birthScan(Mar10, EveryDate, "births.txt", appDir, false);
+    FileScan scan = birthScan(Mar10, EveryDate, "births.txt", dataDir, false);
     EXPECT_EQ(std::filesystem::current_path(), elsewhere) << "the folder was changed before the first step";
     ASSERT_FALSE(scan.step(1));
-    EXPECT_EQ(std::filesystem::current_path(), appDir);
+    EXPECT_EQ(std::filesystem::current_path(), dataDir);
     // Another scan moves the current directory, and the file changes, so it is opened again.
     std::filesystem::current_path(elsewhere);
     writeText("app/births.txt", "13.03 Оли и Коли\r\n");
