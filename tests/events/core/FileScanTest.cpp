@@ -185,11 +185,11 @@ TEST_F(FileScanTest, AFileChangedBetweenStepsIsScannedAsOneVersion)
     }
 }
 
-TEST_F(FileScanTest, ABirthdayFilesBareNameMeansTheProgramsFolderAcrossSteps)
+TEST_F(FileScanTest, ABirthdayFilesBareNameMeansTheDataFolderAcrossSteps)
 {
     const std::filesystem::path dataDir = dir() / "data";
     const std::filesystem::path elsewhere = dir() / "elsewhere";
-    writeText("app/births.txt", "11.03 Маши\r\n");
+    writeText("data/births.txt", "11.03 Маши\r\n");
     writeText("elsewhere/births.txt", "12.03 Пети\r\n");
     zor::test::CurrentDir cwd(elsewhere);
     ASSERT_TRUE(cwd.ok());
@@ -200,7 +200,7 @@ TEST_F(FileScanTest, ABirthdayFilesBareNameMeansTheProgramsFolderAcrossSteps)
     EXPECT_EQ(std::filesystem::current_path(), dataDir);
     // Another scan moves the current directory, and the file changes, so it is opened again.
     std::filesystem::current_path(elsewhere);
-    writeText("app/births.txt", "13.03 Оли и Коли\r\n");
+    writeText("data/births.txt", "13.03 Оли и Коли\r\n");
     runInSteps(scan, 1, 1000);
     EXPECT_EQ(takeEntries(), (std::vector<Entry>{{"Через 3 дня  Оли и Коли", 3}}));
 }
