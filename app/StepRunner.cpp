@@ -26,6 +26,7 @@ StepRunner::~StepRunner()
 void StepRunner::start(std::vector<Step> steps, Step cleanup)
 {
     cancel();
+    ++work_;
     steps_ = std::move(steps);
     cleanup_ = std::move(cleanup);
     next_ = 0;
@@ -35,7 +36,7 @@ void StepRunner::start(std::vector<Step> steps, Step cleanup)
 
 void StepRunner::cancel()
 {
-    if (!running())
+    if (!running() && !finishing_)
         return;
     const Step cleanup = std::move(cleanup_);
     reset();
@@ -49,34 +50,38 @@ void StepRunner::reset()
     steps_.clear();
     cleanup_ = nullptr;
     next_ = 0;
+    finishing_ = false;
+    ++work_;
 }
 
 void StepRunner::runNext()
 {
     if (!running())
         return;
+    const std::uint64_t work = work_;
     const Step step = steps_[next_++];
-    const bool last = !running();
-    if (last) {
-        // The last step may show a box, in whose loop new work may start.
+    if (!running()) {
         steps_.clear();
         next_ = 0;
+        finishing_ = true;
     }
-    const Step cleanup = cleanup_;
     const auto started = std::chrono::steady_clock::now();
     const bool ok = runHandler(window_, [&] {
         try {
             step();
         } catch (...) {
-            if (!last && running()) {
-                reset();
-                if (cleanup)
-                    cleanup();
-            }
+            // Work that replaced this one while the step ran is not this step's to end.
+            if (work_ == work)
+                cancel();
             throw;
         }
     });
     longest_ = std::max(longest_, std::chrono::steady_clock::now() - started);
+    if (ok && work_ == work && finishing_) {
+        // Ended well: nothing to clean up.
+        finishing_ = false;
+        cleanup_ = nullptr;
+    }
     if (ok && running() && !timer_->isActive())
         timer_->start();
 }

@@ -1,12 +1,15 @@
 #pragma once
 // Runs a piece of work in steps, one step per turn of the event loop, so
 // that the program goes on answering (and its timer ticking) in between.
-// An error that escapes a step ends the work: the cleanup runs and the error
-// is shown in the error box. Work started while other work runs replaces it.
+// An error that escapes a step, the last one too, ends the work: the cleanup
+// runs and the error is shown in the error box. Work started while other work
+// runs (even from inside one of its steps) replaces it, and a step of the
+// replaced work that fails afterwards leaves the new work alone.
 
 #include <QObject>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -25,11 +28,13 @@ public:
     ~StepRunner() override;
 
     // Runs steps one by one from the next turn of the event loop; cleanup
-    // runs when the work is cancelled or fails (not when it ends well: the
-    // last step finishes it).
+    // runs once when the work is cancelled or a step fails (not when it ends
+    // well: the last step finishes it).
     void start(std::vector<Step> steps, Step cleanup);
     // Stops the work, running its cleanup; nothing when none runs.
     void cancel();
+    // Steps are left to run. False while the last one runs: it finishes the
+    // work, and what it shows may start new work.
     bool running() const { return next_ < steps_.size(); }
 
     // The longest step of the runner's life, for the benchmark.
@@ -44,6 +49,8 @@ private:
     std::vector<Step> steps_;
     Step cleanup_;
     std::size_t next_ = 0;
+    bool finishing_ = false; // the last step is running
+    std::uint64_t work_ = 0; // counts the works started and ended
     std::chrono::steady_clock::duration longest_{};
 };
 

@@ -83,18 +83,30 @@ public:
     std::uint64_t fileReads() const { return fileReads_; }
 
 private:
+    struct Span;
+    struct Plan;
+
+    // Which seconds this tick checks; claims them, so that a tick nested in a
+    // message box goes on after them. Nothing when none is left to check.
+    std::optional<Span> claimSeconds(const ClockReading& now);
+    // What the claimed seconds ask for: the alarms a gap jumped over, those
+    // due and the day changes, copied out of the file before anything runs.
+    Plan planSeconds(const Span& span, const Clock& zone, const std::filesystem::path& appDir);
+    // Tells the missed alarms, then fires the due ones and the day changes in order.
+    void act(const Plan& plan);
+
     // Bud.dat's records as of this tick, read again when the file changed.
     std::string_view alarmBytes(const std::filesystem::path& appDir);
 
     AlarmActions& actions_;
-    std::optional<ClockReading> lastChecked_; // the latest second checked
-    std::optional<LocalTime> latestLocal_;    // the latest local time checked
-    std::chrono::sys_seconds latestAt_{};     // when it was checked
-    std::optional<ClockReading> resumed_;     // until the first tick
-    std::string fileBuffer_;                 // Bud.dat's bytes as last read
+    std::optional<ClockReading> lastChecked_;       // the latest second checked
+    std::optional<LocalTime> latestLocal_;          // the latest local time checked
+    std::chrono::sys_seconds latestAt_{};           // when it was checked
+    std::optional<ClockReading> resumed_;           // until the first tick
+    std::string fileBuffer_;                        // Bud.dat's bytes as last read
     std::optional<std::filesystem::path> filePath_; // the file they were read from
-    FileIdentity fileIdentity_;              // the version they are
-    std::vector<std::string_view> timeDays_; // each record's TimeDays, within fileBuffer_
+    FileIdentity fileIdentity_;                     // the version they are
+    std::vector<std::string_view> timeDays_;        // each record's TimeDays, within fileBuffer_
     std::uint64_t fileReads_ = 0;
 };
 

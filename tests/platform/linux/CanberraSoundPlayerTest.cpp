@@ -2,7 +2,6 @@
 
 #include "tests/support/WavBytes.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,11 +45,8 @@ TEST(CanberraSoundPlayer, WithoutASoundServerTheDisplaysBellRings)
         const auto player = makeCanberraSoundPlayer([&] { ++bells, rangOn = std::this_thread::get_id(); });
         player->play(QFile::encodeName(ding.fileName()).toStdString());
         player->play(QFile::encodeName(dir.filePath(QStringLiteral("missing.wav"))).toStdString());
-        QElapsedTimer waited;
-        waited.start();
-        while (bells < 2 && waited.elapsed() < 5000)
-            QTest::qWait(10);
-        QTest::qWait(100);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bells >= 2; }, 5000)) << bells << " bells";
+        QTest::qWait(100); // no third comes
         EXPECT_EQ(bells, 2);
         EXPECT_EQ(rangOn, std::this_thread::get_id());
     }

@@ -18,10 +18,12 @@
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
+#include <linux/sockios.h>
 #include <optional>
 #include <poll.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -95,6 +97,17 @@ bool closedByTheCopy(int fd, int ms)
         ms);
 }
 
+// Whether the copy has read all that was sent on fd, waiting up to ms.
+bool readByTheCopy(int fd, int ms)
+{
+    return QTest::qWaitFor(
+        [fd] {
+            int unread = 0;
+            return ::ioctl(fd, SIOCOUTQ, &unread) == 0 && unread == 0;
+        },
+        ms);
+}
+
 // The connections the copy watches, its listener among them.
 int watched(const SocketSingleInstance& copy)
 {
@@ -122,22 +135,24 @@ protected:
     QTemporaryDir dir;
     QString name() const { return dir.filePath(QStringLiteral("z.sock")); }
 
-    // One connection to the copy at name() that sends the pieces a moment
-    // apart, so that the copy reads them as they come, then closes.
+    // One connection to the copy at name() that sends the pieces one by one,
+    // each once the copy has read the one before, then ends; it returns once
+    // the copy has closed the connection, so all it heard has been told.
     void sendInPieces(const std::vector<std::string>& pieces) const
     {
         const int fd = connectTo(name());
         ASSERT_GE(fd, 0);
         for (const std::string& piece : pieces) {
             // The copy may have closed the connection already.
-            const bool sent = ::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL) >= 0;
+            const bool sent = ::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL) >= 0 && readByTheCopy(fd, 5000);
             if (!sent)
                 ::close(fd);
             ASSERT_TRUE(sent);
-            QTest::qWait(20);
         }
+        ::shutdown(fd, SHUT_WR);
+        const bool closed = closedByTheCopy(fd, 5000);
         ::close(fd);
-        QTest::qWait(100);
+        ASSERT_TRUE(closed);
     }
 };
 
@@ -190,8 +205,8 @@ TEST_F(SingleInstanceTest, OfTwoCopiesStartedTogetherExactlyOneRuns)
 TEST_F(SingleInstanceTest, ASilentHolderOfTheLockKeepsItsPlaceAndTheStartDoesNotHang)
 {
     ASSERT_TRUE(dir.isValid());
-    const int holder = ::open(QFile::encodeName(name() + QStringLiteral(".lock")).constData(),
-                              O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int holder =
+        ::open(QFile::encodeName(name() + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
     QElapsedTimer clock;
@@ -326,9 +341,9 @@ TEST_F(SingleInstanceTest, CallersOfAnotherUserAreNotHeard)
     const int caller = connectTo(name());
     ASSERT_GE(caller, 0);
     ASSERT_EQ(::write(caller, "show\n", 5), 5);
+    // Closed unheard: what it said can no longer come.
     EXPECT_TRUE(closedByTheCopy(caller, 3000));
     ::close(caller);
-    QTest::qWait(100);
     EXPECT_EQ(shows.count(), 0);
 }
 
@@ -541,8 +556,7 @@ TEST_F(SingleInstanceTest, AFloodOfCallersHoldsFewDescriptorsAndASecondStartIsHe
     QSignalSpy shows(&copy, &SingleInstance::showRequested);
     constexpr int Callers = 500;
     QProcess flood;
-    flood.start(QStringLiteral(ZOR_SINGLE_INSTANCE_COPY),
-                {QStringLiteral("flood"), name(), QString::number(Callers)});
+    flood.start(QStringLiteral(ZOR_SINGLE_INSTANCE_COPY), {QStringLiteral("flood"), name(), QString::number(Callers)});
     ASSERT_TRUE(flood.waitForStarted(5000));
     const int before = openDescriptors();
     int most = before;
@@ -684,8 +698,8 @@ TEST(SingleInstanceName, LivesInAFolderOnlyTheUserCanReach)
         {"a runtime folder that another user made", true, me, [&](const QDir& b, uid_t) { givenAway(b, run); }, inTemp},
         {"a temporary folder of ours that anyone may write", false, me,
          [&](const QDir& b, uid_t) { folder(b, mine, 0777); }, inCache},
-        {"a temporary folder that is a link to a private one", false, me, [&](const QDir& b, uid_t) { linkTo(b, mine); },
-         inCache},
+        {"a temporary folder that is a link to a private one", false, me,
+         [&](const QDir& b, uid_t) { linkTo(b, mine); }, inCache},
         {"a temporary folder that another user made", true, me, [&](const QDir& b, uid_t) { givenAway(b, mine); },
          inCache},
         // Everything here belongs to the test, so to the copy of another user
@@ -800,7 +814,8 @@ TEST(SingleInstanceName, DefaultIsInTheSandboxsFolderWhateverTheSessionSays)
     ASSERT_FALSE(sandbox.isEmpty());
     QTemporaryDir elsewhere;
     ASSERT_TRUE(elsewhere.isValid());
-    for (const std::optional<QByteArray>& runtime : {std::optional<QByteArray>(), std::optional(elsewhere.path().toLocal8Bit())}) {
+    for (const std::optional<QByteArray>& runtime :
+         {std::optional<QByteArray>(), std::optional(elsewhere.path().toLocal8Bit())}) {
         const ScopedEnv session("XDG_RUNTIME_DIR", runtime);
         EXPECT_EQ(SocketSingleInstance::defaultName(), QDir(sandbox).filePath(QStringLiteral("zoryanka.sock")));
     }

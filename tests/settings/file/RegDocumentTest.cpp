@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 
 using namespace zor;
 using namespace zor::settings;
@@ -134,10 +134,12 @@ TEST(RegDocument, HugeFilesAreReadOrRefusedQuickly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto began = std::chrono::steady_clock::now();
+        // The processor time it took: the wall clock also counts the time a
+        // loaded machine keeps the test waiting for a core.
+        const std::clock_t began = std::clock();
         RegDocument::Refusal refusal;
         const std::optional<RegDocument> doc = RegDocument::fromBytes(c.bytes, &refusal);
-        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+        EXPECT_LT(double(std::clock() - began) / CLOCKS_PER_SEC, 5.0);
         if (c.tooDeepLine) {
             ASSERT_FALSE(doc);
             EXPECT_EQ(refusal.kind, RegDocument::Refusal::Kind::TooDeep);
