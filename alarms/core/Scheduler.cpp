@@ -56,15 +56,15 @@ std::optional<ClockReading> Scheduler::checkedUpTo() const
     return ClockReading{latestAt_, *latestLocal_};
 }
 
-std::string_view Scheduler::alarmBytes(const std::filesystem::path& appDir)
+std::string_view Scheduler::alarmBytes(const std::filesystem::path& dataDir)
 {
-    std::filesystem::path path = alarmFilePath(appDir);
+    std::filesystem::path path = alarmFilePath(dataDir);
     const FileIdentity found = identifyFile(path);
     if (filePath_ == path && found == fileIdentity_)
         return fileBuffer_;
     ++fileReads_;
     FileIdentity read;
-    readAlarmFile(appDir, fileBuffer_, &read);
+    readAlarmFile(dataDir, fileBuffer_, &read);
     // A file that could not be read is tried again once it changes, not
     // every second.
     fileIdentity_ = read.exists ? read : found;
@@ -92,11 +92,11 @@ struct Scheduler::Plan {
     std::vector<std::optional<AlarmRecord>> steps;
 };
 
-void Scheduler::tick(const ClockReading& now, const Clock& zone, const std::filesystem::path& appDir)
+void Scheduler::tick(const ClockReading& now, const Clock& zone, const std::filesystem::path& dataDir)
 {
     const std::optional<Span> span = claimSeconds(now);
     if (span)
-        act(planSeconds(*span, zone, appDir));
+        act(planSeconds(*span, zone, dataDir));
 }
 
 std::optional<Scheduler::Span> Scheduler::claimSeconds(const ClockReading& now)
@@ -134,14 +134,14 @@ std::optional<Scheduler::Span> Scheduler::claimSeconds(const ClockReading& now)
     return span;
 }
 
-Scheduler::Plan Scheduler::planSeconds(const Span& span, const Clock& zone, const std::filesystem::path& appDir)
+Scheduler::Plan Scheduler::planSeconds(const Span& span, const Clock& zone, const std::filesystem::path& dataDir)
 {
     using std::chrono::sys_seconds;
     const ClockReading& now = span.now;
     // The due test needs only TimeDays; a record is decoded whole only when
     // it is due. A nested tick may read the file anew: all that is needed of
     // it here is taken before the first action runs.
-    const std::string_view file = alarmBytes(appDir);
+    const std::string_view file = alarmBytes(dataDir);
     const std::vector<std::string_view>& timeDays = timeDays_;
 
     Plan plan;

@@ -62,12 +62,12 @@ public:
 
     // One tick at the reading now; the clock gives the local times of the
     // seconds caught up when its offset from UTC changed since the last tick.
-    // Bud.dat in appDir is looked at once per tick and read again only when
+    // Bud.dat in dataDir is looked at once per tick and read again only when
     // its identity (file, length, content and status times) changed since
     // the last read, so a saved change still counts from the next tick on.
-    void tick(const ClockReading& now, const Clock& zone, const std::filesystem::path& appDir);
+    void tick(const ClockReading& now, const Clock& zone, const std::filesystem::path& dataDir);
     // One tick at the clock's current second.
-    void tick(const Clock& clock, const std::filesystem::path& appDir) { tick(clock.read(), clock, appDir); }
+    void tick(const Clock& clock, const std::filesystem::path& dataDir) { tick(clock.read(), clock, dataDir); }
 
     // Before the first tick: a run before this one checked the local times up
     // to checked.local, at the instant checked.utc. The first tick then tells
@@ -91,12 +91,12 @@ private:
     std::optional<Span> claimSeconds(const ClockReading& now);
     // What the claimed seconds ask for: the alarms a gap jumped over, those
     // due and the day changes, copied out of the file before anything runs.
-    Plan planSeconds(const Span& span, const Clock& zone, const std::filesystem::path& appDir);
+    Plan planSeconds(const Span& span, const Clock& zone, const std::filesystem::path& dataDir);
     // Tells the missed alarms, then fires the due ones and the day changes in order.
     void act(const Plan& plan);
 
     // Bud.dat's records as of this tick, read again when the file changed.
-    std::string_view alarmBytes(const std::filesystem::path& appDir);
+    std::string_view alarmBytes(const std::filesystem::path& dataDir);
 
     AlarmActions& actions_;
     std::optional<ClockReading> lastChecked_;       // the latest second checked
