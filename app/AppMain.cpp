@@ -1,7 +1,7 @@
 #include "app/AppMain.h"
 
 #include "app/AppIcon.h"
-#include "app/LinePaneAccessible.h"
+#include "widgets/LinePaneAccessible.h"
 #include "app/MainU.h"
 #include "app/ReadyMark.h"
 #include "app/StoreNotices.h"

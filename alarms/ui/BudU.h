@@ -12,7 +12,7 @@
 #include "alarms/core/AlarmChanges.h"
 #include "alarms/core/AlarmList.h"
 #include "platform/core/TextFile.h"
-#include "platform/qt/GlobalInstance.h"
+#include "widgets/GlobalInstance.h"
 #include "platform/qt/SaveWayOut.h"
 
 #include <QDialog>

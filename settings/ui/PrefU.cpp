@@ -4,7 +4,7 @@
 #include "platform/qt/Handler.h"
 #include "platform/qt/KeyCodes.h"
 #include "platform/qt/Text.h"
-#include "platform/qt/WindowFrame.h"
+#include "widgets/WindowFrame.h"
 #include "settings/ui/FontColor.h"
 #include "ui_PrefU.h"
 

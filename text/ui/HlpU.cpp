@@ -1,7 +1,7 @@
 #include "text/ui/HlpU.h"
 
 #include "platform/qt/Handler.h"
-#include "platform/qt/WindowFrame.h"
+#include "widgets/WindowFrame.h"
 #include "text/ui/HelpText.h"
 #include "ui_HlpU.h"
 

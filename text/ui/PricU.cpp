@@ -2,7 +2,7 @@
 
 #include "platform/core/Process.h"
 #include "platform/qt/Handler.h"
-#include "platform/qt/WindowFrame.h"
+#include "widgets/WindowFrame.h"
 #include "text/core/TextFiles.h"
 #include "ui_PricU.h"
 

@@ -3,7 +3,7 @@
 
 #include "platform/core/TextEncoding.h"
 #include "platform/core/TextFile.h"
-#include "platform/qt/GlobalInstance.h"
+#include "widgets/GlobalInstance.h"
 #include "text/ui/MemoText.h"
 
 #include <QWidget>

@@ -9,7 +9,7 @@
 // has no command on it); the pane's font and palette (Base, Text) give its
 // look. Screen readers read it through LinePaneAccessible.
 
-#include "app/PaneText.h"
+#include "widgets/PaneText.h"
 
 #include <QAbstractScrollArea>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/LinePane.h"
+#include "widgets/LinePane.h"
 
 #include "platform/qt/Text.h"
 

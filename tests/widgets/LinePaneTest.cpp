@@ -3,7 +3,7 @@
 // the mouse or the keyboard's caret and copied with Ctrl+C or the context
 // menu's commands.
 
-#include "app/LinePane.h"
+#include "widgets/LinePane.h"
 #include "platform/core/Cp1251.h"
 
 #include <QAction>
