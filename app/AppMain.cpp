@@ -1,7 +1,6 @@
 #include "app/AppMain.h"
 
 #include "app/AppIcon.h"
-#include "widgets/LinePaneAccessible.h"
 #include "app/MainU.h"
 #include "app/ReadyMark.h"
 #include "app/StoreNotices.h"
@@ -20,6 +19,7 @@
 #include "platform/qt/SingleInstance.h"
 #include "platform/qt/SystemServices.h"
 #include "platform/qt/Translation.h"
+#include "widgets/LinePaneAccessible.h"
 
 #include <QApplication>
 #include <cstdio>

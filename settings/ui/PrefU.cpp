@@ -4,8 +4,8 @@
 #include "platform/qt/Handler.h"
 #include "platform/qt/KeyCodes.h"
 #include "platform/qt/Text.h"
-#include "widgets/WindowFrame.h"
 #include "settings/ui/FontColor.h"
+#include "widgets/WindowFrame.h"
 #include "ui_PrefU.h"
 
 #include <QAction>
