@@ -1,7 +1,6 @@
 #include "app/AppMain.h"
 
 #include "app/AppIcon.h"
-#include "app/LinePaneAccessible.h"
 #include "app/MainU.h"
 #include "app/ReadyMark.h"
 #include "app/StoreNotices.h"
@@ -12,19 +11,19 @@
 #include "platform/core/TextFile.h"
 #include "platform/core/UserData.h"
 #include "platform/qt/Boxes.h"
+#include "platform/qt/BusGate.h"
+#include "platform/qt/Display.h"
 #include "platform/qt/EndSignals.h"
 #include "platform/qt/Handler.h"
 #include "platform/qt/LinkQuestion.h"
-#include "platform/linux/LogindPower.h"
-#include "platform/linux/SessionBusGate.h"
 #include "platform/qt/SingleInstance.h"
 #include "platform/qt/SystemServices.h"
 #include "platform/qt/Translation.h"
 #include "settings/file/SettingsFile.h"
+#include "widgets/LinePaneAccessible.h"
 
 #include <QApplication>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -32,16 +31,7 @@ namespace zor {
 
 namespace {
 
-bool hasDisplay()
-{
-    const auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
-}
-
-int runMainWindow(const SessionBusGate& bus)
+int runMainWindow(const BusGate& bus)
 {
     const std::unique_ptr<SingleInstance> instance = makeSingleInstance();
     if (!instance->claim())
@@ -59,11 +49,11 @@ int runMainWindow(const SessionBusGate& bus)
     const std::unique_ptr<Autostart> autostart = makeAutostart();
     const std::unique_ptr<SoundPlayer> sound = makeSoundPlayer();
     const std::unique_ptr<Opener> opener = makeOpener();
-    LogindPower power;
+    const std::unique_ptr<PowerControl> power = makePower();
     // The program's own files go to the user's folder; the collections stay
     // beside the executable.
     const std::filesystem::path programDir = executableDir();
-    Services services{*store, *autostart, {*sound, *opener, power}, executablePath(), userDataDir(programDir), programDir};
+    Services services{*store, *autostart, {*sound, *opener, *power}, executablePath(), userDataDir(programDir), programDir};
     // A new user sees the samples' holidays and name days at once.
     events::listSamplesAtFirstStart(*store, settings::settingsStoreIsNew(), services.dataDir);
 
@@ -98,9 +88,9 @@ int runApplication(int argc, char** argv)
     }
     // Asked before Qt connects to the session bus by itself: a bus that takes
     // the connection and never answers would hold Qt up for good.
-    SessionBusGate bus;
+    const std::unique_ptr<BusGate> bus = makeBusGate();
     QApplication app(argc, argv);
-    bus.settle();
+    bus->settle();
     // Qt's standard buttons and dialogs in Russian, whatever the user's locale.
     installRussianQtTexts(app);
     // The event panes read out as text, before any window is made.
@@ -118,7 +108,7 @@ int runApplication(int argc, char** argv)
     // window must not end it; the main window ends it explicitly.
     QApplication::setQuitOnLastWindowClosed(false);
     try {
-        return runMainWindow(bus);
+        return runMainWindow(*bus);
     } catch (const std::exception& e) {
         showError(nullptr, QString::fromUtf8(e.what()));
     } catch (...) {

@@ -6,7 +6,7 @@
 #include "alarms/ui/AlarmRunner.h"
 #include "events/core/structU.h"
 #include "platform/core/Services.h"
-#include "platform/qt/GlobalInstance.h"
+#include "widgets/GlobalInstance.h"
 #include "settings/core/SettingsOps.h"
 
 #include <QByteArray>

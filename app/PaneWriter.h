@@ -3,8 +3,8 @@
 // pane's lines (PaneText) with its colour value turned into a screen colour
 // against the pane's palette, the text taken literally (never as markup).
 
-#include "app/PaneText.h"
 #include "events/core/structU.h"
+#include "widgets/PaneText.h"
 
 #include <QPalette>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "app/TodayReminder.h"
 
 #include "app/AppIcon.h"
-#include "app/PaneText.h"
+#include "widgets/PaneText.h"
 
 #include "platform/core/AppError.h"
 #include "platform/core/Plural.h"

@@ -8,7 +8,7 @@
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Handler.h"
 #include "platform/qt/Text.h"
-#include "platform/qt/WindowOnDemand.h"
+#include "widgets/WindowOnDemand.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/Handler.h"
-#include "platform/qt/WindowFrame.h"
+#include "widgets/WindowFrame.h"
 #include "ui_BudEdtU.h"
 
 #include <QFileInfo>

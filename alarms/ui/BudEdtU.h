@@ -3,7 +3,7 @@
 // target row of the alarm list, which writes it to Bud.dat.
 
 #include "alarms/core/AlarmList.h"
-#include "platform/qt/GlobalInstance.h"
+#include "widgets/GlobalInstance.h"
 
 #include <QDialog>
 #include <memory>

@@ -9,8 +9,8 @@
 #include "platform/qt/Handler.h"
 #include "platform/qt/LinkQuestion.h"
 #include "platform/qt/Text.h"
-#include "platform/qt/WindowFrame.h"
-#include "platform/qt/WindowOnDemand.h"
+#include "widgets/WindowFrame.h"
+#include "widgets/WindowOnDemand.h"
 #include "ui_BudU.h"
 
 #include <QCloseEvent>

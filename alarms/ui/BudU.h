@@ -12,8 +12,8 @@
 #include "alarms/core/AlarmChanges.h"
 #include "alarms/core/AlarmList.h"
 #include "platform/core/TextFile.h"
-#include "platform/qt/GlobalInstance.h"
 #include "platform/qt/SaveWayOut.h"
+#include "widgets/GlobalInstance.h"
 
 #include <QDialog>
 #include <filesystem>

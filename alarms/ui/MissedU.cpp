@@ -3,7 +3,7 @@
 #include "alarms/core/AlarmCells.h"
 #include "alarms/ui/AlarmGrid.h"
 #include "platform/qt/Handler.h"
-#include "platform/qt/WindowFrame.h"
+#include "widgets/WindowFrame.h"
 #include "ui_MissedU.h"
 
 namespace zor {

@@ -7,7 +7,7 @@
 // the window («Закрыть», Escape, the close box) clears the list for the next.
 
 #include "alarms/core/MissedAlarms.h"
-#include "platform/qt/GlobalInstance.h"
+#include "widgets/GlobalInstance.h"
 
 #include <QDialog>
 #include <memory>

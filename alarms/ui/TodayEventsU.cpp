@@ -4,7 +4,7 @@
 #include "alarms/core/AlarmList.h"
 #include "alarms/ui/AlarmGrid.h"
 #include "platform/core/Clock.h"
-#include "platform/qt/WindowFrame.h"
+#include "widgets/WindowFrame.h"
 #include "ui_TodayEventsU.h"
 
 

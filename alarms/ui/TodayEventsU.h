@@ -2,7 +2,7 @@
 // «События на сегодня»: the alarms of Bud.dat still to fire today, as they
 // stood when the window was opened; shown modally, the alarms keep firing.
 
-#include "platform/qt/GlobalInstance.h"
+#include "widgets/GlobalInstance.h"
 
 #include <QDialog>
 #include <filesystem>

@@ -4,7 +4,7 @@
 // window's lines and has the whole file written.
 
 #include "events/ui/EventEditor.h"
-#include "platform/qt/GlobalInstance.h"
+#include "widgets/GlobalInstance.h"
 
 #include <memory>
 

@@ -9,10 +9,10 @@
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/Handler.h"
-#include "platform/qt/RowKeys.h"
 #include "platform/qt/Text.h"
-#include "platform/qt/WindowFrame.h"
-#include "platform/qt/WindowOnDemand.h"
+#include "widgets/RowKeys.h"
+#include "widgets/WindowFrame.h"
+#include "widgets/WindowOnDemand.h"
 #include "ui_DatBirthFilesU.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 // user removes it; opening it only says that it is missing.
 
 #include "platform/core/SettingsStore.h"
-#include "platform/qt/GlobalInstance.h"
+#include "widgets/GlobalInstance.h"
 
 #include <QDialog>
 #include <QString>

@@ -13,9 +13,9 @@
 
 #include "events/core/EditedEventFile.h"
 #include "events/ui/EventLinesModel.h"
-#include "platform/qt/GlobalInstance.h"
-#include "platform/qt/ReturnActivation.h"
 #include "platform/qt/SaveWayOut.h"
+#include "widgets/GlobalInstance.h"
+#include "widgets/ReturnActivation.h"
 
 #include <QDialog>
 #include <QString>

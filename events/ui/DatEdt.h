@@ -5,7 +5,7 @@
 // the whole file written.
 
 #include "events/ui/EventEditor.h"
-#include "platform/qt/GlobalInstance.h"
+#include "widgets/GlobalInstance.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "events/ui/DatBirthU.h"
 #include "events/ui/EditorText.h"
 #include "platform/qt/Handler.h"
-#include "platform/qt/WindowFrame.h"
+#include "widgets/WindowFrame.h"
 
 #include <QDate>
 #include <QDateEdit>

@@ -6,7 +6,7 @@
 #include "platform/core/TextFile.h"
 #include "platform/qt/Handler.h"
 #include "platform/qt/Text.h"
-#include "platform/qt/WindowFrame.h"
+#include "widgets/WindowFrame.h"
 #include "ui_SearchU.h"
 
 #include <QShowEvent>

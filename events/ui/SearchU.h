@@ -2,7 +2,7 @@
 // The birthday search window: the user types a name, and the window lists the
 // dates of the lines of Birthdays.txt in the user's data folder that hold it.
 
-#include "platform/qt/GlobalInstance.h"
+#include "widgets/GlobalInstance.h"
 
 #include <QDialog>
 #include <filesystem>

@@ -2,7 +2,7 @@
 
 #include "events/ui/SearchU.h"
 #include "platform/core/AppError.h"
-#include "platform/qt/WindowOnDemand.h"
+#include "widgets/WindowOnDemand.h"
 
 #include <QPointer>
 #include <QWidget>

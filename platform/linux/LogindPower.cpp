@@ -1,6 +1,7 @@
 #include "platform/linux/LogindPower.h"
 
 #include "platform/linux/SdBusCall.h"
+#include "platform/qt/SystemServices.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -197,6 +198,11 @@ bool LogindPower::run(const Step& step)
         left_.back() = std::max(0ms, left_.back() - spent);
     }
     return job->done.load(std::memory_order_acquire) && job->result;
+}
+
+std::unique_ptr<PowerControl> makePower()
+{
+    return std::make_unique<LogindPower>();
 }
 
 } // namespace zor

@@ -46,6 +46,11 @@ void SessionBusGate::settle()
         ::unsetenv(AddressVariable);
 }
 
+std::unique_ptr<BusGate> makeBusGate()
+{
+    return std::make_unique<SessionBusGate>();
+}
+
 bool sessionBusSilent()
 {
     return silentInThisRun.load();

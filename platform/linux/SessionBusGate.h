@@ -1,11 +1,11 @@
 #pragma once
-// Keeps Qt off a session bus that does not answer. Qt connects to the session
-// bus by itself (the accessibility bridge, the StatusNotifier tray icon, the
-// menu bar) and waits for that connection without a timeout. The gate asks
-// the bus first, by a deadline; when it is silent, Qt's connection is made
+// The bus gate of Linux (platform/qt/BusGate.h), over the session bus. The
+// gate asks the bus first, by a deadline; when it is silent, Qt's connection is made
 // against no bus at all while the application starts, and Qt keeps that
 // failed connection for the run. The user's own address then goes back into
 // the environment, for the programs and documents the program opens.
+
+#include "platform/qt/BusGate.h"
 
 #include <chrono>
 #include <optional>
@@ -13,7 +13,7 @@
 
 namespace zor {
 
-class SessionBusGate {
+class SessionBusGate final : public BusGate {
 public:
     // Before the QApplication exists. address: as probeSessionBus takes it.
     explicit SessionBusGate(std::chrono::milliseconds within = std::chrono::milliseconds(1500),
@@ -21,9 +21,9 @@ public:
     SessionBusGate(const SessionBusGate&) = delete;
     SessionBusGate& operator=(const SessionBusGate&) = delete;
 
-    bool silent() const { return silent_; }
+    bool silent() const override { return silent_; }
     // Once the QApplication exists, before any window or icon is made.
-    void settle();
+    void settle() override;
 
 private:
     bool silent_ = false;

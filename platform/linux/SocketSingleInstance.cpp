@@ -168,6 +168,18 @@ SocketPlaces SocketPlaces::ofUser(uid_t user, const QString& runtimeRoot, const 
     return places;
 }
 
+QByteArray SocketSingleInstance::activationTokenOfEnvironment()
+{
+    // The Wayland token first; a launcher that knows only X startup
+    // notification gives the same token as the startup id.
+    for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
+        const QByteArray token = qgetenv(name);
+        if (!token.isEmpty())
+            return isActivationToken(token) ? token : QByteArray();
+    }
+    return {};
+}
+
 std::unique_ptr<SingleInstance> makeSingleInstance()
 {
     const uid_t user = ::getuid();

@@ -55,6 +55,9 @@ public:
     // The activation token a later copy passes on (empty: none); the one it
     // was started with unless set otherwise.
     void setActivationToken(QByteArray token) { token_ = std::move(token); }
+    // The token this process was started with (XDG_ACTIVATION_TOKEN, else
+    // DESKTOP_STARTUP_ID), or empty when it has none that may be passed on.
+    static QByteArray activationTokenOfEnvironment();
 
     // Other sockets where a copy of the user may listen, asked before this one
     // claims: a copy started before the user's runtime folder was there (by

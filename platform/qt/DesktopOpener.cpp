@@ -2,40 +2,39 @@
 
 #include "platform/core/Process.h"
 #include "platform/qt/SystemServices.h"
+#include "platform/qt/Text.h"
 
 #include <QDesktopServices>
-#include <QFile>
 #include <QProcess>
 
-#include <string_view>
 #include <system_error>
 
 namespace zor {
 
 namespace {
 
-bool isAsciiLetter(char c)
+bool isAsciiLetter(QChar c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-bool isAsciiDigit(char c)
+bool isAsciiDigit(QChar c)
 {
-    return c >= '0' && c <= '9';
+    return c >= u'0' && c <= u'9';
 }
 
 // Whether the text begins with a URL scheme of two characters or more and
 // its colon.
-bool isLink(std::string_view text)
+bool isLink(const QString& text)
 {
     // A scheme: a letter, then letters, digits, "+", "-" or ".", then ":".
     // One letter before the colon is a drive ("C:\..."), not a scheme.
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos || colon < 2 || !isAsciiLetter(text[0]))
+    const qsizetype colon = text.indexOf(u':');
+    if (colon < 2 || !isAsciiLetter(text[0]))
         return false;
-    for (std::size_t i = 1; i < colon; ++i) {
-        const char c = text[i];
-        if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != '+' && c != '-' && c != '.')
+    for (qsizetype i = 1; i < colon; ++i) {
+        const QChar c = text[i];
+        if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != u'+' && c != u'-' && c != u'.')
             return false;
     }
     return true;
@@ -58,10 +57,10 @@ void DesktopOpener::open(const std::filesystem::path& path)
 {
     if (path.empty())
         return;
-    if (isLink(path.native())) {
+    if (const QString text = fromPath(path); isLink(text)) {
         // The whole text is the link, as it stands; a text that is no valid
         // URL opens nothing.
-        const QUrl url(QString::fromStdString(path.native()), QUrl::TolerantMode);
+        const QUrl url(text, QUrl::TolerantMode);
         if (url.isValid())
             openUrl_(url);
         return;
@@ -71,7 +70,7 @@ void DesktopOpener::open(const std::filesystem::path& path)
     if (ec)
         full = path;
     // An absolute path also keeps QProcess from looking a bare name up in PATH.
-    const QString file = QFile::decodeName(QByteArray::fromStdString(full.native()));
+    const QString file = fromPath(full);
     // A document may carry the execute bit (files on NTFS or network mounts
     // often do); when it cannot be started as a program it is opened as one.
     if (isProgramFile(full) && startProgram_(file))

@@ -1,9 +1,9 @@
 #include "platform/qt/QtSoundPlayer.h"
 
 #include "platform/core/TextFile.h"
+#include "platform/qt/Text.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstring>
@@ -40,7 +40,7 @@ namespace {
 // does not matter: the sound is streamed.
 bool looksLikeWav(const QString& file)
 {
-    RegularFileReader reader(std::filesystem::path(QFile::encodeName(file).toStdString()));
+    RegularFileReader reader(toPath(file));
     if (!reader.ok())
         return false;
     char head[12];
@@ -90,7 +90,7 @@ void QtSoundPlayer::displayBell()
 void QtSoundPlayer::play(const std::filesystem::path& wav)
 {
     // Relative names resolve against the current directory, as the alarms expect.
-    const QString file = QFileInfo(QFile::decodeName(QByteArray::fromStdString(wav.native()))).absoluteFilePath();
+    const QString file = QFileInfo(fromPath(wav)).absoluteFilePath();
     if (wav.empty() || !looksLikeWav(file)) {
         beep_();
         return;

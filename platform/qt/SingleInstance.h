@@ -30,9 +30,6 @@ public:
     // A token another copy may pass on: 1 to MaxActivationToken printable
     // ASCII characters, no blank.
     static bool isActivationToken(QByteArrayView token);
-    // The token this process was started with (XDG_ACTIVATION_TOKEN, else
-    // DESKTOP_STARTUP_ID), or empty when it has none that may be passed on.
-    static QByteArray activationTokenOfEnvironment();
 
 Q_SIGNALS:
     // Another copy asked this one to show its main window; activationToken is

@@ -3,6 +3,7 @@
 // each made as the system being built for provides it.
 
 #include "platform/core/Opener.h"
+#include "platform/core/Power.h"
 #include "platform/core/Sound.h"
 
 #include <memory>
@@ -14,5 +15,8 @@ std::unique_ptr<SoundPlayer> makeSoundPlayer();
 
 // Opens what an alarm names, with the desktop's handlers (DesktopOpener).
 std::unique_ptr<Opener> makeOpener();
+
+// Powers the machine off for the alarms (platform/linux: logind on the system bus).
+std::unique_ptr<PowerControl> makePower();
 
 } // namespace zor

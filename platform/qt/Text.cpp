@@ -3,7 +3,19 @@
 #include "platform/core/Cp1251.h"
 #include "platform/core/Utf8Form.h"
 
+#include <QFile>
+
 namespace zor {
+
+QString fromPath(const std::filesystem::path& path)
+{
+    return QFile(path).fileName();
+}
+
+std::filesystem::path toPath(const QString& file)
+{
+    return QFile(file).filesystemFileName();
+}
 
 QString fromCp1251(const std::string& bytes)
 {

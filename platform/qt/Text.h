@@ -3,6 +3,7 @@
 // (Windows-1251 bytes, or UTF-8 for paths and messages).
 
 #include <QString>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,12 @@ std::optional<std::string> toCp1251(const QString& text, QString* bad = nullptr,
 
 // The message shown when a text cannot be kept in Windows-1251.
 QString cannotEncodeMessage(const QString& badCharacter);
+
+// A path as Qt's file classes name it, and back, in the system's own form of
+// file names either way (bytes taken as UTF-8 here, UTF-16 where a system
+// names its files so): no file name is made to pass through a std::string.
+QString fromPath(const std::filesystem::path& path);
+std::filesystem::path toPath(const QString& file);
 
 inline QString fromUtf8(const std::string& s) { return QString::fromStdString(s); }
 inline std::string toUtf8(const QString& s) { return s.toStdString(); }

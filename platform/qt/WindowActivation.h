@@ -2,7 +2,8 @@
 // Brings a window of the program forward at a request from outside it: a
 // second start, the click on a notice. On Wayland a window may take the focus
 // only with an activation token from the desktop; the one the request came
-// with is handed on. The Qt way is used unless a test installed another.
+// with is handed on. Each system gives the way it is done (platform/linux),
+// used unless a test installed another.
 
 #include "platform/core/Installable.h"
 

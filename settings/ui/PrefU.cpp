@@ -5,8 +5,8 @@
 #include "platform/qt/Handler.h"
 #include "platform/qt/KeyCodes.h"
 #include "platform/qt/Text.h"
-#include "platform/qt/WindowFrame.h"
 #include "settings/ui/FontColor.h"
+#include "widgets/WindowFrame.h"
 #include "ui_PrefU.h"
 
 #include <QAction>

@@ -2,10 +2,10 @@
 // The preferences window. Its object also holds the running settings.
 
 #include "platform/core/Services.h"
-#include "platform/qt/GlobalInstance.h"
-#include "platform/qt/ReturnActivation.h"
 #include "settings/core/AppSettings.h"
 #include "settings/core/SettingsOps.h"
+#include "widgets/GlobalInstance.h"
+#include "widgets/ReturnActivation.h"
 
 #include <QColor>
 #include <QDialog>

@@ -5,7 +5,7 @@
 #include "tests/support/fakes/FakeDialogs.h"
 #include "tests/support/fakes/FakeTrayIcon.h"
 #include "settings/ui/PrefU.h"
-#include "app/LinePaneAccessible.h"
+#include "widgets/LinePaneAccessible.h"
 #include "tests/support/CurrentDir.h"
 #include "tests/support/KeyboardWalk.h"
 #include "tests/support/TempDir.h"

@@ -3,7 +3,7 @@
 // and every control it reaches has a name and a role that says what it is.
 
 #include "alarms/ui/BudU.h"
-#include "app/LinePaneAccessible.h"
+#include "widgets/LinePaneAccessible.h"
 #include "events/ui/DatBirthFilesU.h"
 #include "events/ui/SearchWindow.h"
 #include "settings/ui/PrefU.h"

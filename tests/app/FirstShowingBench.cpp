@@ -6,7 +6,7 @@
 // turn of the window's own modal loop. Each once, since only the very first
 // showing makes what the window needs.
 
-#include "app/LinePane.h"
+#include "widgets/LinePane.h"
 #include "app/MainU.h"
 #include "alarms/core/AlarmFile.h"
 #include "alarms/ui/TodayEventsU.h"

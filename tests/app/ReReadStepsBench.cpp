@@ -4,7 +4,7 @@
 // (Ctrl+R) over the same files. Three date-event and three birthday files,
 // a look-ahead of 20 days, once each, in a fresh process.
 
-#include "app/LinePane.h"
+#include "widgets/LinePane.h"
 #include "app/MainU.h"
 #include "events/core/EventFileLimits.h"
 #include "tests/support/fakes/FakeAlarmServices.h"

@@ -4,9 +4,9 @@
 //
 //   zor_e2e_pane_window
 
-#include "app/LinePane.h"
-#include "app/LinePaneAccessible.h"
 #include "platform/core/Cp1251.h"
+#include "widgets/LinePane.h"
+#include "widgets/LinePaneAccessible.h"
 
 #include <QApplication>
 

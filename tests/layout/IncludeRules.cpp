@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<std::string_view, 4> Subsystems{"events", "alarms", "settings", "text"};
+constexpr std::array<std::string_view, 5> Subsystems{"events", "alarms", "settings", "text", "app"};
 
 bool startsWith(std::string_view text, std::string_view prefix)
 {
@@ -26,7 +26,7 @@ std::string_view firstPart(std::string_view path)
     return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
 }
 
-// "core" for "events/core/structU.cpp".
+// "core" for "events/core/structU.cpp"; empty for a file right in its part.
 std::string_view secondPart(std::string_view path)
 {
     const std::size_t slash = path.find('/');
@@ -40,35 +40,108 @@ bool isSubsystem(std::string_view part)
     return std::find(Subsystems.begin(), Subsystems.end(), part) != Subsystems.end();
 }
 
-// A window-free core: a subsystem's core/ or platform/core/.
-bool isCore(std::string_view file)
+// The parts of the tree the rules know. A subsystem's layers other than ui/
+// are its window-free cores (core/ and the like); app/ has no layers.
+enum class Kind { PlatformCore, PlatformQt, PlatformSystem, Widgets, Core, Window, App, Wiring, Tests, Unknown };
+
+struct Place {
+    Kind kind = Kind::Unknown;
+    std::string_view top;   // "events", "platform", ...
+    std::string_view layer; // "core", "ui", "linux", ... (empty for app/ and widgets/)
+};
+
+Place placeOf(std::string_view path)
 {
-    const std::string_view top = firstPart(file);
-    return (isSubsystem(top) || top == "platform") && secondPart(file) == "core";
+    const std::string_view top = firstPart(path);
+    const std::string_view layer = secondPart(path);
+    if (top == "tests")
+        return {Kind::Tests, top, layer};
+    if (top == "widgets")
+        return {Kind::Widgets, top, {}};
+    if (top == "platform") {
+        if (layer == "core")
+            return {Kind::PlatformCore, top, layer};
+        if (layer == "qt")
+            return {Kind::PlatformQt, top, layer};
+        return {layer.empty() ? Kind::Unknown : Kind::PlatformSystem, top, layer};
+    }
+    if (top == "app")
+        return {path == "app/main.cpp" ? Kind::Wiring : Kind::App, top, {}};
+    if (isSubsystem(top) && !layer.empty())
+        return {layer == "ui" ? Kind::Window : Kind::Core, top, layer};
+    return {Kind::Unknown, top, layer};
+}
+
+// "events/core", "platform/linux", "widgets/", "app/".
+std::string nameOf(const Place& p)
+{
+    if (p.layer.empty())
+        return std::string(p.top) + "/";
+    return std::string(p.top) + "/" + std::string(p.layer);
+}
+
+// Whether code in from may include a header of to, both in the program.
+bool mayInclude(const Place& from, const Place& to)
+{
+    const bool lower = to.kind == Kind::PlatformCore || to.kind == Kind::PlatformQt || to.kind == Kind::Widgets;
+    switch (from.kind) {
+    case Kind::Tests:
+    case Kind::Wiring:
+        return true;
+    case Kind::PlatformCore:
+        return to.kind == Kind::PlatformCore;
+    case Kind::PlatformQt:
+        return to.kind == Kind::PlatformCore || to.kind == Kind::PlatformQt;
+    case Kind::PlatformSystem:
+        return to.kind == Kind::PlatformCore || to.kind == Kind::PlatformQt
+               || (to.kind == Kind::PlatformSystem && to.layer == from.layer);
+    case Kind::Widgets:
+        return lower;
+    case Kind::Core:
+        return to.kind == Kind::PlatformCore || (to.kind == Kind::Core && to.top == from.top);
+    case Kind::Window:
+        return lower || to.kind == Kind::Core || (to.kind == Kind::Window && to.top == from.top);
+    case Kind::App:
+        return lower || to.kind == Kind::Core || to.kind == Kind::Window || to.kind == Kind::App;
+    case Kind::Unknown:
+        return false;
+    }
+    return false;
 }
 
 bool isQtHeader(const Include& inc)
 {
-    if (!inc.angled || inc.target.size() < 2 || inc.target[0] != 'Q')
+    if (inc.target.size() < 2 || inc.target[0] != 'Q')
         return false;
     return (inc.target[1] >= 'A' && inc.target[1] <= 'Z') || startsWith(inc.target, "Qt");
 }
 
-// The headers of the operating system rather than of the C++ library.
+// Qt's modules that exist only on some systems: the message bus.
+bool isSystemQtHeader(const Include& inc)
+{
+    return startsWith(inc.target, "QtDBus/") || startsWith(inc.target, "QDBus");
+}
+
+// The C++ library's headers have neither a folder nor an ending
+// (<vector>, <cstdio>); any other angled header that is not Qt's is the
+// system's or a system library's (<unistd.h>, <sys/stat.h>, <X11/Xlib.h>).
 bool isSystemHeader(const Include& inc)
 {
-    if (!inc.angled)
-        return false;
-    static constexpr std::array<std::string_view, 9> folders{"sys/",  "linux/", "netinet/", "arpa/", "net/",
-                                                             "bits/", "asm/",   "mach/",    "xlocale/"};
-    static constexpr std::array<std::string_view, 22> headers{
-        "unistd.h", "fcntl.h",  "poll.h",    "dirent.h",  "signal.h", "pwd.h",       "grp.h",   "dlfcn.h",
-        "pthread.h", "termios.h", "spawn.h", "sched.h",   "syslog.h", "libgen.h",    "glob.h",  "fnmatch.h",
-        "utime.h",  "semaphore.h", "windows.h", "io.h", "direct.h", "canberra.h"};
-    for (std::string_view f : folders)
-        if (startsWith(inc.target, f))
-            return true;
-    return std::find(headers.begin(), headers.end(), inc.target) != headers.end();
+    return !isQtHeader(inc) && inc.target.find_first_of("./") != std::string::npos;
+}
+
+std::string angledRuleBroken(const Place& from, const Include& inc)
+{
+    const std::string who = nameOf(from);
+    if (from.kind == Kind::Tests || from.kind == Kind::Wiring || from.kind == Kind::PlatformSystem)
+        return {};
+    if (isSystemHeader(inc))
+        return who + " includes a system header: only platform/<system> may";
+    if (isSystemQtHeader(inc))
+        return who + " includes a system's Qt module: only platform/<system> may";
+    if (isQtHeader(inc) && (from.kind == Kind::Core || from.kind == Kind::PlatformCore))
+        return who + " is a core and includes a Qt header";
+    return {};
 }
 
 bool isSource(const fs::path& p)
@@ -96,30 +169,21 @@ std::vector<Include> includesOf(const fs::path& root, const std::string& file)
 
 std::string ruleBroken(const Include& inc)
 {
-    const std::string_view file = inc.file;
-    const std::string_view target = inc.target;
-    const std::string_view top = firstPart(file);
-    const std::string_view targetTop = inc.angled ? std::string_view() : firstPart(target);
-
-    if (top != "tests" && targetTop == "tests")
+    const Place from = placeOf(inc.file);
+    if (from.kind == Kind::Unknown)
+        return "the include rules know no part " + nameOf(from) + " of the tree";
+    if (inc.angled)
+        return angledRuleBroken(from, inc);
+    // A name without a folder is the file's own folder's (or generated there: ui_X.h).
+    if (inc.target.find('/') == std::string::npos)
+        return {};
+    const Place to = placeOf(inc.target);
+    if (to.kind == Kind::Tests && from.kind != Kind::Tests)
         return "the program includes test code";
-    if (isCore(file) && !inc.angled && secondPart(target) == "ui")
-        return "a core includes a window's header";
-    if (isCore(file) && isQtHeader(inc))
-        return "a core includes a Qt header";
-    if (top == "platform" && (isSubsystem(targetTop) || targetTop == "app"))
-        return "platform/ includes a subsystem";
-    if (isSubsystem(top) && secondPart(file) == "core" && isSubsystem(targetTop) && targetTop != top
-        && secondPart(target) == "core")
-        return "one subsystem's core includes another's";
-    const std::string_view layer = top == "platform" ? secondPart(file) : std::string_view();
-    if (layer == "core" || layer == "qt") {
-        const std::string_view targetLayer = targetTop == "platform" ? secondPart(target) : std::string_view();
-        if (!targetLayer.empty() && targetLayer != "core" && targetLayer != layer)
-            return "portable platform code includes a system's (or the fakes') code";
-        if (isSystemHeader(inc))
-            return "portable platform code includes a system header";
-    }
+    if (to.kind == Kind::Unknown)
+        return nameOf(from) + " includes " + inc.target + ", which is in no part of the tree the rules know";
+    if (!mayInclude(from, to))
+        return nameOf(from) + " may not include " + nameOf(to);
     return {};
 }
 

@@ -35,76 +35,120 @@ struct Case {
 };
 
 const Case cases[] = {
+    // Cores: their own subsystem and platform/core, no Qt, no system.
     {"events/core/A.cpp", "#include \"events/ui/EventsU.h\"", false},
     {"settings/core/A.h", "#include <QString>", false},
     {"platform/core/A.cpp", "#  include <QtCore/qglobal.h>", false},
     {"text/core/A.cpp", "#include \"events/core/structU.h\"", false},
     {"alarms/core/A.cpp", "#include \"settings/core/Settings.h\"", false},
+    {"events/core/A.cpp", "#include <unistd.h>", false},
+    {"alarms/core/A.cpp", "#include <sys/stat.h>", false},
+    {"settings/core/A.cpp", "#include \"platform/linux/XdgAutostart.h\"", false},
+    {"events/core/A.cpp", "#include \"platform/qt/Text.h\"", false},
+    {"alarms/core/A.cpp", "#include \"widgets/PaneText.h\"", false},
+    // Windows: no other window, no system's code, no system header.
+    {"events/ui/A.cpp", "#include \"alarms/ui/BudU.h\"", false},
+    {"events/ui/A.cpp", "#include \"platform/linux/RegFileStore.h\"", false},
+    {"text/ui/A.cpp", "#include \"app/MainU.h\"", false},
+    {"alarms/ui/A.cpp", "#include <fcntl.h>", false},
+    // app/ beyond the wiring: no system's code, no test code.
+    {"app/MainU.cpp", "#include \"tests/support/fakes/FakeClock.h\"", false},
+    {"app/AppMain.cpp", "#include \"platform/linux/LogindPower.h\"", false},
+    {"app/A.cpp", "#include <QDBusConnection>", false},
+    // widgets/: platform/core and platform/qt only.
+    {"widgets/A.cpp", "#include \"events/core/structU.h\"", false},
+    {"widgets/A.cpp", "#include \"app/AppIcon.h\"", false},
+    {"widgets/A.cpp", "#include \"platform/linux/Descriptor.h\"", false},
+    // The platform: no subsystem, no widgets, no system in the portable layers.
     {"platform/qt/A.cpp", "#include \"alarms/core/Alarm.h\"", false},
     {"platform/linux/A.cpp", "#include \"app/MainU.h\"", false},
+    {"platform/linux/A.cpp", "#include \"widgets/LinePane.h\"", false},
+    {"platform/linux/A.cpp", "#include \"platform/windows/Run.h\"", false},
+    {"platform/core/A.cpp", "#include \"platform/qt/Boxes.h\"", false},
     {"platform/core/A.cpp", "#include \"platform/linux/RegFileStore.h\"", false},
     {"platform/qt/A.cpp", "#include \"platform/linux/CanberraSound.h\"", false},
+    {"platform/qt/A.cpp", "#include \"widgets/DateField.h\"", false},
     {"platform/qt/A.cpp", "#include \"tests/support/fakes/FakeSound.h\"", false},
+    {"platform/qt/A.cpp", "#include <QtDBus/QDBusConnection>", false},
+    {"platform/qt/A.cpp", "#include <X11/Xlib.h>", false},
     {"platform/core/A.cpp", "#include <unistd.h>", false},
     {"platform/qt/A.h", "#include <sys/types.h>", false},
     {"platform/qt/A.cpp", "#include <poll.h>", false},
-    {"platform/core/A.cpp", "#include <dirent.h>", false},
-    {"platform/qt/A.cpp", "#include <signal.h>", false},
-    {"platform/core/A.cpp", "#include <fcntl.h>", false},
-    // Allowed: each layer's own and the lower ones, the C++ library, and
-    // everything in the system's own folder and in the windows.
+    {"platform/core/A.cpp", "#include <stdint.h>", false},
+    // A part the rules do not know, or a path in none.
+    {"tools/A.cpp", "#include <vector>", false},
+    {"events/A.cpp", "#include <vector>", false},
+    {"events/ui/A.cpp", "#include \"build/test/Gen.h\"", false},
+    // Allowed: each part's own and what it builds on, the C++ library, Qt
+    // outside the cores, everything in the wiring, the systems and the tests.
     {"events/core/A.cpp", "#include \"events/core/structU.h\"", true},
     {"events/core/A.cpp", "#include \"platform/core/TextFile.h\"", true},
+    {"settings/core/A.cpp", "#include \"settings/file/RegDocument.h\"", true},
     {"events/ui/A.cpp", "#include <QWidget>", true},
     {"events/ui/A.cpp", "#include \"settings/core/Settings.h\"", true},
+    {"events/ui/A.cpp", "#include \"widgets/LinePane.h\"", true},
+    {"events/ui/A.cpp", "#include \"ui_DatEdt.h\"", true},
+    {"alarms/ui/A.cpp", "#include \"platform/qt/Boxes.h\"", true},
+    {"widgets/A.cpp", "#include \"platform/qt/Text.h\"", true},
+    {"widgets/A.cpp", "#include \"widgets/PaneText.h\"", true},
     {"platform/core/A.cpp", "#include <csignal>", true},
     {"platform/core/A.cpp", "#include <filesystem>", true},
     {"platform/qt/A.cpp", "#include <QObject>", true},
     {"platform/qt/A.cpp", "#include \"platform/core/Sound.h\"", true},
     {"platform/linux/A.cpp", "#include <sys/socket.h>", true},
+    {"platform/linux/A.cpp", "#include <QDBusConnection>", true},
     {"platform/linux/A.cpp", "#include \"platform/qt/SingleInstance.h\"", true},
-    {"tests/support/fakes/A.h", "#include \"platform/linux/RegFileStore.h\"", true},
     {"app/A.cpp", "#include \"platform/qt/SystemServices.h\"", true},
+    {"app/A.cpp", "#include \"alarms/ui/BudU.h\"", true},
+    {"app/A.cpp", "#include \"events/core/Scans.h\"", true},
+    {"app/main.cpp", "#include \"platform/linux/LogindPower.h\"", true},
+    {"tests/support/fakes/A.h", "#include \"platform/linux/RegFileStore.h\"", true},
     {"tests/platform/qt/A.cpp", "#include <unistd.h>", true},
     {"events/core/A.cpp", "// #include <QString> in a comment", true},
 };
 
 class IncludeRulesOnATree : public ::testing::Test {
 protected:
-    void write(const std::string& file, const std::string& text)
+    void write(const std::filesystem::path& file, const std::string& text)
     {
-        const std::filesystem::path p = dir.path() / file;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary | std::ios::app) << text;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary | std::ios::app) << text;
     }
 
     test::TempDir dir;
 };
 
-TEST_F(IncludeRulesOnATree, EachForbiddenArrowIsListedAtItsFileAndLine)
+TEST_F(IncludeRulesOnATree, EachForbiddenIncludeIsListedAtItsFileAndLine)
 {
-    std::set<std::string> expected;
     int caseNo = 0;
     for (const Case& c : cases) {
-        // Each case in a file of its own, on its third line.
-        std::string file = c.file;
-        file.insert(file.rfind('.'), std::to_string(++caseNo));
-        write(file, "#pragma once\n\n" + std::string(c.include) + "\n#include <string>\n");
-        if (!c.allowed)
-            expected.insert(file + ":3");
+        // Each case in a tree of its own, on its file's third line.
+        const std::filesystem::path root = dir.path() / std::to_string(++caseNo);
+        write(root / c.file, "#pragma once\n\n" + std::string(c.include) + "\n#include <string>\n");
+        const std::vector<Breach> breaches = breachesUnder(root);
+        SCOPED_TRACE(std::string(c.file) + ": " + c.include);
+        if (c.allowed) {
+            EXPECT_TRUE(breaches.empty()) << describe(breaches);
+            continue;
+        }
+        // A file in a part the rules do not know breaks one on every line.
+        const bool unknownPart =
+            breaches.size() == 2 && breaches[1].include.line == 4 && breaches[1].rule == breaches[0].rule;
+        ASSERT_TRUE(breaches.size() == 1 || unknownPart) << describe(breaches);
+        EXPECT_EQ(breaches[0].include.file, c.file);
+        EXPECT_EQ(breaches[0].include.line, 3);
+        EXPECT_FALSE(breaches[0].rule.empty());
     }
-    // A build folder and a hidden one are never read.
-    write("build/dev/platform/core/Gen.cpp", "#include <QString>\n");
-    write(".git/platform/core/Odd.h", "#include <unistd.h>\n");
+}
 
+TEST_F(IncludeRulesOnATree, BuildAndHiddenFoldersAreNeverRead)
+{
+    write(dir.path() / "build/dev/platform/core/Gen.cpp", "#include <QString>\n");
+    write(dir.path() / ".git/platform/core/Odd.h", "#include <unistd.h>\n");
+    write(dir.path() / "platform/core/Seen.h", "#include <unistd.h>\n");
     const std::vector<Breach> breaches = breachesUnder(dir.path());
-    std::set<std::string> listed;
-    for (const Breach& b : breaches) {
-        listed.insert(b.include.file + ":" + std::to_string(b.include.line));
-        EXPECT_FALSE(b.rule.empty());
-    }
-    EXPECT_EQ(listed, expected) << describe(breaches);
-    EXPECT_EQ(breaches.size(), expected.size()) << describe(breaches);
+    ASSERT_EQ(breaches.size(), 1u) << describe(breaches);
+    EXPECT_EQ(breaches[0].include.file, "platform/core/Seen.h");
 }
 
 TEST(IncludeRules, TheListNamesFileLineIncludeAndRule)

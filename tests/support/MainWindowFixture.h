@@ -3,8 +3,8 @@
 // for the store, autostart, the alarms' services, boxes, tray icon, desktop
 // notifier and clock (a Sunday at 10:00), and the window itself, made on demand.
 
-#include "app/LinePane.h"
 #include "app/MainU.h"
+#include "widgets/LinePane.h"
 
 #include "tests/support/fakes/FakeAlarmServices.h"
 #include "tests/support/fakes/FakeAutostart.h"

@@ -1,8 +1,8 @@
 #include "text/ui/HlpU.h"
 
 #include "platform/qt/Handler.h"
-#include "platform/qt/WindowFrame.h"
 #include "text/ui/HelpText.h"
+#include "widgets/WindowFrame.h"
 #include "ui_HlpU.h"
 
 #include <QTextBlockFormat>

@@ -1,7 +1,7 @@
 #pragma once
 // The help window: the program's fixed description and "ОК".
 
-#include "platform/qt/GlobalInstance.h"
+#include "widgets/GlobalInstance.h"
 
 #include <QDialog>
 #include <memory>

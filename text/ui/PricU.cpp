@@ -2,8 +2,8 @@
 
 #include "platform/core/Process.h"
 #include "platform/qt/Handler.h"
-#include "platform/qt/WindowFrame.h"
 #include "text/core/TextFiles.h"
+#include "widgets/WindowFrame.h"
 #include "ui_PricU.h"
 
 #include <QPlainTextEdit>

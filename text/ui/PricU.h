@@ -2,8 +2,8 @@
 // The text collection viewer: one read-only window for the five collections
 // that lie beside the executable.
 
-#include "platform/qt/GlobalInstance.h"
 #include "text/ui/MemoText.h"
+#include "widgets/GlobalInstance.h"
 
 #include <QDialog>
 #include <QString>

@@ -3,8 +3,8 @@
 
 #include "platform/core/TextEncoding.h"
 #include "platform/core/TextFile.h"
-#include "platform/qt/GlobalInstance.h"
 #include "text/ui/MemoText.h"
+#include "widgets/GlobalInstance.h"
 
 #include <QWidget>
 #include <filesystem>

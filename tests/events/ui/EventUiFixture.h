@@ -15,7 +15,7 @@
 #include "tests/support/fakes/FakeDialogs.h"
 #include "tests/support/fakes/MemoryStore.h"
 #include "tests/support/fakes/RecordingBoxes.h"
-#include "platform/qt/WindowOnDemand.h"
+#include "widgets/WindowOnDemand.h"
 
 #include <QCoreApplication>
 #include <QString>

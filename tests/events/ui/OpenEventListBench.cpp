@@ -12,7 +12,7 @@
 #include "events/ui/DatBirthU.h"
 #include "platform/core/Cp1251.h"
 #include "tests/support/fakes/MemoryStore.h"
-#include "platform/qt/WindowOnDemand.h"
+#include "widgets/WindowOnDemand.h"
 
 #include "events/core/EventFileLimits.h"
 

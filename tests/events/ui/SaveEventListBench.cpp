@@ -11,7 +11,7 @@
 #include "events/ui/DatBirthU.h"
 #include "platform/core/Cp1251.h"
 #include "platform/core/TextFile.h"
-#include "platform/qt/WindowOnDemand.h"
+#include "widgets/WindowOnDemand.h"
 #include "tests/support/fakes/MemoryStore.h"
 #include "tests/support/fakes/RecordingBoxes.h"
 

@@ -5,6 +5,26 @@
 namespace zor {
 namespace {
 
+// A path crosses into Qt's file names and back unchanged: no cleaning of
+// separators or dots (a link's text goes through as a path too), and the
+// system's UTF-8 bytes either way.
+TEST(PathText, CrossesToQtAndBackAsItStands)
+{
+    const struct {
+        const char* bytes;
+        QString text;
+    } cases[] = {
+        {"/tmp/\xD0\x91\xD1\x83\xD0\xB4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBD\xD0\xB8\xD0\xBA.wav", QStringLiteral("/tmp/Будильник.wav")},
+        {"https://host//a/./b?c=1", QStringLiteral("https://host//a/./b?c=1")},
+        {"notes/../Zam.txt", QStringLiteral("notes/../Zam.txt")},
+        {"", QString()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fromPath(std::filesystem::path(c.bytes)), c.text) << c.bytes;
+        EXPECT_EQ(toPath(c.text).native(), c.bytes) << c.bytes;
+    }
+}
+
 TEST(Cp1251Text, EveryByteSurvivesTheRoundTrip)
 {
     std::string all;

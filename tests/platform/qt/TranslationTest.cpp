@@ -1,6 +1,6 @@
 #include "platform/qt/Translation.h"
 
-#include "platform/qt/DateField.h"
+#include "widgets/DateField.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -7,10 +7,10 @@
 #include "tests/support/fakes/MemoryStore.h"
 #include "tests/support/fakes/RecordingBoxes.h"
 #include "settings/ui/FontColor.h"
-#include "settings/ui/SpinEdit.h"
 #include "tests/support/AccessLetters.h"
 #include "tests/support/KeyboardWalk.h"
 #include "tests/support/QtPrint.h"
+#include "widgets/SpinEdit.h"
 
 #include <QAbstractSpinBox>
 #include <QAccessible>

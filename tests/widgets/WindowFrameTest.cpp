@@ -1,4 +1,4 @@
-#include "platform/qt/WindowFrame.h"
+#include "widgets/WindowFrame.h"
 
 #include <QDialog>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "platform/qt/RowKeys.h"
+#include "widgets/RowKeys.h"
 
 #include "platform/qt/Handler.h"
 

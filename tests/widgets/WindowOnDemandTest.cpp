@@ -1,4 +1,4 @@
-#include "platform/qt/WindowOnDemand.h"
+#include "widgets/WindowOnDemand.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 // has no command on it); the pane's font and palette (Base, Text) give its
 // look. Screen readers read it through LinePaneAccessible.
 
-#include "app/PaneText.h"
+#include "widgets/PaneText.h"
 
 #include <QAbstractScrollArea>
 #include <QString>
@@ -134,6 +134,8 @@ private:
     // above it down from the top; false when it starts off screen.
     bool lineTop(int line, int* y) const;
 
+    // Whether the key moves the caret (or the selection with it).
+    static bool isCaretKey(const QKeyEvent* event);
     // The caret's moves by keyboard; false for a key that moves nothing.
     bool moveCursor(const QKeyEvent* event);
     Spot rowMove(Spot from, int rows);

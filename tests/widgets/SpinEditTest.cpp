@@ -1,4 +1,4 @@
-#include "settings/ui/SpinEdit.h"
+#include "widgets/SpinEdit.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>

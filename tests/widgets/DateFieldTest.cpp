@@ -1,4 +1,4 @@
-#include "platform/qt/DateField.h"
+#include "widgets/DateField.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>

@@ -3,8 +3,8 @@
 // the mouse or the keyboard's caret and copied with Ctrl+C or the context
 // menu's commands.
 
-#include "app/LinePane.h"
 #include "platform/core/Cp1251.h"
+#include "widgets/LinePane.h"
 
 #include <QAction>
 #include <QApplication>

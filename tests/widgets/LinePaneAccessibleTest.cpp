@@ -4,9 +4,9 @@
 // both read and set. (What it tells of changes is in LinePaneToldTest: the
 // offscreen platform has no accessibility to tell.)
 
-#include "app/LinePane.h"
-#include "app/LinePaneAccessible.h"
 #include "platform/core/Cp1251.h"
+#include "widgets/LinePane.h"
+#include "widgets/LinePaneAccessible.h"
 
 #include <QAccessible>
 #include <QTest>

@@ -1,3 +1,5 @@
+// The bringing forward of a window on Linux: on X by Qt alone, on Wayland
+// with the request's activation token handed to Qt.
 #include "platform/qt/WindowActivation.h"
 
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "platform/qt/ReturnActivation.h"
+#include "widgets/ReturnActivation.h"
 
 #include <QCoreApplication>
 #include <QDialog>

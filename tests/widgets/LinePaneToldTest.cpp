@@ -5,10 +5,10 @@
 // virtual X server (and a private session bus for Qt's accessibility bridge)
 // and runs on it; without Xvfb or dbus-daemon it skips.
 
-#include "app/LinePane.h"
-#include "app/LinePaneAccessible.h"
 #include "platform/core/Cp1251.h"
 #include "tests/support/PrivateSessionBus.h"
+#include "widgets/LinePane.h"
+#include "widgets/LinePaneAccessible.h"
 
 #include <QAccessible>
 #include <QApplication>

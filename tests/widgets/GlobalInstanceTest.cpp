@@ -1,4 +1,4 @@
-#include "platform/qt/GlobalInstance.h"
+#include "widgets/GlobalInstance.h"
 
 #include <gtest/gtest.h>
 

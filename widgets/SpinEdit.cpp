@@ -1,7 +1,7 @@
-#include "settings/ui/SpinEdit.h"
+#include "widgets/SpinEdit.h"
 
 #include "platform/core/TextForms.h"
-#include "settings/ui/SpinEditAccessible.h"
+#include "widgets/SpinEditAccessible.h"
 
 #include <QAbstractSpinBox>
 #include <QCoreApplication>

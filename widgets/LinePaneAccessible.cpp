@@ -1,6 +1,6 @@
-#include "app/LinePaneAccessible.h"
+#include "widgets/LinePaneAccessible.h"
 
-#include "app/LinePane.h"
+#include "widgets/LinePane.h"
 
 #include <QTextBoundaryFinder>
 

@@ -1,4 +1,4 @@
-#include "app/PaneText.h"
+#include "widgets/PaneText.h"
 
 #include "platform/core/Utf8Form.h"
 #include "platform/qt/Text.h"
