@@ -14,8 +14,7 @@
 #include <functional>
 #include <string>
 
-class QLabel;
-class QWidget;
+class QString;
 
 namespace zor::alarms {
 
@@ -28,11 +27,11 @@ public:
         std::function<void()> weekDay;
     };
 
-    // The window is the parent of the boxes and of the missed alarms' window;
-    // the clock strip shows the time of every tick. The store holds the last
+    // showTime gets the time of every tick, for the clock strip. The boxes
+    // and the missed alarms' window have no owner. The store holds the last
     // check of the run before, read here: the first tick lists what was due
     // since then. listMissed tells whether missed alarms are listed at all.
-    AlarmRunner(QWidget& window, QLabel& clockStrip, const AlarmServices& services, SettingsStore& store,
+    AlarmRunner(std::function<void(const QString&)> showTime, const AlarmServices& services, SettingsStore& store,
                 Refresh refresh, std::function<bool()> listMissed);
 
     // One tick: the clock strip, then the alarms due since the last tick, with
@@ -53,8 +52,7 @@ private:
     void missed(const std::vector<MissedAlarm>& alarms) override;
     void aboutToAct() override;
 
-    QWidget& window_;
-    QLabel& clockStrip_;
+    std::function<void(const QString&)> showTime_;
     AlarmServices services_;
     Refresh refresh_;
     std::function<bool()> listMissed_;

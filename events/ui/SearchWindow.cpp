@@ -4,18 +4,16 @@
 #include "platform/core/AppError.h"
 #include "platform/qt/WindowOnDemand.h"
 
-#include <QPointer>
-#include <QWidget>
 
 namespace zor::events::ui {
 
 namespace {
 
-// The folder and owner of the search window still to be made. The owner is
-// watched: once it has gone, there is nothing to make the window for.
+// The folder of the search window still to be made; armed while the program
+// may make it.
 struct SearchRecipe {
     std::filesystem::path appDir;
-    QPointer<QWidget> owner;
+    bool armed = false;
 };
 
 SearchRecipe& recipe()
@@ -26,18 +24,23 @@ SearchRecipe& recipe()
 
 } // namespace
 
-void makeSearchWindowOnDemand(std::filesystem::path appDir, QWidget* owner)
+void makeSearchWindowOnDemand(std::filesystem::path appDir)
 {
-    recipe() = {std::move(appDir), owner};
+    recipe() = {std::move(appDir), true};
+}
+
+void forgetSearchWindow()
+{
+    recipe() = {};
 }
 
 void showSearchWindow()
 {
     if (!fmSearch) {
         const SearchRecipe& r = recipe();
-        if (!r.owner)
+        if (!r.armed)
             throw AppError("Окно поиска ещё не создано");
-        windowOnDemand(fmSearch, r.appDir, r.owner.data());
+        windowOnDemand(fmSearch, r.appDir, nullptr);
     }
     fmSearch->exec();
 }

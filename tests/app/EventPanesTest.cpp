@@ -61,8 +61,9 @@ TEST_F(EventPanesTest, CtrlRListsUpcomingEventsInOrderAndColour)
     store.putText(AppKey + "\\Dates", "item1", (appDir / "dates.txt").string());
     store.putText(AppKey + "\\Birthdays", "item1", "birth.txt");
     store.putText(AppKey, "FontColor", "32768"); // green
-    TfmMain& w = make();
+    make();
     showActive();
+    TfmMain& w = *fmMain;
 
     const QColor red(255, 0, 0);
     const QColor green(0, 128, 0);
@@ -100,8 +101,9 @@ TEST_F(EventPanesTest, SkippedLinesAreToldUnderThePanesAndInTheIconsTooltip)
     store.putText(AppKey + "\\Dates", "item1", (appDir / "dates.txt").string());
     store.putText(AppKey + "\\Dates", "item2", (appDir / "good.txt").string());
     store.putText(AppKey + "\\Birthdays", "item1", "birth.txt");
-    TfmMain& w = make();
+    make();
     showActive();
+    TfmMain& w = *fmMain;
 
     const QString told = QStringLiteral("В файле «dates.txt» не прочитано строк: 2 — откройте его в «Разное → Даты»\n"
                                         "В файле «birth.txt» не прочитано строк: 1 — откройте его в «Разное → Дни "
@@ -127,8 +129,8 @@ TEST_F(EventPanesTest, NameDaysLeaveTheBirthdayPaneWhenNoImenIsSet)
     store.putText(AppKey + "\\Birthdays", "item1", (appDir / "birth.txt").string());
     store.putText(AppKey, "NoImen", "1");
     make();
-    ASSERT_EQ(lines(window->redBirth()).size(), 1u);
-    EXPECT_EQ(lines(window->redBirth())[0].text, QStringLiteral("Завтра  Ивана (36-я годовщина)"));
+    ASSERT_EQ(lines(shown().redBirth()).size(), 1u);
+    EXPECT_EQ(lines(fmMain->redBirth())[0].text, QStringLiteral("Завтра  Ивана (36-я годовщина)"));
 }
 
 TEST_F(EventPanesTest, FontColourChosenInThePreferencesColoursTheOrdinaryLines)
@@ -139,8 +141,9 @@ TEST_F(EventPanesTest, FontColourChosenInThePreferencesColoursTheOrdinaryLines)
     fakes::FakeDialogs dialogs;
     ScopedInstall<Dialogs> dialogsGuard(dialogs);
     dialogs.fontAnswers.push_back(Dialogs::FontChoice{QFont(QStringLiteral("Liberation Serif"), 12), QColor(0, 0, 255)});
-    TfmMain& w = make();
+    make();
     showActive();
+    TfmMain& w = *fmMain;
 
     w.action("actProp")->trigger();
     ASSERT_NE(fmPref, nullptr);
@@ -174,7 +177,8 @@ TEST_F(EventPanesTest, RelativeDatePathIsReadFromTheProgramFolderAtStartUp)
     test::CurrentDir started(elsewhere.path());
     ASSERT_TRUE(started.ok());
 
-    TfmMain& w = make();
+    make();
+    TfmMain& w = shown();
     EXPECT_EQ(w.redDates()->toPlainText(), QStringLiteral("Завтра  Солнцестояние"));
     EXPECT_EQ(w.redBirth()->toPlainText(), QStringLiteral("Через 2 дня  Ивана"));
     w.action("actReadEvents")->trigger();
@@ -195,8 +199,9 @@ TEST_F(EventPanesTest, ReReadLeavesBothPanesAtTheirFirstLine)
     writeCp1251(appDir / "birth.txt", birth.c_str());
     store.putText(AppKey + "\\Dates", "item1", (appDir / "dates.txt").string());
     store.putText(AppKey + "\\Birthdays", "item1", (appDir / "birth.txt").string());
-    TfmMain& w = make();
+    make();
     showActive();
+    TfmMain& w = *fmMain;
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "from start-up" : "after Ctrl+R, scrolled down before");
@@ -226,8 +231,9 @@ TEST_F(EventPanesTest, ThePanesAreNamedTextsThatTabReachesAndLeaves)
     installLinePaneAccessibility();
     writeCp1251(appDir / "dates.txt", "  20.12 Сегодняшнее\r\n  25.12 Рождество\r\n");
     store.putText(AppKey + "\\Dates", "item1", (appDir / "dates.txt").string());
-    TfmMain& w = make();
+    make();
     showActive();
+    TfmMain& w = *fmMain;
 
     w.redDates()->setFocus();
     const zor::testing::TabWalk walk = zor::testing::walkTab(&w);
