@@ -116,6 +116,9 @@ public:
     static constexpr std::chrono::milliseconds TrayLatePoll{2000};
     void startInTray(std::chrono::milliseconds wait = TrayWait, std::chrono::milliseconds poll = TrayPoll,
                      std::chrono::milliseconds latePoll = TrayLatePoll);
+    // The clock the wait is measured by; tests put their own in.
+    using SteadyNow = std::function<std::chrono::steady_clock::time_point()>;
+    void setTrayClock(SteadyNow now) { trayClock_ = std::move(now); }
     // Whether the window is open only because no notification area came.
     bool shownForWantOfTray() const { return shownForWantOfTray_; }
     // The session bus did not answer at start-up: the icon's tooltip says so.
@@ -232,6 +235,7 @@ private:
     bool remindAfterRead_ = false;
     bool trayNoClose_ = true;
     QTimer* trayPoll_ = nullptr;
+    SteadyNow trayClock_ = [] { return std::chrono::steady_clock::now(); };
     std::chrono::steady_clock::time_point trayDeadline_;
     std::chrono::milliseconds trayLatePoll_ = TrayLatePoll;
     bool shownForWantOfTray_ = false;

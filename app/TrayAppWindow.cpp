@@ -31,7 +31,7 @@ void TrayApp::startInTray(std::chrono::milliseconds wait, std::chrono::milliseco
 {
     if (hasTray())
         return;
-    trayDeadline_ = std::chrono::steady_clock::now() + wait;
+    trayDeadline_ = trayClock_() + wait;
     trayLatePoll_ = latePoll;
     if (!trayPoll_) {
         trayPoll_ = new QTimer(this);
@@ -54,7 +54,7 @@ void TrayApp::lookForTray()
         shownForWantOfTray_ = false;
         return;
     }
-    if (std::chrono::steady_clock::now() < trayDeadline_)
+    if (trayClock_() < trayDeadline_)
         return;
     // Without a notification area the window is the only way to reach the
     // program; the poll goes on, less often, for a panel that comes later still.
