@@ -1,8 +1,8 @@
 #pragma once
-// The alarms' side of the main window's one-second tick: the clock strip, the
+// The alarms' side of the program's one-second tick: the clock strip, the
 // scheduler over Bud.dat, and what a firing alarm does (the shutdown, the
 // sound, the program, the message), with the midnight refresh that the
-// window hands in; the alarms missed while nothing checked them, listed in
+// program hands in; the alarms missed while nothing checked them, listed in
 // «Пропущенные будильники» when the preference asks for it; and the last
 // check kept in the settings store for the next run.
 
@@ -20,8 +20,8 @@ namespace zor::alarms {
 
 class AlarmRunner final : private AlarmActions {
 public:
-    // What midnight runs of the window: its re-read and its weekday, each as
-    // a command of its own.
+    // What midnight runs of the program: its re-read and its weekday, each
+    // as a command of its own.
     struct Refresh {
         std::function<void()> readEvents;
         std::function<void()> weekDay;
