@@ -1,9 +1,9 @@
 #include "app/AppMain.h"
 
 #include "app/AppIcon.h"
-#include "app/MainU.h"
 #include "app/ReadyMark.h"
 #include "app/StoreNotices.h"
+#include "app/TrayApp.h"
 #include "events/core/FirstStart.h"
 #include "platform/core/Autostart.h"
 #include "platform/core/NoticingStore.h"
@@ -31,7 +31,7 @@ namespace zor {
 
 namespace {
 
-int runMainWindow(const BusGate& bus)
+int runInTray(const BusGate& bus)
 {
     const std::unique_ptr<SingleInstance> instance = makeSingleInstance();
     if (!instance->claim())
@@ -58,16 +58,16 @@ int runMainWindow(const BusGate& bus)
     events::listSamplesAtFirstStart(*store, settings::settingsStoreIsNew(), services.dataDir);
 
     // Long event files must not hold up the start: they are read a file a step.
-    TfmMain main(services, {}, StartUpRead::InSteps);
-    main.showOn(*instance);
+    TrayApp app(services, {}, StartUpRead::InSteps);
+    app.showOn(*instance);
     if (bus.silent())
-        main.noteSilentSessionBus();
+        app.noteSilentSessionBus();
     // A request to end from the system ends the program as «Выход» does.
     const std::unique_ptr<EndSignals> endSignals = makeEndSignals();
-    main.endOn(*endSignals);
+    app.endOn(*endSignals);
     // Without a notification area the window is the only way to reach the
     // program; a panel that starts after the program is waited for first.
-    main.startInTray();
+    app.startInTray();
     markReadyAtFirstTurn();
     const int result = QApplication::exec();
     // Ended: a copy started while this one takes its windows down must not
@@ -105,10 +105,10 @@ int runApplication(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("zoryanka"));
     QApplication::setWindowIcon(appIcon());
     // The program lives in the notification area: closing its last visible
-    // window must not end it; the main window ends it explicitly.
+    // window must not end it; the program ends it explicitly.
     QApplication::setQuitOnLastWindowClosed(false);
     try {
-        return runMainWindow(*bus);
+        return runInTray(*bus);
     } catch (const std::exception& e) {
         showError(nullptr, QString::fromUtf8(e.what()));
     } catch (...) {

@@ -3,7 +3,7 @@
 namespace zor {
 
 // Start-up: the application, the single running copy, the platform services
-// and the main window; then the event loop until the main window closes.
+// and the program in its icon; then the event loop until the program ends.
 int runApplication(int argc, char** argv);
 
 } // namespace zor

@@ -1,7 +1,7 @@
 #pragma once
 // The windows that are made the first time a command needs them, owned by
-// the window that opens them, and kept to the end of the run (closing one
-// only hides it). The window's global names it while it lives.
+// what opens them, and kept to the end of the run (closing one only hides
+// it). The window's global names it while it lives.
 
 #include <utility>
 

@@ -11,7 +11,7 @@
 #include "widgets/WindowOnDemand.h"
 
 #include <QGuiApplication>
-#include <QLabel>
+#include <QString>
 
 namespace zor::alarms {
 
@@ -34,9 +34,9 @@ QString clockCaption(LocalTime t)
 
 } // namespace
 
-AlarmRunner::AlarmRunner(QWidget& window, QLabel& clockStrip, const AlarmServices& services, SettingsStore& store,
-                         Refresh refresh, std::function<bool()> listMissed)
-    : window_(window), clockStrip_(clockStrip), services_(services), refresh_(std::move(refresh)),
+AlarmRunner::AlarmRunner(std::function<void(const QString&)> showTime, const AlarmServices& services,
+                         SettingsStore& store, Refresh refresh, std::function<bool()> listMissed)
+    : showTime_(std::move(showTime)), services_(services), refresh_(std::move(refresh)),
       listMissed_(std::move(listMissed)), memory_(store)
 {
     if (const std::optional<ClockReading> checked = memory_.recall(clock()))
@@ -47,7 +47,7 @@ void AlarmRunner::tick(const std::filesystem::path& dataDir)
 {
     const Clock& c = clock();
     const ClockReading now = c.read();
-    clockStrip_.setText(clockCaption(now.local));
+    showTime_(clockCaption(now.local));
     // From the first tick on, relative names resolve in the data folder.
     // Everything that moves the current folder later moves it back there, so
     // it is not made current each second; an alarm's sound and program, which
@@ -78,7 +78,7 @@ void AlarmRunner::aboutToAct()
 void AlarmRunner::shutDown()
 {
     runShutdown(services_.power, [this](const std::string& message) {
-        boxes().message(&window_, QGuiApplication::applicationDisplayName(), QString::fromStdString(message));
+        boxes().message(nullptr, QGuiApplication::applicationDisplayName(), QString::fromStdString(message));
     });
 }
 
@@ -96,22 +96,22 @@ void AlarmRunner::openProgram(const std::string& run)
 
 void AlarmRunner::showMessage(const std::string& msg)
 {
-    boxes().message(&window_, QGuiApplication::applicationDisplayName(), fromCp1251(msg));
+    boxes().message(nullptr, QGuiApplication::applicationDisplayName(), fromCp1251(msg));
 }
 
 void AlarmRunner::missed(const std::vector<MissedAlarm>& alarms)
 {
     if (listMissed_ && !listMissed_())
         return;
-    windowOnDemand(fmMissed, &window_).showMissed(alarms);
+    windowOnDemand(fmMissed, nullptr).showMissed(alarms);
 }
 
 void AlarmRunner::dayChanged()
 {
     // Each runs as its own command: an error in the re-read is shown and the
     // weekday and the rest of the tick still follow.
-    runHandler(&window_, refresh_.readEvents);
-    runHandler(&window_, refresh_.weekDay);
+    runHandler(nullptr, refresh_.readEvents);
+    runHandler(nullptr, refresh_.weekDay);
 }
 
 } // namespace zor::alarms

@@ -1,8 +1,8 @@
 #pragma once
-// The alarms' side of the main window's one-second tick: the clock strip, the
+// The alarms' side of the program's one-second tick: the clock strip, the
 // scheduler over Bud.dat, and what a firing alarm does (the shutdown, the
 // sound, the program, the message), with the midnight refresh that the
-// window hands in; the alarms missed while nothing checked them, listed in
+// program hands in; the alarms missed while nothing checked them, listed in
 // «Пропущенные будильники» when the preference asks for it; and the last
 // check kept in the settings store for the next run.
 
@@ -14,25 +14,24 @@
 #include <functional>
 #include <string>
 
-class QLabel;
-class QWidget;
+class QString;
 
 namespace zor::alarms {
 
 class AlarmRunner final : private AlarmActions {
 public:
-    // What midnight runs of the window: its re-read and its weekday, each as
-    // a command of its own.
+    // What midnight runs of the program: its re-read and its weekday, each
+    // as a command of its own.
     struct Refresh {
         std::function<void()> readEvents;
         std::function<void()> weekDay;
     };
 
-    // The window is the parent of the boxes and of the missed alarms' window;
-    // the clock strip shows the time of every tick. The store holds the last
+    // showTime gets the time of every tick, for the clock strip. The boxes
+    // and the missed alarms' window have no owner. The store holds the last
     // check of the run before, read here: the first tick lists what was due
     // since then. listMissed tells whether missed alarms are listed at all.
-    AlarmRunner(QWidget& window, QLabel& clockStrip, const AlarmServices& services, SettingsStore& store,
+    AlarmRunner(std::function<void(const QString&)> showTime, const AlarmServices& services, SettingsStore& store,
                 Refresh refresh, std::function<bool()> listMissed);
 
     // One tick: the clock strip, then the alarms due since the last tick, with
@@ -53,8 +52,7 @@ private:
     void missed(const std::vector<MissedAlarm>& alarms) override;
     void aboutToAct() override;
 
-    QWidget& window_;
-    QLabel& clockStrip_;
+    std::function<void(const QString&)> showTime_;
     AlarmServices services_;
     Refresh refresh_;
     std::function<bool()> listMissed_;

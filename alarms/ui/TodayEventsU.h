@@ -37,7 +37,7 @@ private:
     GlobalInstance<TfrmTodayEvents> instance_;
 };
 
-// The one window of the run, made at its first showing, owned by the main window.
+// The one window of the run, made at its first showing, owned by the program.
 extern TfrmTodayEvents* frmTodayEvents;
 
 } // namespace zor

@@ -4,18 +4,16 @@
 #include "platform/core/AppError.h"
 #include "widgets/WindowOnDemand.h"
 
-#include <QPointer>
-#include <QWidget>
 
 namespace zor::events::ui {
 
 namespace {
 
-// The folder and owner of the search window still to be made. The owner is
-// watched: once it has gone, there is nothing to make the window for.
+// The folder of the search window still to be made; armed while the program
+// may make it.
 struct SearchRecipe {
     std::filesystem::path dataDir;
-    QPointer<QWidget> owner;
+    bool armed = false;
 };
 
 SearchRecipe& recipe()
@@ -26,18 +24,23 @@ SearchRecipe& recipe()
 
 } // namespace
 
-void makeSearchWindowOnDemand(std::filesystem::path dataDir, QWidget* owner)
+void makeSearchWindowOnDemand(std::filesystem::path dataDir)
 {
-    recipe() = {std::move(dataDir), owner};
+    recipe() = {std::move(dataDir), true};
+}
+
+void forgetSearchWindow()
+{
+    recipe() = {};
 }
 
 void showSearchWindow()
 {
     if (!fmSearch) {
         const SearchRecipe& r = recipe();
-        if (!r.owner)
+        if (!r.armed)
             throw AppError("Окно поиска ещё не создано");
-        windowOnDemand(fmSearch, r.dataDir, r.owner.data());
+        windowOnDemand(fmSearch, r.dataDir, nullptr);
     }
     fmSearch->exec();
 }

@@ -93,7 +93,7 @@ private:
     GlobalInstance<TfmPref> instance_;
 };
 
-// The one preferences window of the run; nullptr until the main window makes it.
+// The one preferences window of the run; nullptr until the program makes it.
 extern TfmPref* fmPref;
 
 } // namespace zor

@@ -26,7 +26,7 @@ protected:
         fakeClock.set(FakeClock::at(2026, 12, 20, 8, 59, 58)); // a Sunday
     }
 
-    TfmMain& make()
+    TrayApp& make()
     {
         EventScanHooks quiet; // the panes are not under test here
         quiet.scanDates = quiet.scanBirth = [](auto, auto, const std::string&) {};
@@ -36,7 +36,7 @@ protected:
     void tickAt(int h, int mi, int s, unsigned day = 20)
     {
         fakeClock.set(FakeClock::at(2026, 12, day, h, mi, s));
-        window->Timer1Timer();
+        app->Timer1Timer();
     }
 
     fakes::FakeSound& sound = alarmServices.sound;
@@ -46,7 +46,8 @@ protected:
 
 TEST_F(AlarmTimerTest, DueAlarmRunsItsActionsInOrderFromTheProgramsFolder)
 {
-    TfmMain& w = make();
+    make();
+    TfmMain& w = shown();
     alarms::SaveAlarms(dataDir, {{"09:00:00  6", cp("Пора"), "notes.txt", "ring.wav", true}});
     power.connectResult = false;
     // What had happened when each box opened.
@@ -80,8 +81,7 @@ TEST_F(AlarmTimerTest, DueAlarmRunsItsActionsInOrderFromTheProgramsFolder)
 TEST_F(AlarmTimerTest, TicksLeaveTheCurrentFolderButAlarmsStartFromTheProgramsFolder)
 {
     make();
-    alarms::SaveAlarms(dataDir,
-                       {{"09:00:00  6", "", "notes.txt", "", false}, {"09:00:01  6", "", "", "ring.wav", false}});
+    alarms::SaveAlarms(dataDir, {{"09:00:00  6", "", "notes.txt", "", false}, {"09:00:01  6", "", "", "ring.wav", false}});
     const std::filesystem::path programs = std::filesystem::canonical(dataDir);
     tickAt(8, 59, 58);
     EXPECT_EQ(std::filesystem::current_path(), programs);
@@ -100,9 +100,10 @@ TEST_F(AlarmTimerTest, TicksLeaveTheCurrentFolderButAlarmsStartFromTheProgramsFo
 
 TEST_F(AlarmTimerTest, AlarmDueWhileAMessageIsOpenFiresOnTop)
 {
-    TfmMain& w = make();
+    make();
+    TfmMain& w = shown();
     alarms::SaveAlarms(dataDir, {{"09:00:00  0123456", cp("первый"), "", "", false},
-                                 {"09:01:00  0123456", cp("второй"), "", "", false}});
+                                {"09:01:00  0123456", cp("второй"), "", "", false}});
     QStringList clockUnderBoxes;
     recorded.onShow = [&](const BoxRecord& box) {
         clockUnderBoxes << w.Panel1()->text();
@@ -118,7 +119,8 @@ TEST_F(AlarmTimerTest, AlarmDueWhileAMessageIsOpenFiresOnTop)
 
 TEST_F(AlarmTimerTest, MidnightRenewsTheWeekdayAfterThatSecondsAlarms)
 {
-    TfmMain& w = make();
+    make();
+    TfmMain& w = shown();
     alarms::SaveAlarms(dataDir, {{"00:00:00  0", cp("полночь"), "", "", false}});
     QString weekdayUnderBox;
     recorded.onShow = [&](const BoxRecord&) { weekdayUnderBox = w.Label1()->text(); };
@@ -131,7 +133,8 @@ TEST_F(AlarmTimerTest, MidnightRenewsTheWeekdayAfterThatSecondsAlarms)
 
 TEST_F(AlarmTimerTest, AFailingMidnightReReadStillRenewsTheWeekdayAndLaterAlarms)
 {
-    TfmMain& w = make();
+    make();
+    TfmMain& w = shown();
     store.put(apptest::DatesKey, "item1", {ValueType::WholeNumber, {}, 1});
     alarms::SaveAlarms(dataDir, {{"00:00:01  0", cp("после"), "", "", false}});
     tickAt(23, 59, 59);
@@ -142,7 +145,8 @@ TEST_F(AlarmTimerTest, AFailingMidnightReReadStillRenewsTheWeekdayAndLaterAlarms
 
 TEST_F(AlarmTimerTest, TheRepeatedHourShowsItsTimesAgainAndFiresNothingTwice)
 {
-    TfmMain& w = make();
+    make();
+    TfmMain& w = shown();
     alarms::SaveAlarms(dataDir, {{"02:30:00  6", cp("половина третьего"), "", "", false}});
     fakeClock.setZone(fakes::berlin2024());
     QStringList halfPast;
@@ -150,7 +154,7 @@ TEST_F(AlarmTimerTest, TheRepeatedHourShowsItsTimesAgainAndFiresNothingTwice)
     for (auto t = FakeClock::utcAt(2024, 10, 27, 0, 29, 59); t <= FakeClock::utcAt(2024, 10, 27, 1, 30, 0);
          t += std::chrono::seconds{1}) {
         fakeClock.setUtc(t);
-        window->Timer1Timer();
+        app->Timer1Timer();
         if (w.Panel1()->text().endsWith(QStringLiteral(" 02:30:00")))
             halfPast << w.Panel1()->text();
     }
@@ -160,7 +164,8 @@ TEST_F(AlarmTimerTest, TheRepeatedHourShowsItsTimesAgainAndFiresNothingTwice)
 
 TEST_F(AlarmTimerTest, WithoutBudDatTheClockStillRuns)
 {
-    TfmMain& w = make();
+    make();
+    TfmMain& w = shown();
     tickAt(10, 0, 0);
     EXPECT_EQ(w.Panel1()->text(), QStringLiteral("20.12.2026 10:00:00"));
     EXPECT_TRUE(recorded.shown.empty());
@@ -173,10 +178,9 @@ TEST_F(AlarmTimerTest, CtrlSAsksBeforeShuttingDown)
         zor::Answer answer;
         std::vector<std::string> calls;
     } const cases[] = {{zor::Answer::No, {}}, {zor::Answer::Cancel, {}}, {zor::Answer::Yes, {"connect", "may", "off"}}};
-    TfmMain& w = make();
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    make();
+    showActive();
+    TfmMain& w = *fmMain;
     for (const Case& c : cases) {
         power.calls.clear();
         recorded.shown.clear();
@@ -196,7 +200,7 @@ TEST_F(AlarmTimerTest, CtrlSAsksBeforeShuttingDown)
 
 TEST_F(AlarmTimerTest, EveryFailedShutdownStepHasItsOwnBox)
 {
-    TfmMain& w = make();
+    TrayApp& w = make();
     power.connectResult = power.mayResult = power.offResult = false;
     recorded.answers = {zor::Answer::Yes};
     w.action("actShutDown")->trigger();

@@ -52,17 +52,18 @@ using EventPanesTest = apptest::MainWindowFixture;
 TEST_F(EventPanesTest, CtrlRListsUpcomingEventsInOrderAndColour)
 {
     writeCp1251(dataDir / "dates.txt", "  25.12 Рождество\r\n"
-                                       "  20.12 Сегодняшнее\r\n"
-                                       "  01.01.2000 Новый год\r\n"
-                                       "  15.02 Далеко\r\n");
+                                      "  20.12 Сегодняшнее\r\n"
+                                      "  01.01.2000 Новый год\r\n"
+                                      "  15.02 Далеко\r\n");
     // A relative birthday path is read from the data folder.
     writeCp1251(dataDir / "birth.txt", "21.12.1990 Ивана\r\n"
-                                       "20.12 Именины\r\n");
+                                      "20.12 Именины\r\n");
     store.putText(AppKey + "\\Dates", "item1", (dataDir / "dates.txt").string());
     store.putText(AppKey + "\\Birthdays", "item1", "birth.txt");
     store.putText(AppKey, "FontColor", "32768"); // green
-    TfmMain& w = make();
+    make();
     showActive();
+    TfmMain& w = *fmMain;
 
     const QColor red(255, 0, 0);
     const QColor green(0, 128, 0);
@@ -90,18 +91,19 @@ TEST_F(EventPanesTest, CtrlRListsUpcomingEventsInOrderAndColour)
 TEST_F(EventPanesTest, SkippedLinesAreToldUnderThePanesAndInTheIconsTooltip)
 {
     writeCp1251(dataDir / "dates.txt", "  25.12 Рождество\r\n"
-                                       "21.12 День рождения Маши\r\n"
-                                       "32.01 Нет такого дня\r\n"
-                                       "Праздник 01.01\r\n"
-                                       "\r\n"
-                                       "32.01 Ниже пустой строки\r\n");
+                                      "21.12 День рождения Маши\r\n"
+                                      "32.01 Нет такого дня\r\n"
+                                      "Праздник 01.01\r\n"
+                                      "\r\n"
+                                      "32.01 Ниже пустой строки\r\n");
     writeCp1251(dataDir / "good.txt", "  26.12 a\r\n");
     writeCp1251(dataDir / "birth.txt", "21.12.1990 Ивана\r\n5.11 Пети\r\n");
     store.putText(AppKey + "\\Dates", "item1", (dataDir / "dates.txt").string());
     store.putText(AppKey + "\\Dates", "item2", (dataDir / "good.txt").string());
     store.putText(AppKey + "\\Birthdays", "item1", "birth.txt");
-    TfmMain& w = make();
+    make();
     showActive();
+    TfmMain& w = *fmMain;
 
     const QString told = QStringLiteral("В файле «dates.txt» не прочитано строк: 2 — откройте его в «Разное → Даты»\n"
                                         "В файле «birth.txt» не прочитано строк: 1 — откройте его в «Разное → Дни "
@@ -127,20 +129,21 @@ TEST_F(EventPanesTest, NameDaysLeaveTheBirthdayPaneWhenNoImenIsSet)
     store.putText(AppKey + "\\Birthdays", "item1", (dataDir / "birth.txt").string());
     store.putText(AppKey, "NoImen", "1");
     make();
-    ASSERT_EQ(lines(window->redBirth()).size(), 1u);
-    EXPECT_EQ(lines(window->redBirth())[0].text, QStringLiteral("Завтра  Ивана (36-я годовщина)"));
+    ASSERT_EQ(lines(shown().redBirth()).size(), 1u);
+    EXPECT_EQ(lines(fmMain->redBirth())[0].text, QStringLiteral("Завтра  Ивана (36-я годовщина)"));
 }
 
 TEST_F(EventPanesTest, FontColourChosenInThePreferencesColoursTheOrdinaryLines)
 {
     writeCp1251(dataDir / "dates.txt", "  20.12 Сегодняшнее\r\n"
-                                       "  25.12 Рождество\r\n");
+                                      "  25.12 Рождество\r\n");
     store.putText(AppKey + "\\Dates", "item1", (dataDir / "dates.txt").string());
     fakes::FakeDialogs dialogs;
     ScopedInstall<Dialogs> dialogsGuard(dialogs);
     dialogs.fontAnswers.push_back(Dialogs::FontChoice{QFont(QStringLiteral("Liberation Serif"), 12), QColor(0, 0, 255)});
-    TfmMain& w = make();
+    make();
     showActive();
+    TfmMain& w = *fmMain;
 
     w.action("actProp")->trigger();
     ASSERT_NE(fmPref, nullptr);
@@ -163,7 +166,7 @@ TEST_F(EventPanesTest, FontColourChosenInThePreferencesColoursTheOrdinaryLines)
 
 // A relative date-event path names a file in the data folder from the
 // first read on, once a birthday file is listed, wherever the program started.
-TEST_F(EventPanesTest, RelativeDatePathIsReadFromTheDataFolderAtStartUp)
+TEST_F(EventPanesTest, RelativeDatePathIsReadFromTheProgramFolderAtStartUp)
 {
     writeCp1251(dataDir / "dates.txt", "  21.12 Солнцестояние\r\n");
     writeCp1251(dataDir / "birth.txt", "22.12 Ивана\r\n");
@@ -174,7 +177,8 @@ TEST_F(EventPanesTest, RelativeDatePathIsReadFromTheDataFolderAtStartUp)
     test::CurrentDir started(elsewhere.path());
     ASSERT_TRUE(started.ok());
 
-    TfmMain& w = make();
+    make();
+    TfmMain& w = shown();
     EXPECT_EQ(w.redDates()->toPlainText(), QStringLiteral("Завтра  Солнцестояние"));
     EXPECT_EQ(w.redBirth()->toPlainText(), QStringLiteral("Через 2 дня  Ивана"));
     w.action("actReadEvents")->trigger();
@@ -195,8 +199,9 @@ TEST_F(EventPanesTest, ReReadLeavesBothPanesAtTheirFirstLine)
     writeCp1251(dataDir / "birth.txt", birth.c_str());
     store.putText(AppKey + "\\Dates", "item1", (dataDir / "dates.txt").string());
     store.putText(AppKey + "\\Birthdays", "item1", (dataDir / "birth.txt").string());
-    TfmMain& w = make();
+    make();
     showActive();
+    TfmMain& w = *fmMain;
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "from start-up" : "after Ctrl+R, scrolled down before");
@@ -226,8 +231,9 @@ TEST_F(EventPanesTest, ThePanesAreNamedTextsThatTabReachesAndLeaves)
     installLinePaneAccessibility();
     writeCp1251(dataDir / "dates.txt", "  20.12 Сегодняшнее\r\n  25.12 Рождество\r\n");
     store.putText(AppKey + "\\Dates", "item1", (dataDir / "dates.txt").string());
-    TfmMain& w = make();
+    make();
     showActive();
+    TfmMain& w = *fmMain;
 
     w.redDates()->setFocus();
     const zor::testing::TabWalk walk = zor::testing::walkTab(&w);

@@ -60,8 +60,9 @@ protected:
         std::ofstream(dataDir / "Birthdays.txt", std::ios::binary) << "05.11 x\r\n";
         std::ofstream(dataDir / "Bibl.txt", std::ios::binary) << "text\r\n";
         installLinePaneAccessibility();
-        TfmMain& w = make();
+        make();
         showActive();
+        TfmMain& w = *fmMain;
         return w;
     }
 

@@ -1,13 +1,14 @@
 // The first showing of the windows made on demand, in a fresh process with
-// the main window made (hidden, as at start, its lower pane holding the
-// upcoming lines of a 1,000-line Birthdays.txt): the main window itself, from
-// the double-click on the icon until it is exposed; the birthday search over
+// the program started in its icon (no window made; the lower pane's lines
+// those of a 1,000-line Birthdays.txt): the main window itself, made by
+// the double-click on the icon, from the double-click until it is exposed; the birthday search over
 // that file and today's alarms over ten alarms, from the command to the first
 // turn of the window's own modal loop. Each once, since only the very first
 // showing makes what the window needs.
 
 #include "widgets/LinePane.h"
 #include "app/MainU.h"
+#include "app/TrayApp.h"
 #include "alarms/core/AlarmFile.h"
 #include "alarms/ui/TodayEventsU.h"
 #include "events/ui/SearchU.h"
@@ -35,7 +36,7 @@
 
 namespace {
 
-zor::TfmMain* mainWindow = nullptr;
+zor::TrayApp* program = nullptr;
 
 // Runs show, which opens a modal window, and times it up to the first turn
 // of that window's loop, where the window is closed.
@@ -60,14 +61,14 @@ void BM_FirstMainShowing(benchmark::State& state)
 {
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
-        mainWindow->TrayIcon1DblClick();
-        while (!mainWindow->windowHandle() || !mainWindow->windowHandle()->isExposed())
+        program->TrayIcon1DblClick();
+        while (!zor::fmMain || !zor::fmMain->windowHandle() || !zor::fmMain->windowHandle()->isExposed())
             QCoreApplication::processEvents();
         const std::chrono::duration<double> shown = std::chrono::steady_clock::now() - started;
         state.SetIterationTime(shown.count());
-        mainWindow->TrayIcon1DblClick();
+        program->TrayIcon1DblClick();
     }
-    if (mainWindow->redBirth()->lineCount() == 0)
+    if (zor::fmMain->redBirth()->lineCount() == 0)
         state.SkipWithError("the pane was empty");
 }
 BENCHMARK(BM_FirstMainShowing)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -81,7 +82,7 @@ BENCHMARK(BM_FirstSearchShowing)->Iterations(1)->UseManualTime()->Unit(benchmark
 
 void BM_FirstTodayShowing(benchmark::State& state)
 {
-    timeModalShowing(state, [] { mainWindow->action("N15")->trigger(); },
+    timeModalShowing(state, [] { program->action("N15")->trigger(); },
                      [] { return zor::frmTodayEvents != nullptr; });
 }
 BENCHMARK(BM_FirstTodayShowing)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -114,8 +115,8 @@ int main(int argc, char** argv)
     zor::ScopedInstall<zor::Boxes> boxesGuard{boxes};
     zor::fakes::FakeTrayIconFactory trayFactory;
     zor::ScopedInstall<zor::TrayIconFactory> trayGuard{trayFactory};
-    auto window = std::make_unique<zor::TfmMain>(services);
-    mainWindow = window.get();
+    auto tray = std::make_unique<zor::TrayApp>(services);
+    program = tray.get();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -50,7 +50,7 @@ QStringList texts(const QMenu* menu)
 // The re-read's calls go to the log.
 class MainWindowTest : public apptest::MainWindowFixture {
 protected:
-    TfmMain& make()
+    TrayApp& make()
     {
         EventScanHooks hooks;
         hooks.scanDates = [this](std::chrono::year_month_day day, std::int32_t ahead, const std::string& path) {
@@ -70,31 +70,38 @@ protected:
     std::vector<std::string> log;
 };
 
-TEST_F(MainWindowTest, StartsHiddenWithOnlyTheIconAndFreshPanes)
+TEST_F(MainWindowTest, StartsWithOnlyTheIconAndFreshPanes)
 {
-    TfmMain& w = make();
-    EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Зорянка"));
-    EXPECT_EQ(w.AppDir, QString::fromStdString(dataDir.string()));
+    TrayApp& w = make();
+    EXPECT_EQ(fmMain, nullptr);
+    EXPECT_EQ(w.dataDir, QString::fromStdString(dataDir.string()));
     EXPECT_FLOAT_EQ(w.PaneRatio, 2.5f);
     EXPECT_EQ(w.LookAheadDays, 20);
     ASSERT_NE(fakes::FakeTrayIcon::last, nullptr);
     EXPECT_TRUE(fakes::FakeTrayIcon::last->visible);
     EXPECT_EQ(fakes::FakeTrayIcon::last->menu, w.PopupMenu1());
     EXPECT_EQ(zor::testing::shownCaption(w.action("N14")->text()), QStringLiteral("Показать"));
-    EXPECT_TRUE(w.redDates()->toPlainText().isEmpty());
-    EXPECT_TRUE(w.redBirth()->toPlainText().isEmpty());
-    EXPECT_EQ(w.Label1()->text(), QStringLiteral("Воскресенье"));
-    EXPECT_EQ(w.Panel1()->text(), QStringLiteral("Panel1"));
     EXPECT_TRUE(recorded.shown.empty());
     ASSERT_NE(fmPref, nullptr);
     EXPECT_FALSE(fmPref->isVisible());
-
+    // The clock is kept but written nowhere while no window is seen.
     w.Timer1Timer();
-    EXPECT_EQ(w.Panel1()->text(), QStringLiteral("20.12.2026 10:00:00"));
+    EXPECT_EQ(w.clockText(), QStringLiteral("20.12.2026 10:00:00"));
+
+    TfmMain& win = shown();
+    EXPECT_EQ(win.windowTitle(), QStringLiteral("Зорянка"));
+    EXPECT_TRUE(win.redDates()->toPlainText().isEmpty());
+    EXPECT_TRUE(win.redBirth()->toPlainText().isEmpty());
+    EXPECT_EQ(win.Label1()->text(), QStringLiteral("Воскресенье"));
+    EXPECT_EQ(win.Panel1()->text(), QStringLiteral("20.12.2026 10:00:00")) << "the last tick's time at the showing";
     fakeClock.advance(std::chrono::hours(14) + std::chrono::seconds(5));
     w.Timer1Timer();
-    EXPECT_EQ(w.Panel1()->text(), QStringLiteral("21.12.2026 00:00:05"));
+    EXPECT_EQ(win.Panel1()->text(), QStringLiteral("21.12.2026 00:00:05"));
+    win.hide();
+    fakeClock.advance(std::chrono::seconds(1));
+    w.Timer1Timer();
+    EXPECT_EQ(win.Panel1()->text(), QStringLiteral("21.12.2026 00:00:05")) << "written while hidden";
+    EXPECT_EQ(w.clockText(), QStringLiteral("21.12.2026 00:00:06"));
 }
 
 // A line edit lays its text out as it is made, which loads the fonts: a
@@ -108,12 +115,13 @@ TEST_F(MainWindowTest, AtStartUpNoWindowHoldsALineEdit)
 
 TEST_F(MainWindowTest, WeekdayFollowsTheClock)
 {
-    TfmMain& w = make();
+    make();
+    TfmMain& w = shown();
     fakeClock.set(FakeClock::at(2026, 12, 21, 8));
-    w.actWeekDayExecute();
+    w.app().actWeekDayExecute();
     EXPECT_EQ(w.Label1()->text(), QStringLiteral("Понедельник"));
     fakeClock.set(FakeClock::at(2026, 12, 26, 8));
-    w.actWeekDayExecute();
+    w.app().actWeekDayExecute();
     EXPECT_EQ(w.Label1()->text(), QStringLiteral("Суббота"));
 }
 
@@ -133,11 +141,11 @@ TEST_F(MainWindowTest, StartUpScansEachListedFileOnce)
         if (c.days)
             store.putText(AppKey, "days", c.days);
         log.clear();
-        TfmMain& w = make();
+        TrayApp& w = make();
         const std::vector<std::string> once = {"dates /d1.txt " + c.ahead + " 20", "dates /d2.txt " + c.ahead + " 20",
                                                "printDates", "birth /b.txt " + c.ahead, "printBirth"};
         EXPECT_EQ(log, once);
-        EXPECT_EQ(w.Label1()->text(), QStringLiteral("Воскресенье"));
+        EXPECT_EQ(w.weekDay(), QStringLiteral("Воскресенье"));
 
         log.clear();
         store.putText(AppKey, "days", "9");
@@ -148,7 +156,7 @@ TEST_F(MainWindowTest, StartUpScansEachListedFileOnce)
         log.clear();
         w.action("readProp")->trigger();
         EXPECT_TRUE(log.empty()) << "the same look-ahead again";
-        window.reset();
+        app.reset();
         store = fakes::MemoryStore{};
     }
 }
@@ -157,7 +165,7 @@ TEST_F(MainWindowTest, StartUpReadsOnceWhenTheStoredLookAheadIsZero)
 {
     store.putText(DatesKey, "item1", "/d.txt");
     store.putText(AppKey, "days", "0");
-    TfmMain& w = make();
+    TrayApp& w = make();
     EXPECT_EQ(w.LookAheadDays, 0);
     EXPECT_EQ(count("dates /d.txt 0 20"), 1);
 }
@@ -167,7 +175,8 @@ TEST_F(MainWindowTest, ReReadWalksBothListsInOrderAndEmptiesThePanes)
     store.putText(DatesKey, "item1", "/d1.txt");
     store.putText(DatesKey, "item2", "/d2.txt");
     store.putText(BirthKey, "item1", "/b1.txt");
-    TfmMain& w = make();
+    make();
+    TfmMain& w = shown();
     log.clear();
     w.redDates()->setPlainText(QStringLiteral("old"));
     w.redBirth()->setPlainText(QStringLiteral("old"));
@@ -200,7 +209,7 @@ TEST_F(MainWindowTest, FilesTheScansPassedOverAreNamedInOneBoxAfterEachReRead)
     // Each print logs how many boxes were shown by then.
     hooks.printDates = [this](events::EventPane&) { log.push_back("printDates " + std::to_string(recorded.shown.size())); };
     hooks.printBirth = [this](events::EventPane&) { log.push_back("printBirth " + std::to_string(recorded.shown.size())); };
-    TfmMain& w = MainWindowFixture::make(hooks);
+    TrayApp& w = MainWindowFixture::make(hooks);
     const QString expected = QStringLiteral("Файл «/big.txt» слишком велик (больше 64 МБ или 500 000 строк): он "
                                             "пропущен\nФайл «/Дни рождения.txt» слишком велик (больше 64 МБ или "
                                             "500 000 строк): он пропущен");
@@ -225,7 +234,7 @@ TEST_F(MainWindowTest, FilesTheScansPassedOverAreNamedInOneBoxAfterEachReRead)
 
 TEST_F(MainWindowTest, AListValueOfAnotherTypeEndsTheReReadWithAnError)
 {
-    TfmMain& w = make();
+    TrayApp& w = make();
     store.putText(DatesKey, "item1", "/d1.txt");
     store.put(DatesKey, "item2", {ValueType::Binary, "\x01", 0});
     log.clear();
@@ -242,38 +251,39 @@ TEST_F(MainWindowTest, FailingSettingsLoadStopsFormCreate)
 {
     store.putText(AppKey, "NoClose", "0");
     store.put(AppKey, "days", {ValueType::WholeNumber, {}, 7});
-    TfmMain& w = make();
+    TrayApp& program = make();
 
     ASSERT_EQ(recorded.shown.size(), 1u);
     EXPECT_EQ(recorded.shown[0].text, QStringLiteral("Invalid data type for 'days'"));
     EXPECT_EQ(recorded.shown[0].title, QStringLiteral("Зорянка"));
-    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(fmMain, nullptr);
+    EXPECT_EQ(program.LookAheadDays, 0);
+    TfmMain& w = shown();
     EXPECT_EQ(w.Label1()->text(), QStringLiteral("Label1"));
     EXPECT_EQ(w.redDates()->toPlainText(), QStringLiteral("redDates"));
     EXPECT_EQ(w.redBirth()->toPlainText(), QStringLiteral("redBirth"));
-    EXPECT_EQ(w.LookAheadDays, 0);
     EXPECT_TRUE(log.empty());
 }
 
 TEST_F(MainWindowTest, IconToggleShowsAndHidesAndTheCaptionTellsTheTruth)
 {
-    TfmMain& w = make();
+    TrayApp& w = make();
     fakes::FakeTrayIcon::last->doubleClick();
-    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.windowVisible());
     EXPECT_EQ(zor::testing::shownCaption(w.action("N14")->text()), QStringLiteral("Спрятать"));
 
     w.action("N14")->trigger();
-    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.windowVisible());
     EXPECT_EQ(zor::testing::shownCaption(w.action("N14")->text()), QStringLiteral("Показать"));
 
     w.action("N14")->trigger();
-    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.windowVisible());
     // The close box hides the window; the caption follows.
-    EXPECT_FALSE(w.close());
-    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(fmMain->close());
+    EXPECT_FALSE(w.windowVisible());
     EXPECT_EQ(zor::testing::shownCaption(w.action("N14")->text()), QStringLiteral("Показать"));
     fakes::FakeTrayIcon::last->doubleClick();
-    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.windowVisible());
 }
 
 // On a StatusNotifier panel a click is the only gesture there is, and it
@@ -290,8 +300,8 @@ TEST_F(MainWindowTest, ClickTogglesOnlyOnStatusNotifierPanelsAndADoubleClickTogg
         {false, "cdcdc", {false, true, true, false, false}},
     };
     for (const Case& c : cases) {
-        window.reset();
-        TfmMain& w = make();
+        app.reset();
+        TrayApp& w = make();
         fakes::FakeTrayIcon& icon = *fakes::FakeTrayIcon::last;
         icon.statusNotifier = c.statusNotifier;
         std::vector<bool> seen;
@@ -300,58 +310,40 @@ TEST_F(MainWindowTest, ClickTogglesOnlyOnStatusNotifierPanelsAndADoubleClickTogg
                 icon.click();
             else
                 icon.doubleClick();
-            seen.push_back(w.isVisible());
-            EXPECT_EQ(zor::testing::shownCaption(w.action("N14")->text()), w.isVisible() ? QStringLiteral("Спрятать") : QStringLiteral("Показать"));
+            seen.push_back(w.windowVisible());
+            EXPECT_EQ(zor::testing::shownCaption(w.action("N14")->text()), w.windowVisible() ? QStringLiteral("Спрятать") : QStringLiteral("Показать"));
         }
         EXPECT_EQ(seen, c.visibleAfter) << c.gestures;
     }
 }
 
-// Counts the times a widget is shown.
-class ShowCounter : public QObject {
-public:
-    explicit ShowCounter(QWidget& w) { w.installEventFilter(this); }
-    int shows = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show)
-            ++shows;
-        return false;
-    }
-};
-
 using namespace std::chrono_literals;
 
 // The panel starts after the program but within the wait: the icon docks and
-// no window is ever shown, not even once the wait is over.
+// no window is ever made, not even once the wait is over.
 TEST_F(MainWindowTest, ATrayThatComesWithinTheWaitGetsTheIconAndNoWindowShows)
 {
     fakes::FakeTrayIcon::available = false;
-    TfmMain& w = make();
-    ShowCounter counter(w);
+    TrayApp& w = make();
     fakes::FakeTrayIcon& icon = *fakes::FakeTrayIcon::last;
     const int showsBefore = icon.shows;
     w.startInTray(200ms, 5ms);
     QTimer::singleShot(30ms, [&icon] { icon.setAvailable(true); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return icon.shows > showsBefore; }, 1000));
     QTest::qWait(300); // past the wait
-    EXPECT_EQ(counter.shows, 0);
-    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(fmMain, nullptr);
     EXPECT_TRUE(icon.visible);
     EXPECT_EQ(icon.shows, showsBefore + 1);
     EXPECT_TRUE(w.hasTray());
     EXPECT_EQ(zor::testing::shownCaption(w.action("N14")->text()), QStringLiteral("Показать"));
 
     // A tray that is there at once: nothing to wait for.
-    window.reset();
+    app.reset();
     fakes::FakeTrayIcon::available = true;
-    TfmMain& w2 = make();
-    ShowCounter counter2(w2);
+    TrayApp& w2 = make();
     w2.startInTray(0ms, 5ms);
     QTest::qWait(30);
-    EXPECT_EQ(counter2.shows, 0);
+    EXPECT_EQ(fmMain, nullptr);
 }
 
 // No tray within the wait: the window shows so that the program can be
@@ -365,9 +357,9 @@ TEST_F(MainWindowTest, WithoutATrayTheWindowShowsAndHidesIntoALateOneUnlessTheUs
         bool visibleOnceDocked;
     } const cases[] = {{false, false, false}, {true, false, true}, {false, true, true}};
     for (const Case& c : cases) {
-        window.reset();
+        app.reset();
         fakes::FakeTrayIcon::available = false;
-        TfmMain& w = make();
+        TrayApp& w = make();
         fakes::FakeTrayIcon& icon = *fakes::FakeTrayIcon::last;
         const int showsBefore = icon.shows;
         w.startInTray(100ms, 5ms, 5ms);
@@ -376,26 +368,26 @@ TEST_F(MainWindowTest, WithoutATrayTheWindowShowsAndHidesIntoALateOneUnlessTheUs
             QTest::qWait(200);
             EXPECT_FALSE(w.shownForWantOfTray());
         } else {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return w.isVisible(); }, 2000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w.windowVisible(); }, 2000));
             EXPECT_TRUE(w.shownForWantOfTray());
             EXPECT_EQ(zor::testing::shownCaption(w.action("N14")->text()), QStringLiteral("Спрятать"));
         }
         if (c.userOpensAfterTheFallback)
             w.bringToFront();
         QTest::qWait(50); // the poll goes on after the wait
-        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(w.windowVisible());
         EXPECT_EQ(icon.shows, showsBefore);
 
         icon.setAvailable(true);
         ASSERT_TRUE(QTest::qWaitFor([&] { return icon.shows > showsBefore; }, 1000));
         EXPECT_TRUE(icon.visible);
-        EXPECT_EQ(w.isVisible(), c.visibleOnceDocked) << c.userOpensBeforeTheWait << c.userOpensAfterTheFallback;
+        EXPECT_EQ(w.windowVisible(), c.visibleOnceDocked) << c.userOpensBeforeTheWait << c.userOpensAfterTheFallback;
         EXPECT_FALSE(w.shownForWantOfTray());
         EXPECT_TRUE(w.hasTray());
         // Docked, the close box hides the window again.
-        w.show();
-        EXPECT_FALSE(w.close());
-        EXPECT_FALSE(w.isVisible());
+        shown();
+        EXPECT_FALSE(fmMain->close());
+        EXPECT_FALSE(w.windowVisible());
     }
 }
 
@@ -405,7 +397,7 @@ TEST_F(MainWindowTest, WithoutATrayTheWindowShowsAndHidesIntoALateOneUnlessTheUs
 TEST_F(MainWindowTest, PastTheWaitTheTrayIsLookedForLessOften)
 {
     fakes::FakeTrayIcon::available = false;
-    TfmMain& w = make();
+    TrayApp& w = make();
     fakes::FakeTrayIcon& icon = *fakes::FakeTrayIcon::last;
     const int showsBefore = icon.shows;
     w.startInTray(0ms, 5ms, 400ms);
@@ -413,56 +405,53 @@ TEST_F(MainWindowTest, PastTheWaitTheTrayIsLookedForLessOften)
     icon.setAvailable(true);
     QTest::qWait(100); // twenty polls at the first pace
     EXPECT_EQ(icon.shows, showsBefore);
-    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.windowVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return icon.shows > showsBefore; }, 3000));
-    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.windowVisible());
 }
 
 TEST_F(MainWindowTest, CloseBoxEndsTheProgramOnlyWhenNoCloseIsClear)
 {
     store.putText(AppKey, "NoClose", "0");
-    TfmMain& w = make();
-    QSignalSpy ending(&w, &TfmMain::ending);
-    w.show();
-    EXPECT_TRUE(w.close());
+    TrayApp& w = make();
+    QSignalSpy ending(&w, &TrayApp::ending);
+    EXPECT_TRUE(shown().close());
     EXPECT_EQ(ending.count(), 1);
 }
 
 TEST_F(MainWindowTest, ExitEndsTheProgramEvenWhenTheCloseBoxHides)
 {
-    TfmMain& w = make();
+    TrayApp& w = make();
     ASSERT_TRUE(w.trayNoClose());
-    QSignalSpy ending(&w, &TfmMain::ending);
-    w.show();
-    EXPECT_FALSE(w.close());
+    QSignalSpy ending(&w, &TrayApp::ending);
+    EXPECT_FALSE(shown().close());
     EXPECT_EQ(ending.count(), 0);
     w.action("actExit")->trigger();
     EXPECT_EQ(ending.count(), 1);
-    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.windowVisible());
 }
 
 TEST_F(MainWindowTest, WithoutANotificationAreaTheWindowMinimisesInsteadOfHiding)
 {
     fakes::FakeTrayIcon::available = false;
-    TfmMain& w = make();
+    TrayApp& w = make();
     EXPECT_FALSE(w.hasTray());
-    w.show();
-    EXPECT_FALSE(w.close());
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(w.isMinimized());
+    EXPECT_FALSE(shown().close());
+    EXPECT_TRUE(w.windowVisible());
+    EXPECT_TRUE(fmMain->isMinimized());
 }
 
 // A program installed for the whole system reads its collections from its
 // own folder and keeps the files it writes in the user's folder.
-TEST_F(MainWindowTest, CollectionsComeFromTheirFolderAndOwnFilesFromDataDir)
+TEST_F(MainWindowTest, CollectionsComeFromTheirFolderAndOwnFilesFromAppDir)
 {
     const std::filesystem::path shipped = dataDir / "shipped";
     std::filesystem::create_directory(shipped);
     std::ofstream(shipped / "Bibl.txt", std::ios::binary) << "shipped text";
     std::ofstream(dataDir / "Bibl.txt", std::ios::binary) << "not this one";
     services.collections = shipped;
-    TfmMain& w = make();
-    EXPECT_EQ(w.AppDir, QString::fromStdString(dataDir.string()));
+    TrayApp& w = make();
+    EXPECT_EQ(w.dataDir, QString::fromStdString(dataDir.string()));
     std::ofstream(dataDir / "Birthdays.txt", std::ios::binary) << "05.11 x\r\n";
     EXPECT_EQ(fmSearch, nullptr) << "made at its first showing";
     {
@@ -505,7 +494,7 @@ TEST_F(MainWindowTest, ActionsHaveTheirCaptionsCategoriesAndShortcuts)
         {"actShutDown", "ShutDown", "Разное", "Ctrl+S"},
         {"actExit", "Выход", "Разное", "Alt+X"},
     };
-    TfmMain& w = make();
+    TrayApp& w = make();
     for (const Row& r : rows) {
         const QAction* a = w.action(r.name);
         ASSERT_NE(a, nullptr) << r.name;
@@ -517,14 +506,16 @@ TEST_F(MainWindowTest, ActionsHaveTheirCaptionsCategoriesAndShortcuts)
 
 TEST_F(MainWindowTest, MenusListTheirEntriesInOrder)
 {
-    TfmMain& w = make();
-    // The bar is made at the first showing.
-    EXPECT_EQ(w.findChild<QMenuBar*>(), nullptr);
-    w.show();
+    TrayApp& program = make();
+    // The bar comes with the window, at its first showing.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_EQ(top->findChild<QMenuBar*>(), nullptr) << top->metaObject()->className();
+    TfmMain& w = shown();
     ASSERT_EQ(w.findChildren<QMenuBar*>().size(), 1);
     w.hide();
-    w.show();
-    ASSERT_EQ(w.findChildren<QMenuBar*>().size(), 1); // made once
+    shown();
+    EXPECT_EQ(fmMain, &w) << "made once";
+    ASSERT_EQ(w.findChildren<QMenuBar*>().size(), 1);
     w.hide();
     const QList<QAction*> bar = w.menuBar()->actions();
     ASSERT_EQ(bar.size(), 4);
@@ -548,21 +539,21 @@ TEST_F(MainWindowTest, MenusListTheirEntriesInOrder)
                                QStringLiteral("Даты"), QStringLiteral("Будильники"), QStringLiteral("Заметки"),
                                QStringLiteral("Помощь"), QStringLiteral("О Программе"), QStringLiteral("-"),
                                QStringLiteral("Выход")};
-    EXPECT_EQ(texts(w.PopupMenu1()), popup);
+    EXPECT_EQ(texts(program.PopupMenu1()), popup);
 }
 
 TEST_F(MainWindowTest, EveryMenuEntryHasAnAccessLetterOfItsOwnThatLeavesTheShortcutsAlone)
 {
-    TfmMain& w = make();
-    w.show();
+    TrayApp& program = make();
+    TfmMain& w = shown();
     std::vector<std::pair<QString, QStringList>> menus{{QStringLiteral("menu bar"),
                                                         zor::testing::entryCaptions(w.menuBar()->actions())}};
     for (QAction* title : w.menuBar()->actions())
         menus.emplace_back(title->text(), zor::testing::entryCaptions(title->menu()->actions()));
     // The icon's menu with «Спрятать» and, once the window is hidden, with «Показать».
-    menus.emplace_back(QStringLiteral("icon, shown"), zor::testing::entryCaptions(w.PopupMenu1()->actions()));
+    menus.emplace_back(QStringLiteral("icon, shown"), zor::testing::entryCaptions(program.PopupMenu1()->actions()));
     w.hide();
-    menus.emplace_back(QStringLiteral("icon, hidden"), zor::testing::entryCaptions(w.PopupMenu1()->actions()));
+    menus.emplace_back(QStringLiteral("icon, hidden"), zor::testing::entryCaptions(program.PopupMenu1()->actions()));
     EXPECT_NE(menus.back().second, menus[menus.size() - 2].second);
     for (const auto& [menu, captions] : menus) {
         SCOPED_TRACE(menu.toStdString());
@@ -578,8 +569,9 @@ TEST_F(MainWindowTest, EveryMenuEntryHasAnAccessLetterOfItsOwnThatLeavesTheShort
 
 TEST_F(MainWindowTest, ShortcutsRunTheirCommands)
 {
-    TfmMain& w = make();
+    make();
     showActive();
+    TfmMain& w = *fmMain;
     store.putText(DatesKey, "item1", "/d.txt");
     log.clear();
     QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
@@ -588,7 +580,7 @@ TEST_F(MainWindowTest, ShortcutsRunTheirCommands)
     // Ctrl+B reloads the settings: a new look-ahead re-reads at once.
     store.putText(AppKey, "days", "3");
     QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
-    EXPECT_EQ(w.LookAheadDays, 3);
+    EXPECT_EQ(w.app().LookAheadDays, 3);
     EXPECT_EQ(count("dates /d.txt 3 20"), 1);
 
     QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
@@ -598,15 +590,16 @@ TEST_F(MainWindowTest, ShortcutsRunTheirCommands)
     EXPECT_TRUE(recorded.shown[0].text.contains(QStringLiteral("Зорянка")));
     EXPECT_TRUE(recorded.shown[0].text.contains(QStringLiteral(ZOR_VERSION)));
 
-    QSignalSpy ending(&w, &TfmMain::ending);
+    QSignalSpy ending(&w.app(), &TrayApp::ending);
     QTest::keyClick(&w, Qt::Key_X, Qt::AltModifier);
     EXPECT_EQ(ending.count(), 1);
 }
 
 TEST_F(MainWindowTest, PreferencesOpenWithoutBlocking)
 {
-    TfmMain& w = make();
+    make();
     showActive();
+    TfmMain& w = *fmMain;
     QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
     ASSERT_NE(fmPref, nullptr);
     EXPECT_TRUE(fmPref->isVisible());
@@ -619,7 +612,8 @@ TEST_F(MainWindowTest, PanesTakeTheSettingsFontAndBackground)
     store.putText(AppKey, "FontItalik", "1");
     store.putText(AppKey, "FontSize", "14");
     store.putText(AppKey, "Color", "clWhite");
-    TfmMain& w = make();
+    make();
+    TfmMain& w = shown();
     for (const LinePane* pane : {w.redDates(), w.redBirth()}) {
         EXPECT_TRUE(pane->font().bold());
         EXPECT_TRUE(pane->font().italic());
@@ -630,8 +624,8 @@ TEST_F(MainWindowTest, PanesTakeTheSettingsFontAndBackground)
 
 TEST_F(MainWindowTest, ClientAreaBelowTheMenuBarIs408By454)
 {
-    TfmMain& w = make();
-    w.show();
+    make();
+    TfmMain& w = shown();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QCoreApplication::processEvents();
     const QWidget* bar = w.menuWidget();
@@ -643,8 +637,8 @@ TEST_F(MainWindowTest, ClientAreaBelowTheMenuBarIs408By454)
 
 TEST_F(MainWindowTest, UpperPaneKeepsItsShareOfTheWindow)
 {
-    TfmMain& w = make();
-    w.show();
+    make();
+    TfmMain& w = shown();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const int frameExtra = w.frameGeometry().height() - w.height();
     w.resize(w.width(), 500 - frameExtra);
@@ -656,7 +650,7 @@ TEST_F(MainWindowTest, UpperPaneKeepsItsShareOfTheWindow)
     const QList<int> sizes = w.Splitter1()->sizes();
     w.Splitter1()->setSizes({240, sizes[0] + sizes[1] - 240});
     w.Splitter1Moved();
-    EXPECT_FLOAT_EQ(w.PaneRatio, 2.0f);
+    EXPECT_FLOAT_EQ(w.app().PaneRatio, 2.0f);
 
     w.resize(w.width(), 600 - frameExtra);
     QCoreApplication::processEvents();
@@ -679,7 +673,7 @@ int runLoopUntilTheEnd(const std::function<void()>& start)
 
 struct EndPath {
     const char* what;
-    std::function<void(TfmMain&, EndSignals&)> start;
+    std::function<void(TrayApp&, EndSignals&)> start;
 };
 
 class EndingWithAnUnsavableNote : public MainWindowTest, public ::testing::WithParamInterface<EndPath> {};
@@ -687,10 +681,10 @@ class EndingWithAnUnsavableNote : public MainWindowTest, public ::testing::WithP
 TEST_P(EndingWithAnUnsavableNote, EndsWithOneBoxThatNamesTheFileKeptBeside)
 {
     std::ofstream(dataDir / "Zam", std::ios::binary) << "old";
-    TfmMain& w = make();
+    TrayApp& w = make();
     const std::unique_ptr<EndSignals> ends = makeEndSignals();
     w.endOn(*ends);
-    w.show();
+    shown();
     w.action("actZametki")->trigger();
     ASSERT_NE(fmZam, nullptr);
     fmZam->Memo1()->setPlainText(QStringLiteral("готово ✓"));
@@ -714,25 +708,25 @@ TEST_P(EndingWithAnUnsavableNote, EndsWithOneBoxThatNamesTheFileKeptBeside)
 
 INSTANTIATE_TEST_SUITE_P(
     EachWay, EndingWithAnUnsavableNote,
-    ::testing::Values(EndPath{"MainMenu", [](TfmMain& w, EndSignals&) { w.action("actExit")->trigger(); }},
+    ::testing::Values(EndPath{"MainMenu", [](TrayApp& w, EndSignals&) { w.action("actExit")->trigger(); }},
                       EndPath{"IconMenu",
-                              [](TfmMain& w, EndSignals&) {
+                              [](TrayApp& w, EndSignals&) {
                                   for (QAction* a : w.PopupMenu1()->actions())
                                       if (a == w.action("actExit"))
                                           a->trigger();
                               }},
-                      EndPath{"Sigterm", [](TfmMain&, EndSignals&) { ::raise(SIGTERM); }}),
+                      EndPath{"Sigterm", [](TrayApp&, EndSignals&) { ::raise(SIGTERM); }}),
     [](const ::testing::TestParamInfo<EndPath>& path) { return std::string(path.param.what); });
 
 TEST_F(MainWindowTest, SessionEndWithoutLeaveToAskKeepsTheNoteBesideSilentlyAndEnds)
 {
-    TfmMain& w = make();
+    TrayApp& w = make();
     w.action("actZametki")->trigger();
     fmZam->Memo1()->setPlainText(QStringLiteral("сеанс ✓"));
     std::ofstream(dataDir / "Zam", std::ios::binary) << "other's"; // made by another program meanwhile
     recorded.shown.clear();
 
-    EXPECT_EQ(runLoopUntilTheEnd([&] { w.endProgram(false); }), 0);
+    EXPECT_EQ(runLoopUntilTheEnd([&] { w.end(false); }), 0);
 
     EXPECT_TRUE(recorded.shown.empty()) << recorded.texts().join(u'|').toStdString();
     std::ifstream beside(dataDir / "Zam.1", std::ios::binary);

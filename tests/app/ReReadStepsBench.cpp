@@ -4,8 +4,7 @@
 // (Ctrl+R) over the same files. Three date-event and three birthday files,
 // a look-ahead of 20 days, once each, in a fresh process.
 
-#include "widgets/LinePane.h"
-#include "app/MainU.h"
+#include "app/TrayApp.h"
 #include "events/core/EventFileLimits.h"
 #include "tests/support/fakes/FakeAlarmServices.h"
 #include "tests/support/fakes/FakeAutostart.h"
@@ -71,15 +70,15 @@ void BM_ReReadInSteps(benchmark::State& state)
 {
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
-        zor::TfmMain window(setting->services, {}, zor::StartUpRead::InSteps);
+        zor::TrayApp window(setting->services, {}, zor::StartUpRead::InSteps);
         while (window.readingInSteps())
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         const std::chrono::duration<double> all = std::chrono::steady_clock::now() - started;
         const std::chrono::duration<double> longest = window.longestReadStep();
         state.SetIterationTime(longest.count());
         state.counters["all_ms"] = all.count() * 1000;
-        state.counters["lines"] = window.redDates()->lineCount() + window.redBirth()->lineCount();
-        if (window.redDates()->lineCount() == 0 || window.redBirth()->lineCount() == 0 || !setting->boxes.shown.empty())
+        state.counters["lines"] = window.datesText().lineCount() + window.birthText().lineCount();
+        if (window.datesText().lineCount() == 0 || window.birthText().lineCount() == 0 || !setting->boxes.shown.empty())
             state.SkipWithError("a pane stayed empty or a file was passed over");
     }
 }
@@ -87,14 +86,14 @@ BENCHMARK(BM_ReReadInSteps)->Iterations(1)->UseManualTime()->Unit(benchmark::kMi
 
 void BM_ReReadAtOnce(benchmark::State& state)
 {
-    zor::TfmMain window(setting->services, {}, zor::StartUpRead::InSteps);
+    zor::TrayApp window(setting->services, {}, zor::StartUpRead::InSteps);
     while (window.readingInSteps())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     for (auto _ : state) {
         window.actReadEventsExecute();
         if (!setting->boxes.shown.empty())
             state.SkipWithError("a file was passed over");
-        state.counters["lines"] = window.redDates()->lineCount() + window.redBirth()->lineCount();
+        state.counters["lines"] = window.datesText().lineCount() + window.birthText().lineCount();
     }
 }
 BENCHMARK(BM_ReReadAtOnce)->Iterations(1)->Unit(benchmark::kMillisecond);

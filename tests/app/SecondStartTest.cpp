@@ -46,13 +46,14 @@ TEST_F(SecondStartTest, TheSecondCopysTokenComesWithItsShowToTheWindow)
         {"a token with a newline, which would make a word of its own", QByteArray("tok\nshow"), std::nullopt, ""},
         {"a token that is not ASCII", QByteArray("\xd1\x82\xd0\xbe\xd0\xba"), std::nullopt, ""},
     };
-    TfmMain& w = make();
+    TrayApp& w = make();
     const std::unique_ptr<SingleInstance> first = makeSingleInstance();
     ASSERT_TRUE(first->claim());
     w.showOn(*first);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        w.hide();
+        if (fmMain)
+            fmMain->hide();
         activation.requests.clear();
         {
             const ScopedEnv wayland("XDG_ACTIVATION_TOKEN", c.wayland);
@@ -62,9 +63,9 @@ TEST_F(SecondStartTest, TheSecondCopysTokenComesWithItsShowToTheWindow)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !activation.requests.empty(); }, 3000));
         QTest::qWait(50); // nothing more comes
         ASSERT_EQ(activation.requests.size(), 1u);
-        EXPECT_EQ(activation.requests[0].window, &w);
+        EXPECT_EQ(activation.requests[0].window, fmMain);
         EXPECT_EQ(activation.requests[0].token, c.arrives);
-        EXPECT_TRUE(w.isVisible()) << "shown before it is brought forward";
+        EXPECT_TRUE(w.windowVisible()) << "shown before it is brought forward";
     }
 }
 

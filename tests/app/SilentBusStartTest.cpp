@@ -7,7 +7,7 @@
 // and the alarm runs rather than being listed as missed. The bus and the X
 // server are started by this binary's main; without Xvfb it skips.
 
-#include "app/MainU.h"
+#include "app/TrayApp.h"
 #include "app/TodayReminder.h"
 
 #include "alarms/core/AlarmFile.h"
@@ -110,7 +110,7 @@ TEST(SilentBusStartTest, TheProgramComesUpWithItsIconItsClockAndTheFirstAlarm)
 
     QElapsedTimer made;
     made.start();
-    TfmMain w(services, {}, StartUpRead::InSteps);
+    TrayApp w(services, {}, StartUpRead::InSteps);
     w.noteSilentSessionBus();
     w.startInTray();
     EXPECT_LT(made.elapsed(), 1000);
@@ -125,11 +125,9 @@ TEST(SilentBusStartTest, TheProgramComesUpWithItsIconItsClockAndTheFirstAlarm)
     EXPECT_FALSE(w.TrayIcon1()->clickActivates()) << "the StatusNotifier path needs the bus";
 
     // The clock ticks.
-    QLabel* clockStrip = w.findChild<QLabel*>(QStringLiteral("Panel1"));
-    ASSERT_NE(clockStrip, nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(clockStrip->text() != QStringLiteral("Panel1"), 3000);
-    const QString first = clockStrip->text();
-    QTRY_VERIFY_WITH_TIMEOUT(clockStrip->text() != first, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.clockText().isEmpty(), 3000);
+    const QString first = w.clockText();
+    QTRY_VERIFY_WITH_TIMEOUT(w.clockText() != first, 3000);
 
     // The alarm runs at its second and nothing is listed as missed.
     const auto untilAlarm = duration_cast<milliseconds>(alarmAt - zor::clock().read().local) + milliseconds(2500);

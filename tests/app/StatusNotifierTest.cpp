@@ -110,7 +110,7 @@ protected:
     StatusNotifierTest() : fake_(slotOf<TrayIconFactory>().install(nullptr)) {}
     ~StatusNotifierTest() override
     {
-        window.reset();
+        app.reset();
         slotOf<TrayIconFactory>().install(fake_);
     }
     TrayIconFactory* fake_;
@@ -121,7 +121,7 @@ TEST_F(StatusNotifierTest, TheItemRegistersAndItsActivationTogglesTheWindowAndIt
     // The watcher comes first: Qt looks for it once, when the first icon is made.
     WatcherOnBus watcher;
     ASSERT_TRUE(watcher.registered());
-    TfmMain& w = make();
+    TrayApp& w = make();
     ASSERT_TRUE(w.hasTray());
     EXPECT_TRUE(w.TrayIcon1()->clickActivates());
 
@@ -138,10 +138,10 @@ TEST_F(StatusNotifierTest, TheItemRegistersAndItsActivationTogglesTheWindowAndIt
         panel.asyncCall(call);
     };
     activate();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.windowVisible(); }, 5000));
     EXPECT_EQ(zor::testing::shownCaption(w.action("N14")->text()), QStringLiteral("Спрятать"));
     activate();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.windowVisible(); }, 5000));
     EXPECT_EQ(zor::testing::shownCaption(w.action("N14")->text()), QStringLiteral("Показать"));
 
     // The item names its menu, and the menu is there under the menu interface.

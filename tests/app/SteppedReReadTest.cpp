@@ -59,12 +59,12 @@ protected:
     }
     void note(const std::string& what)
     {
-        const int shown = window ? window->redDates()->lineCount() + window->redBirth()->lineCount() : -1;
+        const int shown = app ? app->datesText().lineCount() + app->birthText().lineCount() : -1;
         log.push_back(what + " (" + std::to_string(shown) + " shown)");
     }
     void finishSteps()
     {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->readingInSteps(); }));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !app->readingInSteps(); }));
     }
 
     std::vector<std::string> log;
@@ -75,19 +75,22 @@ const QString Birth = QStringLiteral("Завтра  Ивана (36-я годов
 
 TEST_F(SteppedReReadTest, FilesAreReadAfterStartUpAndThePanesFilledOnceAtTheEnd)
 {
-    TfmMain& w = make(loggingHooks(), StartUpRead::InSteps);
+    TrayApp& w = make(loggingHooks(), StartUpRead::InSteps);
     EXPECT_TRUE(log.empty()) << "a file was read before the event loop turned";
     EXPECT_TRUE(w.readingInSteps());
-    EXPECT_TRUE(w.redDates()->toPlainText().isEmpty()); // the design-time texts are gone at once
-    EXPECT_TRUE(w.redBirth()->toPlainText().isEmpty());
+    EXPECT_TRUE(w.datesText().toPlainText().isEmpty()); 
+    EXPECT_TRUE(w.birthText().toPlainText().isEmpty());
     finishSteps();
 
     const std::vector<std::string> expected = {"dates d1.txt (0 shown)", "dates d2.txt (0 shown)",
                                                "birth b1.txt (0 shown)"};
     EXPECT_EQ(log, expected);
-    EXPECT_EQ(w.redDates()->toPlainText(), Dates);
-    EXPECT_EQ(w.redBirth()->toPlainText(), Birth);
-    EXPECT_EQ(w.redDates()->lineColor(0), QColor(255, 0, 0));
+    EXPECT_EQ(w.datesText().toPlainText(), Dates);
+    EXPECT_EQ(w.birthText().toPlainText(), Birth);
+    EXPECT_EQ(QColor(w.datesText().lineColor(0)), QColor(255, 0, 0));
+    // The window made now draws them.
+    EXPECT_EQ(shown().redDates()->toPlainText(), Dates);
+    EXPECT_EQ(fmMain->redBirth()->toPlainText(), Birth);
     EXPECT_EQ(fakes::FakeTrayIcon::last->toolTip, QStringLiteral("Зорянка — сегодня 1 событие"));
     EXPECT_TRUE(recorded.shown.empty());
 }
@@ -110,18 +113,18 @@ TEST_F(SteppedReReadTest, AReReadAskedForMeanwhileTakesItsPlace)
 {
     struct Case {
         const char* what;
-        std::function<void(TfmMain&)> ask;
+        std::function<void(TrayApp&)> ask;
     };
     const std::vector<Case> cases = {
-        {"Ctrl+R", [](TfmMain& w) { w.action("actReadEvents")->trigger(); }},
+        {"Ctrl+R", [](TrayApp& w) { w.action("actReadEvents")->trigger(); }},
         {"the midnight tick",
-         [this](TfmMain& w) {
+         [this](TrayApp& w) {
              fakeClock.set(fakes::FakeClock::at(2026, 12, 20, 23, 59, 59));
              w.Timer1Timer();
              fakeClock.set(fakes::FakeClock::at(2026, 12, 21, 0, 0, 0));
              w.Timer1Timer();
          }},
-        {"another re-read in steps", [](TfmMain& w) { w.readEventsInSteps(); }},
+        {"another re-read in steps", [](TrayApp& w) { w.readEventsInSteps(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,21 +135,21 @@ TEST_F(SteppedReReadTest, AReReadAskedForMeanwhileTakesItsPlace)
         auto hooks = loggingHooks([&](const std::string&) {
             if (!asked) {
                 asked = true;
-                QTimer::singleShot(0, [&] { c.ask(*window); });
+                QTimer::singleShot(0, [&] { c.ask(*app); });
             }
         });
-        TfmMain& w = make(std::move(hooks), StartUpRead::InSteps);
+        TrayApp& w = make(std::move(hooks), StartUpRead::InSteps);
         finishSteps();
         // The first file's entries were dropped, not listed twice.
         const bool midnight = std::string(c.what) == "the midnight tick";
-        EXPECT_EQ(w.redDates()->toPlainText(),
+        EXPECT_EQ(w.datesText().toPlainText(),
                   midnight ? QStringLiteral("Сегодня  Концерт\nЗавтра  Бал") : Dates);
-        EXPECT_EQ(w.redBirth()->toPlainText(), midnight ? QStringLiteral("Сегодня  Ивана (36-я годовщина)") : Birth);
+        EXPECT_EQ(w.birthText().toPlainText(), midnight ? QStringLiteral("Сегодня  Ивана (36-я годовщина)") : Birth);
         EXPECT_EQ(log.front(), "dates d1.txt (0 shown)");
         EXPECT_EQ(std::count(log.begin(), log.end(), "dates d1.txt (0 shown)"), 2);
         EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("dates d2"); }), 1);
         EXPECT_EQ(events::StructCount(), 0u);
-        window.reset();
+        app.reset();
     }
 }
 
@@ -159,17 +162,17 @@ TEST_F(SteppedReReadTest, AnErrorInAStepEndsTheReReadAndIsShown)
             throw AppError("Cannot open file d2.txt");
         }
     });
-    TfmMain& w = make(std::move(hooks), StartUpRead::InSteps);
+    TrayApp& w = make(std::move(hooks), StartUpRead::InSteps);
     finishSteps();
     ASSERT_EQ(recorded.shown.size(), 1u);
     EXPECT_EQ(recorded.shown[0].text, QStringLiteral("Cannot open file d2.txt."));
     const std::vector<std::string> expected = {"dates d1.txt (0 shown)", "dates d2.txt (0 shown)"};
     EXPECT_EQ(log, expected);
-    EXPECT_EQ(w.redDates()->lineCount(), 0);
+    EXPECT_EQ(w.datesText().lineCount(), 0);
     EXPECT_EQ(events::StructCount(), 0u);
     // The next re-read starts from nothing.
     w.action("actReadEvents")->trigger();
-    EXPECT_EQ(w.redDates()->toPlainText(), Dates);
+    EXPECT_EQ(w.datesText().toPlainText(), Dates);
 }
 
 // The re-read at once (Ctrl+R) is made of the same steps and fails the same way.
@@ -182,24 +185,24 @@ TEST_F(SteppedReReadTest, AnErrorInAReReadAtOnceLeavesNoEntryForTheNext)
             throw AppError("Cannot open file d2.txt");
         }
     });
-    TfmMain& w = make(std::move(hooks), StartUpRead::AtOnce);
-    ASSERT_EQ(w.redDates()->toPlainText(), Dates);
+    TrayApp& w = make(std::move(hooks), StartUpRead::AtOnce);
+    ASSERT_EQ(w.datesText().toPlainText(), Dates);
     fail = true;
     w.action("actReadEvents")->trigger();
     ASSERT_EQ(recorded.shown.size(), 1u);
     EXPECT_EQ(recorded.shown[0].text, QStringLiteral("Cannot open file d2.txt."));
-    EXPECT_EQ(w.redDates()->lineCount(), 0);
+    EXPECT_EQ(w.datesText().lineCount(), 0);
     EXPECT_EQ(events::StructCount(), 0u) << "d1.txt's entries left for the next print";
     w.action("actReadEvents")->trigger();
-    EXPECT_EQ(w.redDates()->toPlainText(), Dates);
-    EXPECT_EQ(w.redBirth()->toPlainText(), Birth);
+    EXPECT_EQ(w.datesText().toPlainText(), Dates);
+    EXPECT_EQ(w.birthText().toPlainText(), Birth);
 }
 
 TEST_F(SteppedReReadTest, TheWindowGoingMidwayLeavesNothingInTheEventList)
 {
     make(loggingHooks(), StartUpRead::InSteps);
-    QTimer::singleShot(0, [this] { window.reset(); });
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !window; }));
+    QTimer::singleShot(0, [this] { app.reset(); });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !app; }));
     EXPECT_EQ(events::StructCount(), 0u);
 }
 

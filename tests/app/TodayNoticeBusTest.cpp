@@ -27,7 +27,7 @@ protected:
     }
     ~TodayNoticeBusTest() override
     {
-        window.reset();
+        app.reset();
         if (previousAddress.isNull())
             qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         else
@@ -63,15 +63,15 @@ TEST_F(TodayNoticeBusTest, OneNoticeAtStartNoneAtTheNextStartThatDayOneAfterMidn
     EXPECT_EQ(first.body, QStringLiteral("Ёлка"));
     EXPECT_EQ(first.actions, (QStringList{QStringLiteral("default"), QStringLiteral("Показать")}));
 
-    window.reset();
+    app.reset();
     make();
     QTest::qWait(300);
     EXPECT_EQ(calls().size(), 1u);
 
     fakeClock.set(FakeClock::at(2026, 12, 20, 23, 59, 59));
-    window->Timer1Timer();
+    app->Timer1Timer();
     fakeClock.set(FakeClock::at(2026, 12, 21, 0, 0, 0));
-    window->Timer1Timer();
+    app->Timer1Timer();
     QTRY_COMPARE_WITH_TIMEOUT(calls().size(), 2u, 5000);
     EXPECT_EQ(calls().back().body, QStringLiteral("Концерт"));
 
@@ -82,11 +82,11 @@ TEST_F(TodayNoticeBusTest, OneNoticeAtStartNoneAtTheNextStartThatDayOneAfterMidn
 TEST_F(TodayNoticeBusTest, ClickOnTheNoticeShowsTheWindow)
 {
     ASSERT_NO_FATAL_FAILURE(startService());
-    TfmMain& w = make();
+    TrayApp& w = make();
     QTRY_COMPARE_WITH_TIMEOUT(calls().size(), 1u, 5000);
-    ASSERT_FALSE(w.isVisible());
+    ASSERT_FALSE(w.windowVisible());
     service->sendActionInvoked(101, QStringLiteral("default"));
-    QTRY_VERIFY_WITH_TIMEOUT(w.isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.windowVisible(), 5000);
 }
 
 TEST_F(TodayNoticeBusTest, WithoutTheServiceOnTheBusTheTrayIconSaysIt)

@@ -43,7 +43,7 @@ protected:
     void tickAt(int h, int mi, int s, unsigned day)
     {
         fakeClock.set(FakeClock::at(2026, 12, day, h, mi, s));
-        window->Timer1Timer();
+        app->Timer1Timer();
     }
 };
 
@@ -56,7 +56,7 @@ const char* const Birth = "20.12.1990 Ивана\r\n"
 TEST_F(TodayNoticeTest, StartShowsOneNoticeOfTodaysLinesAndKeepsTheDay)
 {
     listFiles(Dates, Birth);
-    TfmMain& w = make();
+    TrayApp& w = make();
     settle();
 
     ASSERT_EQ(notices().size(), 1u);
@@ -85,13 +85,13 @@ TEST_F(TodayNoticeTest, AStartOnADayRemindedOfAlreadyIsQuietAnotherDayIsNot)
     settle();
     ASSERT_EQ(notices().size(), 1u);
 
-    window.reset();
+    app.reset();
     make();
     settle();
     EXPECT_TRUE(notices().empty());
     EXPECT_TRUE(trayMessages().empty());
 
-    window.reset();
+    app.reset();
     store.putText(AppKey, "LastNotified", "20.12.2025"); // the same day a year ago
     make();
     settle();
@@ -158,7 +158,7 @@ TEST_F(TodayNoticeTest, NothingWhenThePreferenceIsOffOrTodayHasNoLines)
         EXPECT_TRUE(notices().empty());
         EXPECT_TRUE(trayMessages().empty());
         EXPECT_FALSE(lastNotified().has_value());
-        window.reset();
+        app.reset();
     }
 }
 
@@ -177,18 +177,18 @@ TEST_F(TodayNoticeTest, ANoticeListsFiveLinesThenHowManyMore)
 TEST_F(TodayNoticeTest, ClickingTheNoticeShowsTheMainWindow)
 {
     listFiles(Dates, Birth);
-    TfmMain& w = make();
+    TrayApp& w = make();
     settle();
-    ASSERT_FALSE(w.isVisible());
+    ASSERT_FALSE(w.windowVisible());
     notifierFactory.last->click();
-    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.windowVisible());
     EXPECT_EQ(zor::testing::shownCaption(w.action("N14")->text()), QStringLiteral("Спрятать"));
 }
 
 TEST_F(TodayNoticeTest, TheTooltipCountsTodaysLinesAfterEveryReRead)
 {
     listFiles("  21.12 Концерт\r\n", "");
-    TfmMain& w = make();
+    TrayApp& w = make();
     EXPECT_EQ(FakeTrayIcon::last->toolTip, QStringLiteral("Зорянка"));
     listFiles("  20.12 Ёлка\r\n", "");
     w.actReadEventsExecute();

@@ -1,10 +1,12 @@
 #pragma once
-// What every main-window test stands on: a data folder of its own, fakes
-// for the store, autostart, the alarms' services, boxes, tray icon, desktop
-// notifier and clock (a Sunday at 10:00), and the window itself, made on demand.
+// What every test of the running program stands on: a program folder of its
+// own, fakes for the store, autostart, the alarms' services, boxes, tray icon,
+// desktop notifier and clock (a Sunday at 10:00), and the program itself,
+// made on demand, with its main window made at its first showing.
 
-#include "app/MainU.h"
 #include "widgets/LinePane.h"
+#include "app/MainU.h"
+#include "app/TrayApp.h"
 
 #include "tests/support/fakes/FakeAlarmServices.h"
 #include "tests/support/fakes/FakeAutostart.h"
@@ -34,22 +36,30 @@ protected:
     MainWindowFixture() { fakes::FakeTrayIcon::available = true; }
     ~MainWindowFixture() override
     {
-        window.reset();
+        app.reset();
         fakes::FakeTrayIcon::available = true;
     }
 
-    TfmMain& make(EventScanHooks hooks = {}, StartUpRead startUpRead = StartUpRead::AtOnce)
+    TrayApp& make(EventScanHooks hooks = {}, StartUpRead startUpRead = StartUpRead::AtOnce)
     {
-        window = std::make_unique<TfmMain>(services, std::move(hooks), startUpRead);
-        return *window;
+        app.reset();
+        app = std::make_unique<TrayApp>(services, std::move(hooks), startUpRead);
+        return *app;
+    }
+
+    // Shows the main window as the icon does, making it the first time.
+    TfmMain& shown()
+    {
+        app->bringToFront();
+        return *fmMain;
     }
 
     // Shows the window and waits until it has the keyboard.
     void showActive()
     {
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        TfmMain& w = shown();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
 
     QStringList boxTexts() const { return recorded.texts(); }
@@ -69,7 +79,7 @@ protected:
     ScopedInstall<DesktopNotifierFactory> notifierGuard{notifierFactory};
     fakes::FakeClock fakeClock{fakes::FakeClock::at(2026, 12, 20, 10, 0, 0)};
     ScopedInstall<Clock> clockGuard{fakeClock};
-    std::unique_ptr<TfmMain> window;
+    std::unique_ptr<TrayApp> app;
 };
 
 } // namespace zor::apptest

@@ -48,13 +48,13 @@ protected:
 
 TEST_F(MainAlarmWindows, BudOpensTheListOwnedByTheMainWindowAndKeepsIt)
 {
-    TfmMain& w = make();
+    TrayApp& w = make();
     writeAlarm("10:00:05  6", "чай");
     ASSERT_EQ(fmBud, nullptr);
     w.action("actBud")->trigger();
     ASSERT_NE(fmBud, nullptr);
     TfmBud* first = fmBud;
-    EXPECT_EQ(fmBud->parentWidget(), &w);
+    EXPECT_EQ(fmBud->parentWidget(), nullptr); // owned by the program
     EXPECT_TRUE(fmBud->isVisible());
     EXPECT_EQ(fmBud->RowCount(), 3);
     fmBud->close();
@@ -65,7 +65,7 @@ TEST_F(MainAlarmWindows, BudOpensTheListOwnedByTheMainWindowAndKeepsIt)
 
 TEST_F(MainAlarmWindows, EndingTheProgramWithTheListOpenKeepsItsAlarms)
 {
-    TfmMain& w = make();
+    TrayApp& w = make();
     writeAlarm("10:00:05  6", "чай");
     w.action("actBud")->trigger();
     ASSERT_NE(fmBud, nullptr);
@@ -79,7 +79,7 @@ TEST_F(MainAlarmWindows, EndingTheProgramWithTheListOpenKeepsItsAlarms)
 
 TEST_F(MainAlarmWindows, TodaysWindowIsMadeAtItsFirstShowingAndAlarmsFireWhileItIsOpen)
 {
-    TfmMain& w = make();
+    TrayApp& w = make();
     EXPECT_EQ(frmTodayEvents, nullptr);
     writeAlarm("10:00:01  6", "пора");
     int listed = 0;
@@ -95,7 +95,7 @@ TEST_F(MainAlarmWindows, TodaysWindowIsMadeAtItsFirstShowingAndAlarmsFireWhileIt
     EXPECT_TRUE(driver.acted());
     ASSERT_NE(frmTodayEvents, nullptr);
     EXPECT_EQ(shown, frmTodayEvents);
-    EXPECT_EQ(frmTodayEvents->parentWidget(), &w);
+    EXPECT_EQ(frmTodayEvents->parentWidget(), nullptr); // owned by the program
     EXPECT_FALSE(frmTodayEvents->isVisible());
     EXPECT_EQ(listed, 1);
     EXPECT_TRUE(boxTexts().contains(QStringLiteral("пора")));
@@ -112,13 +112,13 @@ TEST_F(MainAlarmWindows, TodaysWindowIsMadeAtItsFirstShowingAndAlarmsFireWhileIt
     EXPECT_TRUE(again.acted());
     EXPECT_EQ(frmTodayEvents, first);
     EXPECT_EQ(rows, 2);
-    window.reset();
+    app.reset();
     EXPECT_EQ(frmTodayEvents, nullptr);
 }
 
 TEST_F(MainAlarmWindows, AnAlarmMadeWithTheListStillOpenFiresAndADeletedOneDoesNot)
 {
-    TfmMain& w = make();
+    TrayApp& w = make();
     w.action("actBud")->trigger();
     ASSERT_NE(fmBud, nullptr);
     addAlarm(QStringLiteral("10"), QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("пора"));
@@ -141,8 +141,8 @@ TEST_F(MainAlarmWindows, EndingTheProgramIsNeverStoppedByAFailedSave)
     for (const std::deque<SaveFailedChoice>& answers :
          {std::deque{SaveFailedChoice::Cancel}, std::deque{SaveFailedChoice::Retry, SaveFailedChoice::Cancel},
           std::deque<SaveFailedChoice>{}}) {
-        TfmMain& w = make();
-        w.show();
+        TrayApp& w = make();
+        shown();
         w.action("actBud")->trigger();
         std::filesystem::create_directory(dataDir / "Bud.dat");
         fmBud->writeRow(fmBud->RowCount() - 1, {"11:30:00  0123456", "обед", "", "", "-"});
@@ -150,13 +150,13 @@ TEST_F(MainAlarmWindows, EndingTheProgramIsNeverStoppedByAFailedSave)
         recorded.saveAnswers = answers;
         recorded.shown.clear();
         w.action("actExit")->trigger();
-        EXPECT_FALSE(w.isVisible()) << "the program ends";
+        EXPECT_FALSE(w.windowVisible()) << "the program ends";
         const auto failed = std::count_if(recorded.shown.begin(), recorded.shown.end(),
                                           [](const BoxRecord& r) { return r.kind == BoxRecord::Kind::SaveFailed; });
         EXPECT_EQ(failed, static_cast<long>(std::max<std::size_t>(answers.size(), 1)));
         EXPECT_TRUE(std::filesystem::is_directory(dataDir / "Bud.dat"));
         delete fmBud;
-        window.reset();
+        app.reset();
         std::filesystem::remove(dataDir / "Bud.dat");
     }
 }

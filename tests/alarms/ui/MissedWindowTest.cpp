@@ -39,7 +39,7 @@ protected:
     void tickAt(LocalTime t)
     {
         fakeClock.set(t);
-        window->Timer1Timer();
+        app->Timer1Timer();
     }
     // The rows of the window's grid, cells joined by "|".
     static QStringList rows()
@@ -65,7 +65,7 @@ TEST_F(MissedWindow, AStartAfterANightOffListsTheNightsAlarmsOldestFirstAndRunsN
 
     ASSERT_NE(fmMissed, nullptr);
     EXPECT_TRUE(fmMissed->isVisible());
-    EXPECT_EQ(fmMissed->parentWidget(), window.get());
+    EXPECT_EQ(fmMissed->parentWidget(), nullptr); // the program owns it, with or without a main window
     EXPECT_EQ(fmMissed->windowTitle(), QStringLiteral("Пропущенные будильники"));
     QStringList titles;
     for (int c = 0; c < fmMissed->StringGrid1()->columnCount(); ++c)
@@ -155,7 +155,7 @@ TEST_F(MissedWindow, NothingIsListedOnAFirstStartAfterAClockSetBackOrWithThePref
         EXPECT_TRUE(alarmServices.power.calls.empty());
         // The last check is kept whatever is listed.
         EXPECT_EQ(remembered(), "2026-12-20 10:00:00 +0000");
-        window.reset();
+        app.reset();
     }
 }
 
@@ -194,7 +194,7 @@ TEST_F(MissedWindow, TheLastCheckIsWrittenAtTheStartAsAlarmsFireOrAreMissedAndAt
 
     ticksFrom(FakeClock::at(2026, 12, 20, 12, 40, 1), FakeClock::at(2026, 12, 20, 12, 45, 0));
     EXPECT_EQ(writes() - before, 3);
-    window->action("actExit")->trigger();
+    app->action("actExit")->trigger();
     EXPECT_EQ(writes() - before, 4);
     EXPECT_EQ(remembered(), "2026-12-20 12:45:00 +0000");
 }

@@ -455,7 +455,7 @@ TEST_F(EventFilesFromMainWindow, TheReReadScansAListedPathThatIsNotUtf8ByItsByte
     store.put(apptest::DatesKey, "item1", textValue(file));
     ASSERT_TRUE(store.value(apptest::DatesKey, "item1")->bytes.has_value());
     make();
-    EXPECT_EQ(window->redDates()->toPlainText(), "Завтра  Солнцестояние");
+    EXPECT_EQ(shown().redDates()->toPlainText(), "Завтра  Солнцестояние");
 }
 
 
@@ -464,7 +464,7 @@ TEST_F(EventFilesFromMainWindow, DatesOpensTheListModallyAndReReadsWhenItCloses)
     const std::string file = (dataDir / "d.txt").string();
     std::ofstream(file, std::ios::binary) << cp("  21.12 Солнцестояние") + "\r\n";
     make();
-    ASSERT_TRUE(window->redDates()->toPlainText().isEmpty());
+    ASSERT_TRUE(shown().redDates()->toPlainText().isEmpty());
     fakes::FakeDialogs fakeDialogs;
     ScopedInstall<Dialogs> dialogsGuard{fakeDialogs};
     fakeDialogs.openAnswers = {QString::fromStdString(file)};
@@ -475,17 +475,17 @@ TEST_F(EventFilesFromMainWindow, DatesOpensTheListModallyAndReReadsWhenItCloses)
         fmDatBirthFiles->spdbtnAdd()->click();
         w->close();
     });
-    window->action("actDates")->trigger();
+    app->action("actDates")->trigger();
     EXPECT_TRUE(driver.acted());
     EXPECT_TRUE(wasDatesMode);
     EXPECT_EQ(store.value(apptest::DatesKey, "item1")->data, file);
-    EXPECT_EQ(window->redDates()->toPlainText(), "Завтра  Солнцестояние");
+    EXPECT_EQ(fmMain->redDates()->toPlainText(), "Завтра  Солнцестояние");
 
     zor::testing::ModalDriver second([](QWidget* w) { w->close(); });
-    window->action("actBirth")->trigger();
+    app->action("actBirth")->trigger();
     EXPECT_TRUE(second.acted());
     EXPECT_FALSE(fmDatBirthFiles->DatesMode);
-    EXPECT_EQ(window->redDates()->toPlainText(), "Завтра  Солнцестояние");
+    EXPECT_EQ(fmMain->redDates()->toPlainText(), "Завтра  Солнцестояние");
 }
 
 } // namespace

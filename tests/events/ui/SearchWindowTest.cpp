@@ -132,8 +132,7 @@ TEST_F(SearchWindow, MissingFileIsReportedAndTheLastLoadedLinesStay)
 {
     window->show();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(boxTexts(), QStringList{u"Cannot open file "_s
-                                      + QString::fromStdString((dataDir / "Birthdays.txt").string()) + u"."_s});
+    EXPECT_EQ(boxTexts(), QStringList{u"Cannot open file "_s + QString::fromStdString((dataDir / "Birthdays.txt").string()) + u"."_s});
     search(QStringLiteral("Маши"));
     EXPECT_TRUE(results().isEmpty());
 
@@ -193,13 +192,13 @@ TEST_F(SearchWindow, ShowSearchWindowRunsItModallyAndEscCloses)
 
 class SearchFromMainWindow : public apptest::MainWindowFixture {};
 
-// The main window does not make the search window; the first showing makes
-// it for the data folder, owned by the main window, and every later
+// The program does not make the search window; the first showing makes it
+// for the data folder, with no owner among the widgets, and every later
 // showing brings back the same window with the results of the earlier ones.
 TEST_F(SearchFromMainWindow, IsMadeAtItsFirstShowingAndKeepsItsResultsForTheRun)
 {
     std::ofstream(dataDir / "Birthdays.txt", std::ios::binary) << cp("05.11.1975 Маши\r\n12.06 Веры\r\n");
-    TfmMain& w = make();
+    make();
     EXPECT_EQ(fmSearch, nullptr);
 
     TfmSearch* shown = nullptr;
@@ -220,7 +219,7 @@ TEST_F(SearchFromMainWindow, IsMadeAtItsFirstShowingAndKeepsItsResultsForTheRun)
     ASSERT_NE(fmSearch, nullptr);
     TfmSearch* first = fmSearch;
     EXPECT_EQ(shown, first);
-    EXPECT_EQ(fmSearch->parent(), &w);
+    EXPECT_EQ(fmSearch->parent(), nullptr);
     EXPECT_FALSE(fmSearch->isVisible());
     EXPECT_EQ(fmSearch->searchedFile(), dataDir / "Birthdays.txt");
     {
@@ -234,27 +233,26 @@ TEST_F(SearchFromMainWindow, IsMadeAtItsFirstShowingAndKeepsItsResultsForTheRun)
     EXPECT_EQ(fmSearch->ListBox1()->item(1)->text(), u"12.06 "_s);
     EXPECT_TRUE(recorded.shown.empty());
 
-    // The window goes with its owner, and no window is made for an owner that has gone.
-    window.reset();
+    // The window goes with the program, and none is made once it has gone.
+    app.reset();
     EXPECT_EQ(fmSearch, nullptr);
     EXPECT_THROW(events::ui::showSearchWindow(), AppError);
     EXPECT_EQ(fmSearch, nullptr);
 }
 
-// A second main window (a test's fresh start) makes its own search window for its own folder.
-TEST_F(SearchFromMainWindow, AFreshMainWindowSearchesItsOwnFolder)
+// A second program (a test's fresh start) makes its own search window for its own folder.
+TEST_F(SearchFromMainWindow, AFreshProgramSearchesItsOwnFolder)
 {
     make();
-    window.reset();
+    app.reset();
     QTemporaryDir other;
     services.dataDir = other.path().toStdString();
-    TfmMain& w = make();
+    make();
     EXPECT_EQ(fmSearch, nullptr);
     testing::ModalDriver driver([](QWidget* box) { box->close(); });
     events::ui::showSearchWindow();
     EXPECT_TRUE(driver.acted());
     ASSERT_NE(fmSearch, nullptr);
-    EXPECT_EQ(fmSearch->parent(), &w);
     EXPECT_EQ(fmSearch->searchedFile(), services.dataDir / "Birthdays.txt");
 }
 

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -54,7 +55,7 @@ void typeText(QWidget* widget, const QString& text)
     }
 }
 
-// A data folder, boxes that answer at once, and a look the tests change.
+// A program folder, boxes that answer at once, and a look the tests change.
 class TextWindows : public ::testing::Test {
 protected:
     ~TextWindows() override { fs::current_path(startDir); }
@@ -298,9 +299,9 @@ TEST_F(Notes, ANoteSwappedForALinkIsWrittenOnlyToTheFileTheQuestionNames)
     write("other", "theirs");
     fs::remove(dataDir / "Zam");
     fs::create_symlink(dataDir / "other", dataDir / "Zam");
-    const QString question =
-        QString::fromStdString("Путь «" + (dataDir / "Zam").string() + "» указывает на «"
-                               + (fs::canonical(dataDir) / "other").string() + "». Записать в этот файл?");
+    const QString question = QString::fromStdString("Путь «" + (dataDir / "Zam").string() + "» указывает на «"
+                                                    + (fs::canonical(dataDir) / "other").string()
+                                                    + "». Записать в этот файл?");
 
     recorded.answers = {Answer::No};
     recorded.saveAnswers = {SaveFailedChoice::Cancel};
@@ -605,24 +606,24 @@ TEST_F(NotesAtEnd, ExitWritesAnOpenNoteAsACloseWould)
         fs::remove(dataDir / "Zam");
         if (c.before)
             std::ofstream(dataDir / "Zam", std::ios::binary) << *c.before;
-        TfmMain& w = make();
+        TrayApp& w = make();
         w.action("actZametki")->trigger();
         ASSERT_NE(fmZam, nullptr);
         EXPECT_TRUE(fmZam->isVisible());
-        EXPECT_EQ(fmZam->parent(), &w);
+        EXPECT_EQ(fmZam->parent(), nullptr); // owned by the program
         typeText(fmZam->Memo1(), c.typed);
         recorded.shown.clear();
         w.action("actExit")->trigger();
         EXPECT_EQ(read("Zam"), c.after);
         EXPECT_FALSE(fs::exists(dataDir / "Zam.1"));
         EXPECT_TRUE(recorded.shown.empty());
-        window.reset();
+        app.reset();
     }
 }
 
 TEST_F(NotesAtEnd, HiddenNoteIsLeftAsTheLastCloseWroteIt)
 {
-    TfmMain& w = make();
+    TrayApp& w = make();
     w.action("actZametki")->trigger();
     typeText(fmZam->Memo1(), u"закрыто"_s);
     fmZam->close();
@@ -634,7 +635,7 @@ TEST_F(NotesAtEnd, HiddenNoteIsLeftAsTheLastCloseWroteIt)
 TEST_F(NotesAtEnd, WhatACloseWouldKeepOpenGoesBesideAndIsNamed)
 {
     ASSERT_TRUE(test::makeFifo(dataDir / "Zam"));
-    TfmMain& w = make();
+    TrayApp& w = make();
     w.action("actZametki")->trigger();
     fmZam->Memo1()->setPlainText(u"текст Ω"_s);
     recorded.shown.clear();
@@ -647,7 +648,7 @@ TEST_F(NotesAtEnd, WhatACloseWouldKeepOpenGoesBesideAndIsNamed)
 
 TEST_F(NotesAtEnd, SessionEndWritesWithoutABox)
 {
-    TfmMain& w = make();
+    TrayApp& w = make();
     w.action("actZametki")->trigger();
     typeText(fmZam->Memo1(), u"сеанс"_s);
     fmZam->writeAtEnd(false);
@@ -664,7 +665,7 @@ TEST_F(NotesAtEnd, SessionEndWritesWithoutABox)
 TEST_F(NotesAtEnd, AnOpenNoteTheUserLeftAloneIsNotWritten)
 {
     std::ofstream(dataDir / "Zam", std::ios::binary) << "mine";
-    TfmMain& w = make();
+    TrayApp& w = make();
     w.action("actZametki")->trigger();
     std::ofstream(dataDir / "Zam", std::ios::binary) << "edited elsewhere";
     w.action("actExit")->trigger();
@@ -695,7 +696,7 @@ TEST_F(NotesAtEnd, WhatZamCannotTakeGoesBesideWithOneBoxThatNamesIt)
         for (const char* name : {"Zam", "Zam.1"})
             fs::remove_all(dataDir / name);
         std::ofstream(dataDir / "Zam", std::ios::binary) << c.before;
-        TfmMain& w = make();
+        TrayApp& w = make();
         w.action("actZametki")->trigger();
         typeText(fmZam->Memo1(), u"typed "_s);
         c.then(dataDir);
@@ -711,7 +712,7 @@ TEST_F(NotesAtEnd, WhatZamCannotTakeGoesBesideWithOneBoxThatNamesIt)
         ASSERT_EQ(recorded.shown.size(), 1u);
         EXPECT_TRUE(recorded.shown[0].text.contains(u"«Zam.1»"_s)) << recorded.shown[0].text.toStdString();
         EXPECT_FALSE(fmZam->isVisible());
-        window.reset();
+        app.reset();
     }
 }
 
@@ -722,12 +723,11 @@ protected:
     void writeAll()
     {
         for (const TextCollection& c : TextCollections)
-            std::ofstream(dataDir / c.file, std::ios::binary)
-                << cp(std::string("Текст ") + c.file + "\r\nвторая строка");
+            std::ofstream(dataDir / c.file, std::ios::binary) << cp(std::string("Текст ") + c.file + "\r\nвторая строка");
     }
-    TfmMain& main()
+    TrayApp& main()
     {
-        TfmMain& w = make();
+        TrayApp& w = make();
         fmPref->appSettings().font = settings::WorkingFont{"Serif", 12};
         return w;
     }
@@ -736,7 +736,7 @@ protected:
 TEST_F(Collections, EachOpensUnderItsCaptionInTheOneViewer)
 {
     writeAll();
-    TfmMain& w = main();
+    TrayApp& w = main();
     TfmPrik* first = nullptr;
     for (const TextCollection& c : TextCollections) {
         SCOPED_TRACE(c.file);
@@ -750,7 +750,7 @@ TEST_F(Collections, EachOpensUnderItsCaptionInTheOneViewer)
         EXPECT_EQ(fmPrik->windowTitle(), testing::shownCaption(w.action(c.action)->text()));
         EXPECT_EQ(fmPrik->Memo1()->toPlainText(), u"Текст "_s + QString::fromLatin1(c.file) + u"\nвторая строка"_s);
     }
-    EXPECT_EQ(fmPrik->parent(), &w);
+    EXPECT_EQ(fmPrik->parent(), nullptr); // owned by the program, not by a window
     EXPECT_EQ(fmPrik->size(), QSize(395, 272));
     EXPECT_EQ(fmPrik->minimumSize(), fmPrik->maximumSize());
     EXPECT_TRUE(fmPrik->Memo1()->isReadOnly());
@@ -763,7 +763,7 @@ TEST_F(Collections, MissingFileNamesItselfAndChangesNothing)
 {
     writeAll();
     fs::remove(dataDir / "StudAnekds.txt");
-    TfmMain& w = main();
+    TrayApp& w = main();
     w.action("actStudAnek")->trigger();
     EXPECT_EQ(boxTexts(), QStringList{u"Cannot open file StudAnekds.txt."_s});
     ASSERT_NE(fmPrik, nullptr); // made, but a hidden viewer stays hidden
@@ -781,7 +781,7 @@ TEST_F(Collections, ReadAnewEachTimeReplacedInPlaceAndRestyledOnlyWhenReopened)
 {
     writeAll();
     std::ofstream(dataDir / "ProgAfors.txt", std::ios::binary) << "a\nb\nc";
-    TfmMain& w = main();
+    TrayApp& w = main();
     w.action("actProgAfor")->trigger();
     EXPECT_EQ(fmPrik->Memo1()->blockCount(), 3); // LF-only breaks shown line by line
     EXPECT_EQ(fmPrik->Memo1()->font().pointSize(), 12);
@@ -805,13 +805,14 @@ class Help : public apptest::MainWindowFixture {};
 
 TEST_F(Help, F1TwiceGivesTheSameWindowWithTheFixedTextAndOkHidesIt)
 {
-    TfmMain& w = make();
+    make();
     showActive();
+    TfmMain& w = *fmMain;
     QTest::keyClick(&w, Qt::Key_F1);
     ASSERT_NE(fmHelp, nullptr);
     TfmHelp* first = fmHelp;
     EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(first->parent(), &w);
+    EXPECT_EQ(first->parent(), nullptr); // owned by the program
     const QString shown = first->RichEdit1()->toPlainText();
     first->activateWindow();
     w.activateWindow();
@@ -842,13 +843,13 @@ TEST_F(Help, F1TwiceGivesTheSameWindowWithTheFixedTextAndOkHidesIt)
 
 TEST_F(Help, BothMenusOpenItAndTheNotes)
 {
-    TfmMain& w = make();
-    w.MainMenu1(); // made at the first showing
+    TrayApp& w = make();
+    shown(); // the menu bar comes with the window
     for (const char* name : {"actHelp", "actZametki"}) {
         QAction* a = w.action(name);
         EXPECT_TRUE(w.PopupMenu1()->actions().contains(a)) << name;
         bool inMainMenu = false;
-        for (QMenu* m : w.findChildren<QMenu*>())
+        for (QMenu* m : fmMain->MainMenu1()->findChildren<QMenu*>())
             if (m != w.PopupMenu1() && m->actions().contains(a))
                 inMainMenu = true;
         EXPECT_TRUE(inMainMenu) << name;
