@@ -114,8 +114,10 @@ TEST(SilentBusStartTest, TheProgramComesUpWithItsIconItsClockAndTheFirstAlarm)
     w.noteSilentSessionBus();
     w.startInTray();
     EXPECT_LT(made.elapsed(), 1000);
-    // From the start to the window with its icon: the question's deadline and little more.
-    EXPECT_LT(duration_cast<milliseconds>(steady_clock::now() - start.atSteady).count(), 2500);
+    // From the question's answer to the window with its icon, nothing waits on
+    // the bus: a call to a bus that never answers would hold Qt for 25 s. The
+    // bound leaves room for a machine loaded by the sanitizers.
+    EXPECT_LT(duration_cast<milliseconds>(steady_clock::now() - start.atSteady - start.gateTook).count(), 8000);
 
     const auto* icon = w.TrayIcon1()->findChild<QSystemTrayIcon*>();
     ASSERT_NE(icon, nullptr);
