@@ -9,6 +9,7 @@
 #include "tests/support/MainWindowFixture.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 #include <fstream>
 
@@ -34,8 +35,12 @@ protected:
         store.putText(apptest::DatesKey, "item1", (dataDir / "dates.txt").string());
         store.putText(apptest::BirthKey, "item1", (dataDir / "birth.txt").string());
     }
-    // Lets the notifier's answer arrive.
-    static void settle() { QTest::qWait(20); }
+    // Delivers the notifier's answer, a queued call, and what it sets off.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
 
     std::optional<std::string> lastNotified() { return settings::readTextValue(store, AppKey, "LastNotified"); }
     const std::vector<DesktopNotice>& notices() const { return notifierFactory.last->notices; }
