@@ -4,6 +4,7 @@
 #include "cli/ListOptions.h"
 #include "cli/ReadOnlyStore.h"
 #include "cli/StatusBarJson.h"
+#include "cli/Utf8Output.h"
 
 #include "events/core/EventFileLimits.h"
 #include "events/core/FileLists.h"
@@ -37,24 +38,38 @@ struct Settings {
     std::int32_t fontColor = settings::clBlack;
 };
 
-// Collects a print's lines with the days left that the list held for them.
+// Collects a print's lines: as UTF-8 text ready for the output, today's in
+// red when coloured, and for the status bar with the days left that the list
+// held for them.
 class CollectingPane final : public events::EventPane {
 public:
-    explicit CollectingPane(std::vector<ListedLine>& lines, std::vector<bool>& red) : lines_(lines), red_(red)
+    CollectingPane(std::string& text, bool colour, std::vector<ListedLine>* listed)
+        : text_(text), colour_(colour), listed_(listed)
     {
-        for (const events::TStruct* s = events::StructListFirst(); s; s = s->Next)
-            days_.push_back(s->DaysLeft);
+        if (listed_)
+            for (const events::TStruct* s = events::StructListFirst(); s; s = s->Next)
+                days_.push_back(s->DaysLeft);
     }
-    void appendLine(const std::string& text, std::int32_t color) override
+    void appendLine(const std::string& line, std::int32_t color) override
     {
-        lines_.push_back({utf8form::toUtf8(text), next_ < days_.size() ? days_[next_] : 0});
-        ++next_;
-        red_.push_back(color == events::TodayColor);
+        if (listed_) {
+            listed_->push_back({utf8form::toUtf8(line), next_ < days_.size() ? days_[next_] : 0});
+            ++next_;
+            return;
+        }
+        const bool red = colour_ && color == events::TodayColor;
+        if (red)
+            text_ += Red;
+        appendUtf8(text_, line);
+        if (red)
+            text_ += Plain;
+        text_ += '\n';
     }
 
 private:
-    std::vector<ListedLine>& lines_;
-    std::vector<bool>& red_;
+    std::string& text_;
+    bool colour_;
+    std::vector<ListedLine>* listed_;
     std::vector<std::int32_t> days_;
     std::size_t next_ = 0;
 };
@@ -172,37 +187,32 @@ private:
     {
         const auto day = o_.date.value_or(today());
         const std::int32_t ahead = o_.days.value_or(s_.days);
+        const bool colour =
+            o_.color == ColorMode::Always || (o_.color == ColorMode::Auto && env_.outputIsTerminal && !env_.noColor);
+        std::string text;
         std::vector<ListedLine> lines;
-        std::vector<bool> red;
+        std::vector<ListedLine>* listed = o_.json ? &lines : nullptr;
         for (const std::string& p : files.dates)
             if (opens(p))
                 events::ScanDates(day, ahead, p);
-        CollectingPane dates(lines, red);
-        events::PrintDates(dates, s_.fontColor);
+        {
+            CollectingPane dates(text, colour, listed);
+            events::PrintDates(dates, s_.fontColor);
+        }
         for (const std::string& p : files.birthdays)
             if (opens(p))
                 events::ScanBirth(day, ahead, p, dataDir_, s_.noImen);
-        CollectingPane births(lines, red);
-        events::PrintBirth(births, s_.fontColor);
+        {
+            CollectingPane births(text, colour, listed);
+            events::PrintBirth(births, s_.fontColor);
+        }
         tellTooLarge(events::takeTooLargeFiles());
         for (const events::SkippedLines& k : events::takeSkippedLines())
             err_ << "zoryanka-list: в файле «" << k.path << "» пропущено строк, которые не удалось прочитать: "
                  << k.count << '\n';
-
-        if (o_.json) {
-            out_ << statusBarJson(lines, ahead);
-            return;
-        }
-        const bool colour =
-            o_.color == ColorMode::Always || (o_.color == ColorMode::Auto && env_.outputIsTerminal && !env_.noColor);
-        std::string text;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (colour && red[i])
-                text += Red + lines[i].text + Plain + '\n';
-            else
-                text += lines[i].text + '\n';
-        }
-        out_ << text;
+        if (o_.json)
+            text = statusBarJson(lines, ahead);
+        out_.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
 
     const ListOptions& o_;

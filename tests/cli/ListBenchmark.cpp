@@ -1,6 +1,6 @@
 // zoryanka-list against the program's own re-read, over ten listed event
 // files of 100,000 lines each (five of dated events, five of birthdays), with
-// a look-ahead of 366 days: the command reads the settings file, scans the
+// the default look-ahead of 20 days and with 366: the command reads the settings file, scans the
 // same files and writes every line as UTF-8 to its output. It is to stay
 // within 1.5 times the re-read.
 
@@ -35,6 +35,24 @@ public:
     std::size_t lines = 0;
 };
 
+// Standard output into /dev/null, as it were: counted and dropped.
+class CountingBuffer final : public std::streambuf {
+public:
+    std::size_t bytes = 0;
+
+protected:
+    std::streamsize xsputn(const char*, std::streamsize n) override
+    {
+        bytes += static_cast<std::size_t>(n);
+        return n;
+    }
+    int_type overflow(int_type c) override
+    {
+        ++bytes;
+        return c;
+    }
+};
+
 // The files and a settings file that lists them, in a sandbox removed at exit.
 struct Files {
     Files()
@@ -67,7 +85,6 @@ struct Files {
         settings::RegFileStore store(settingsFilePath());
         events::writeFileList(store, events::FileList::Dates, 0, dates);
         events::writeFileList(store, events::FileList::Birthdays, 0, births);
-        store.setText(settings::AppKey, "days", "366");
     }
     test::TempDir dir{"zor-list-bench"};
     test::EnvGuard config{"XDG_CONFIG_HOME"};
@@ -86,34 +103,37 @@ void BM_ProgramReRead(benchmark::State& state)
     Files& f = files();
     test::CurrentDir keep;
     std::size_t lines = 0;
+    const auto ahead = static_cast<std::int32_t>(state.range(0));
     for (auto _ : state) {
         Discard pane;
         for (const std::string& p : f.dates)
-            events::ScanDates(Today, 366, p);
+            events::ScanDates(Today, ahead, p);
         events::PrintDates(pane, 0);
         for (const std::string& p : f.births)
-            events::ScanBirth(Today, 366, p, f.dir.path(), false);
+            events::ScanBirth(Today, ahead, p, f.dir.path(), false);
         events::PrintBirth(pane, 0);
         lines = pane.lines;
     }
     state.counters["lines"] = static_cast<double>(lines);
 }
-BENCHMARK(BM_ProgramReRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramReRead)->Arg(20)->Arg(366)->Unit(benchmark::kMillisecond);
 
 void BM_ListCommand(benchmark::State& state)
 {
     Files& f = files();
     test::CurrentDir keep;
     std::size_t bytes = 0;
-    const std::vector<std::string> args{"--date", "10.03.2004"};
+    const std::vector<std::string> args{"--date", "10.03.2004", "--days", std::to_string(state.range(0))};
     for (auto _ : state) {
-        std::ostringstream out, err;
+        CountingBuffer counted;
+        std::ostream out(&counted);
+        std::ostringstream err;
         if (list::runList(args, {false, false, f.dir.path()}, out, err) != list::Listed)
             state.SkipWithError(err.str().c_str());
-        bytes = out.str().size();
+        bytes = counted.bytes;
     }
     state.counters["bytes_out"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_ListCommand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListCommand)->Arg(20)->Arg(366)->Unit(benchmark::kMillisecond);
 
 } // namespace
