@@ -27,7 +27,8 @@ zor_program_packages=(
 # screen reader test the desktop's accessibility bus and its Python client;
 # the settings file's round trip a real registry editor, Wine's (64-bit only,
 # about 100 MB to fetch without its recommends); the layout check of the
-# changed lines git clang-format, which comes with clang-format.
+# changed lines git clang-format, which comes with clang-format; the check of
+# zoryanka-list's calendar an independent iCalendar reader and its rule expansion.
 zor_test_packages=(
   "${zor_program_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -39,6 +40,7 @@ zor_test_packages=(
   at-spi2-core python3-gi gir1.2-atspi-2.0
   wine wine64
   clang-format
+  python3-icalendar python3-dateutil
 )
 
 # The fuzz targets' compiler and its libFuzzer (scripts/test-fuzz).

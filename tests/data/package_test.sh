@@ -30,6 +30,7 @@ deb=$(ls "$work"/out/zoryanka_*.deb 2>/dev/null | head -n1)
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$work/files"
 cat >"$work/expected" <<'LIST'
 ./usr/bin/zoryanka
+./usr/bin/zoryanka-list
 ./usr/lib/zoryanka/Bibl.txt
 ./usr/lib/zoryanka/Birthdays.txt
 ./usr/lib/zoryanka/Dates.txt
@@ -46,6 +47,9 @@ diff -u "$work/expected" "$work/files" >&2 || fail "the package's files differ"
 dpkg-deb -x "$deb" "$work/root"
 [ "$(readlink "$work/root/usr/bin/zoryanka")" = "../lib/zoryanka/zoryanka" ] || fail "the launcher does not lead to the program"
 [ -x "$work/root/usr/lib/zoryanka/zoryanka" ] || fail "the program is not executable"
+# The listing command runs without a display and links no Qt.
+env -u DISPLAY -u WAYLAND_DISPLAY "$work/root/usr/bin/zoryanka-list" --version >/dev/null || fail "zoryanka-list does not run"
+! ldd "$work/root/usr/bin/zoryanka-list" | grep -q libQt || fail "zoryanka-list links Qt"
 if command -v desktop-file-validate >/dev/null 2>&1; then
   desktop-file-validate "$work/root/usr/share/applications/zoryanka.desktop" ||
     fail "desktop-file-validate rejects the entry"

@@ -42,7 +42,8 @@ bool isSubsystem(std::string_view part)
 
 // The parts of the tree the rules know. A subsystem's layers other than ui/
 // are its window-free cores (core/ and the like); app/ has no layers.
-enum class Kind { PlatformCore, PlatformQt, PlatformSystem, Widgets, Core, Window, App, Wiring, Tests, Unknown };
+// cli/ is a program without Qt: the command-line lister over the cores.
+enum class Kind { PlatformCore, PlatformQt, PlatformSystem, Widgets, Core, Window, App, Tool, Wiring, Tests, Unknown };
 
 struct Place {
     Kind kind = Kind::Unknown;
@@ -58,6 +59,8 @@ Place placeOf(std::string_view path)
         return {Kind::Tests, top, layer};
     if (top == "widgets")
         return {Kind::Widgets, top, {}};
+    if (top == "cli")
+        return {Kind::Tool, top, {}};
     if (top == "platform") {
         if (layer == "core")
             return {Kind::PlatformCore, top, layer};
@@ -103,6 +106,8 @@ bool mayInclude(const Place& from, const Place& to)
         return lower || to.kind == Kind::Core || (to.kind == Kind::Window && to.top == from.top);
     case Kind::App:
         return lower || to.kind == Kind::Core || to.kind == Kind::Window || to.kind == Kind::App;
+    case Kind::Tool:
+        return to.kind == Kind::PlatformCore || to.kind == Kind::Core || to.kind == Kind::Tool;
     case Kind::Unknown:
         return false;
     }
@@ -141,6 +146,8 @@ std::string angledRuleBroken(const Place& from, const Include& inc)
         return who + " includes a system's Qt module: only platform/<system> may";
     if (isQtHeader(inc) && (from.kind == Kind::Core || from.kind == Kind::PlatformCore))
         return who + " is a core and includes a Qt header";
+    if (isQtHeader(inc) && from.kind == Kind::Tool)
+        return who + " is built without Qt and includes a Qt header";
     return {};
 }
 

@@ -57,6 +57,10 @@ const Case cases[] = {
     {"app/A.cpp", "#include <QDBusConnection>", false},
     // widgets/: platform/core and platform/qt only.
     {"widgets/A.cpp", "#include \"events/core/structU.h\"", false},
+    {"cli/A.cpp", "#include <QString>", false},
+    {"cli/A.cpp", "#include \"events/ui/DatBirthU.h\"", false},
+    {"cli/A.cpp", "#include \"platform/qt/Text.h\"", false},
+    {"cli/A.cpp", "#include \"platform/linux/XdgConfig.h\"", false},
     {"widgets/A.cpp", "#include \"app/AppIcon.h\"", false},
     {"widgets/A.cpp", "#include \"platform/linux/Descriptor.h\"", false},
     // The platform: no subsystem, no widgets, no system in the portable layers.
@@ -90,6 +94,9 @@ const Case cases[] = {
     {"events/ui/A.cpp", "#include \"ui_DatEdt.h\"", true},
     {"alarms/ui/A.cpp", "#include \"platform/qt/Boxes.h\"", true},
     {"widgets/A.cpp", "#include \"platform/qt/Text.h\"", true},
+    {"cli/A.cpp", "#include \"events/core/Scans.h\"", true},
+    {"cli/A.cpp", "#include \"settings/file/SettingsFile.h\"", true},
+    {"cli/A.cpp", "#include \"cli/ListRun.h\"", true},
     {"widgets/A.cpp", "#include \"widgets/PaneText.h\"", true},
     {"platform/core/A.cpp", "#include <csignal>", true},
     {"platform/core/A.cpp", "#include <filesystem>", true},
