@@ -20,6 +20,7 @@ struct CommandRow {
 constexpr CommandRow Commands[] = {
     {"actProp", "&Настройки", "Разное", KeyCtrl + 'P'},
     {"actDates", "&Даты", "Разное", 0},
+    {"actExportCalendar", "&Экспорт в календарь…", "Разное", 0},
     {"actBirth", "Дни &рождения", "Разное", 0},
     {"actBud", "&Будильники", "Записная книжка", 0},
     {"actZametki", "&Заметки", "Записная книжка", 0},
@@ -43,7 +44,7 @@ constexpr CommandRow Commands[] = {
 
 // "?" has no letter to take: F1 opens the help.
 const MenuRow MainMenus[4] = {
-    {"menuRaznoe", "&Разное", {"actProp", "actBirth", "actDates", "-", "actExit"}},
+    {"menuRaznoe", "&Разное", {"actProp", "actBirth", "actDates", "actExportCalendar", "-", "actExit"}},
     {"menuZapis", "&Записная книжка", {"actBud", "actZametki", "N15"}},
     {"menuPrikoly", "&Приколы", {"actBibl", "actProgAfor", "actProgAnek", "actStudAnek", "actLetchAnek"}},
     {"menuHelp", "?", {"actAbout", "actHelp"}},

@@ -14,7 +14,7 @@ namespace zor {
 struct MenuRow {
     const char* name;
     const char* title;
-    const char* entries[6];
+    const char* entries[7];
 };
 extern const MenuRow MainMenus[4];
 

@@ -127,6 +127,7 @@ void TrayApp::connectCommands()
     connectHandler(action("N15"), &QAction::triggered, this, &TrayApp::N15Click);
     connectHandler(action("actDates"), &QAction::triggered, this, &TrayApp::actDatesExecute);
     connectHandler(action("actBirth"), &QAction::triggered, this, &TrayApp::actBirthExecute);
+    connectHandler(action("actExportCalendar"), &QAction::triggered, this, &TrayApp::actExportCalendarExecute);
 }
 
 void TrayApp::setUpTrayIcon()

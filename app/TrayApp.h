@@ -140,6 +140,8 @@ public:
     void actDatesExecute();
     void actBirthExecute();
     void actBudExecute();
+    // The listed files' events as an iCalendar file the user picks.
+    void actExportCalendarExecute();
     void N15Click();
     void actAboutExecute();
     void actExitExecute();

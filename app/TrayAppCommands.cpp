@@ -4,6 +4,7 @@
 #include "app/TrayApp.h"
 
 #include "alarms/ui/BudU.h"
+#include "app/CalendarExport.h"
 #include "alarms/ui/TodayEventsU.h"
 #include "events/ui/DatBirthFilesU.h"
 #include "platform/qt/Boxes.h"
@@ -88,6 +89,11 @@ void TrayApp::openEventFiles(bool datesMode)
     files.exec();
     // Whether or not anything changed.
     actReadEventsExecute();
+}
+
+void TrayApp::actExportCalendarExecute()
+{
+    exportCalendarAsked(services_.store, services_.dataDir, fmPref && fmPref->appSettings().NoImen);
 }
 
 void TrayApp::actAboutExecute()

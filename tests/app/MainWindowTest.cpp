@@ -521,7 +521,8 @@ TEST_F(MainWindowTest, MenusListTheirEntriesInOrder)
     ASSERT_EQ(bar.size(), 4);
     EXPECT_EQ(w.menuBar()->objectName(), QStringLiteral("MainMenu1"));
     const QStringList expected[] = {
-        {QStringLiteral("Настройки"), QStringLiteral("Дни рождения"), QStringLiteral("Даты"), QStringLiteral("-"),
+        {QStringLiteral("Настройки"), QStringLiteral("Дни рождения"), QStringLiteral("Даты"),
+         QStringLiteral("Экспорт в календарь…"), QStringLiteral("-"),
          QStringLiteral("Выход")},
         {QStringLiteral("Будильники"), QStringLiteral("Заметки"), QStringLiteral("Просмотреть события на сегодня")},
         {QStringLiteral("Библия программиста"), QStringLiteral("Программерские афоризмы"),
