@@ -1,7 +1,7 @@
 // The start-up's question to the session bus: a bus that takes the
 // connection and never answers, with or without the authentication, is
 // found silent by the deadline and no later; a real bus answers at once; a
-// socket that is not there is missing at once.
+// socket that is not there is missing at once, and the next entry is tried.
 
 #include "platform/linux/SessionBusProbe.h"
 
@@ -61,9 +61,11 @@ TEST(SessionBusProbeTest, ARealBusAnswersAndAMissingOneIsToldAtOnce)
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const std::string& address :
-         {"unix:path=" + QDir(dir.path()).filePath(QStringLiteral("none")).toStdString(), std::string("disabled:"),
-          std::string("tcp:host=127.0.0.1,port=9")}) {
+    // An entry that refuses is passed over for the next.
+    const std::string none = "unix:path=" + QDir(dir.path()).filePath(QStringLiteral("none")).toStdString();
+    EXPECT_EQ(timedProbe(milliseconds(1500), none + ";" + daemon.address().toStdString()).state,
+              SessionBusState::Answers);
+    for (const std::string& address : {none, std::string("disabled:"), std::string("tcp:host=127.0.0.1,port=9")}) {
         SCOPED_TRACE(address);
         const Probed missing = timedProbe(milliseconds(1500), address);
         EXPECT_EQ(missing.state, SessionBusState::Missing);
