@@ -256,13 +256,17 @@ class XDesktop(Session):
         return int(vals["X"]) + int(vals["WIDTH"]) // 2, int(vals["Y"]) + int(vals["HEIGHT"]) // 2
 
     def capture(self, path):
-        self.run(["import", "-window", "root", path])
+        self.run(["import", "-window", "root", path], timeout=30)
 
     def colours_in(self, window):
         """How many colours a window shows (a blank icon shows one); None while
         the window cannot be read yet, as when it is being docked."""
         path = os.path.join(self.work, "window.png")
-        if self.run(["import", "-window", hex(window.id), path], check=False).returncode != 0:
+        try:
+            # A window being docked can hold the grab up; the caller asks again.
+            if self.run(["import", "-window", hex(window.id), path], check=False).returncode != 0:
+                return None
+        except Failure:
             return None
         return int(self.output(["identify", "-format", "%k", path]).strip() or 0)
 
