@@ -37,6 +37,11 @@ void AddStruct(std::string&& text, std::int32_t daysLeft);
 void PrintDates(EventPane& pane, std::int32_t fontColor);
 void PrintBirth(EventPane& pane, std::int32_t fontColor);
 
+// The same print a few lines at a time, so that a long list can be written
+// over several turns of the event loop: writes the first entries, at most
+// lines of them, and takes them off; true once the list is empty.
+bool PrintSome(EventPane& pane, std::int32_t fontColor, std::size_t lines);
+
 // The entries waiting in the list (for tests and the benchmark).
 std::size_t StructCount();
 
