@@ -58,7 +58,7 @@ int runInTray(const BusGate& bus)
     events::listSamplesAtFirstStart(*store, settings::settingsStoreIsNew(), services.dataDir);
 
     // Long event files must not hold up the start: they are read a file a step.
-    TrayApp app(services, {}, StartUpRead::InSteps);
+    TrayApp app(services, {}, ReReadMode::InSteps);
     app.showOn(*instance);
     if (bus.silent())
         app.noteSilentSessionBus();

@@ -30,17 +30,16 @@
 
 namespace zor {
 
-TrayApp::TrayApp(const Services& services, EventScanHooks hooks, StartUpRead startUpRead)
-    : services_(services), hooks_(std::move(hooks)), startUpRead_(startUpRead),
+TrayApp::TrayApp(const Services& services, EventScanHooks hooks, ReReadMode reReads)
+    : services_(services), hooks_(std::move(hooks)), reReads_(reReads),
       look_{QApplication::font(), QApplication::palette()}
 {
-    useEventCalendarWhereNoHook();
     readSteps_ = std::make_unique<StepRunner>(nullptr);
     alarms_ = std::make_unique<alarms::AlarmRunner>(
         [this](const QString& time) { showClock(time); }, services_.alarms, services_.store,
         alarms::AlarmRunner::Refresh{[this] {
                                           actReadEventsExecute();
-                                          remindOfToday();
+                                          remindOfTodayOnceRead();
                                       },
                                       [this] { actWeekDayExecute(); }},
         [] { return !fmPref || fmPref->appSettings().ShowMissed; });
@@ -175,12 +174,8 @@ void TrayApp::FormCreate()
     startUp_ = StartUp::Over;
     actWeekDayExecute();
     if (!readByLoad)
-        startUpReadEvents();
-    // Today's notice tells what the panes show: once they show it.
-    if (readSteps_->running())
-        remindAfterRead_ = true;
-    else
-        remindOfToday();
+        actReadEventsExecute();
+    remindOfTodayOnceRead();
 }
 
 void TrayApp::Timer1Timer()

@@ -70,7 +70,7 @@ void BM_ReReadInSteps(benchmark::State& state)
 {
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
-        zor::TrayApp window(setting->services, {}, zor::StartUpRead::InSteps);
+        zor::TrayApp window(setting->services, {}, zor::ReReadMode::InSteps);
         while (window.readingInSteps())
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         const std::chrono::duration<double> all = std::chrono::steady_clock::now() - started;
@@ -86,7 +86,7 @@ BENCHMARK(BM_ReReadInSteps)->Iterations(1)->UseManualTime()->Unit(benchmark::kMi
 
 void BM_ReReadAtOnce(benchmark::State& state)
 {
-    zor::TrayApp window(setting->services, {}, zor::StartUpRead::InSteps);
+    zor::TrayApp window(setting->services, {}, zor::ReReadMode::InSteps);
     while (window.readingInSteps())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     for (auto _ : state) {
