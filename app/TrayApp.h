@@ -213,10 +213,14 @@ private:
     void setUpTrayIcon();
     void lookForTray();
     TfmMain& window();
+    // The end of a re-read: the panes' new lines shown, then the memory the
+    // scans used handed back and the files passed over as too large named.
+    void showReRead();
     void afterReRead();
     struct ReReadState;
     // Cancels a re-read in steps and gives the steps of a new re-read: a scan
-    // for each listed file, a print after each list, the panes filled last.
+    // for each listed file, a print after each list, the panes filled, then
+    // the end.
     std::vector<std::function<bool()>> startReRead();
     std::function<bool()> scanStep(events::FileList list, const std::string& path,
                                    const std::shared_ptr<ReReadState>& state);

@@ -96,8 +96,11 @@ std::function<bool()> TrayApp::printStep(events::FileList list, const std::share
     const EventScanHooks::Print& hook = list == events::FileList::Dates ? hooks_.printDates : hooks_.printBirth;
     // The print takes FontColor from the settings as they are when it starts.
     return [this, &lines, &hook, state] {
-        if (!state->writer)
+        if (!state->writer) {
+            // Growing by doubling would copy a long list's lines over and over, in one step each time.
+            lines.reserve(events::StructCount(), events::StructTextBytes());
             state->writer.emplace(lines, look_.palette);
+        }
         if (hook)
             hook(*state->writer);
         else if (!workForAStep(hooks_.stepTime, [&] { return events::PrintSome(*state->writer, fontColor(), PrintLines); }))
@@ -127,10 +130,21 @@ std::vector<std::function<bool()>> TrayApp::startReRead()
         steps.push_back(scanStep(events::FileList::Birthdays, path, state));
     steps.push_back(printStep(events::FileList::Birthdays, state));
     steps.push_back([this, state] {
-        // The panes change once, here.
-        dates_ = std::move(state->dates);
-        birth_ = std::move(state->birth);
+        // The panes change once, here. The lines they showed are let go in
+        // the next step: with millions of lines, freeing them takes about as
+        // long as this step, and so does handing the memory back after.
+        std::swap(dates_, state->dates);
+        std::swap(birth_, state->birth);
         panesRead_ = true;
+        showReRead();
+        return true;
+    });
+    steps.push_back([state] {
+        state->dates.clear();
+        state->birth.clear();
+        return true;
+    });
+    steps.push_back([this] {
         afterReRead();
         return true;
     });
@@ -197,7 +211,7 @@ std::chrono::steady_clock::duration TrayApp::longestReadStep() const
     return readSteps_->longestStep();
 }
 
-void TrayApp::afterReRead()
+void TrayApp::showReRead()
 {
     skipped_ = events::ui::takeSkippedLinesNotice();
     Q_EMIT panesChanged();
@@ -206,6 +220,10 @@ void TrayApp::afterReRead()
         remindAfterRead_ = false;
         remindOfToday();
     }
+}
+
+void TrayApp::afterReRead()
+{
     // The scans read whole files; what their buffers held goes back to the
     // system, not kept by the allocator for the rest of the run.
     returnFreedMemory();

@@ -45,6 +45,7 @@ struct StructList {
     TStruct* First = nullptr;
     TStruct* Last = nullptr;
     std::size_t count = 0;
+    std::size_t textBytes = 0;
 
     struct Day {
         std::vector<TStruct*> entries; // in list order
@@ -74,6 +75,7 @@ struct StructList {
             day = &days.emplace_hint(above, daysLeft, Day{})->second;
             dayOf.emplace(daysLeft, day);
         }
+        textBytes += text.size();
         TStruct* entry = store.add(std::move(text), daysLeft);
         TStruct* after = before ? before->Next : First;
         entry->Prev = before;
@@ -98,6 +100,7 @@ struct StructList {
                 dayOf.erase(day->first);
                 days.erase(day);
             }
+            textBytes -= entry->Text.size();
             std::string().swap(entry->Text);
             if (entry == through)
                 break;
@@ -113,6 +116,7 @@ struct StructList {
         store.clear();
         First = Last = nullptr;
         count = 0;
+        textBytes = 0;
     }
 };
 
@@ -190,6 +194,11 @@ bool PrintSome(EventPane& pane, std::int32_t fontColor, std::size_t lines)
 std::size_t StructCount()
 {
     return structList().count;
+}
+
+std::size_t StructTextBytes()
+{
+    return structList().textBytes;
 }
 
 const TStruct* StructListFirst()

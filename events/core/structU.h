@@ -42,8 +42,10 @@ void PrintBirth(EventPane& pane, std::int32_t fontColor);
 // lines of them, and takes them off; true once the list is empty.
 bool PrintSome(EventPane& pane, std::int32_t fontColor, std::size_t lines);
 
-// The entries waiting in the list (for tests and the benchmark).
+// The entries waiting in the list, and the bytes of their texts (so that a
+// pane can make room for them before a print).
 std::size_t StructCount();
+std::size_t StructTextBytes();
 
 // The first and the last entry of the list, none when it is empty; walk them
 // by Next and Prev. The list owns them until a print releases them.

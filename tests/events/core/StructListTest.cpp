@@ -23,14 +23,17 @@ protected:
     static std::vector<Entry> walkChecked()
     {
         std::vector<Entry> forward;
+        std::size_t bytes = 0;
         const TStruct* prev = nullptr;
         for (const TStruct* e = StructListFirst(); e; e = e->Next) {
             EXPECT_EQ(e->Prev, prev);
             forward.push_back({e->Text, e->DaysLeft});
+            bytes += e->Text.size();
             prev = e;
         }
         EXPECT_EQ(StructListLast(), prev);
         EXPECT_EQ(StructCount(), forward.size());
+        EXPECT_EQ(StructTextBytes(), bytes);
         return forward;
     }
 };
