@@ -71,11 +71,11 @@ void StepRunner::runNext()
     if (!running())
         return;
     const std::uint64_t work = work_;
-    // A copy: work started inside the step replaces the steps.
-    const Part step = steps_[next_];
+    // Taken out while it runs (work started inside it replaces the steps),
+    // put back if it is to run again.
+    Part step = std::move(steps_[next_]);
     finishing_ = next_ + 1 == steps_.size();
     bool done = false;
-    const auto started = std::chrono::steady_clock::now();
     const bool ok = runHandler(window_, [&] {
         try {
             done = step();
@@ -86,11 +86,12 @@ void StepRunner::runNext()
             throw;
         }
     });
-    longest_ = std::max(longest_, std::chrono::steady_clock::now() - started);
     if (!ok || work_ != work)
         return;
     finishing_ = false;
-    if (done && ++next_ == steps_.size()) {
+    if (!done) {
+        steps_[next_] = std::move(step);
+    } else if (++next_ == steps_.size()) {
         // Ended well: nothing to clean up.
         steps_.clear();
         cleanup_ = nullptr;

@@ -9,7 +9,6 @@
 
 #include <QObject>
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -42,9 +41,6 @@ public:
     // work, and what it shows may start new work.
     bool running() const { return next_ < steps_.size() && !finishing_; }
 
-    // The longest step of the runner's life, for the benchmark.
-    std::chrono::steady_clock::duration longestStep() const { return longest_; }
-
 private:
     void runNext();
     void reset();
@@ -56,7 +52,6 @@ private:
     std::size_t next_ = 0;
     bool finishing_ = false; // the last step is running
     std::uint64_t work_ = 0; // counts the works started and ended
-    std::chrono::steady_clock::duration longest_{};
 };
 
 } // namespace zor

@@ -31,18 +31,18 @@
 namespace zor {
 
 TrayApp::TrayApp(const Services& services, EventScanHooks hooks, ReReadMode reReads)
-    : services_(services), hooks_(std::move(hooks)), reReads_(reReads),
-      look_{QApplication::font(), QApplication::palette()}
+    : services_(services), hooks_(std::move(hooks)),
+      reReads_(reReads), look_{QApplication::font(), QApplication::palette()}
 {
     readSteps_ = std::make_unique<StepRunner>(nullptr);
-    alarms_ = std::make_unique<alarms::AlarmRunner>(
-        [this](const QString& time) { showClock(time); }, services_.alarms, services_.store,
-        alarms::AlarmRunner::Refresh{[this] {
-                                          actReadEventsExecute();
-                                          remindOfTodayOnceRead();
-                                      },
-                                      [this] { actWeekDayExecute(); }},
-        [] { return !fmPref || fmPref->appSettings().ShowMissed; });
+    alarms_ = std::make_unique<alarms::AlarmRunner>([this](const QString& time) { showClock(time); }, services_.alarms,
+                                                    services_.store,
+                                                    alarms::AlarmRunner::Refresh{[this] {
+                                                                                     actReadEventsExecute();
+                                                                                     remindOfTodayOnceRead();
+                                                                                 },
+                                                                                 [this] { actWeekDayExecute(); }},
+                                                    [] { return !fmPref || fmPref->appSettings().ShowMissed; });
     makeCommands(*this);
     connectCommands();
     setUpTrayIcon();

@@ -6,11 +6,11 @@
 // time it is shown, and every other window is opened through it.
 
 #include "alarms/ui/AlarmRunner.h"
-#include "widgets/PaneText.h"
 #include "events/core/FileLists.h"
 #include "events/core/structU.h"
 #include "platform/core/Services.h"
 #include "settings/core/SettingsOps.h"
+#include "widgets/PaneText.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -47,7 +47,8 @@ struct TextCollection;
 // event calendar's own scan or print, read or written a slice per step; tests
 // may put others in.
 struct EventScanHooks {
-    using Scan = std::function<bool(std::chrono::year_month_day today, std::int32_t lookAheadDays, const std::string& path)>;
+    using Scan =
+        std::function<bool(std::chrono::year_month_day today, std::int32_t lookAheadDays, const std::string& path)>;
     using Print = std::function<void(events::EventPane& pane)>;
     Scan scanDates;
     Print printDates;
@@ -75,8 +76,7 @@ struct PaneLook {
 class TrayApp : public QObject, public settings::MainWindowLink {
     Q_OBJECT
 public:
-    explicit TrayApp(const Services& services, EventScanHooks hooks = {},
-                     ReReadMode reReads = ReReadMode::AtOnce);
+    explicit TrayApp(const Services& services, EventScanHooks hooks = {}, ReReadMode reReads = ReReadMode::AtOnce);
     ~TrayApp() override;
 
     // The user's data folder, set by FormCreate.
@@ -97,7 +97,7 @@ public:
     // The clock of the last tick.
     const QString& clockText() const { return clock_; }
     const PaneLook& paneLook() const { return look_; }
-    // Whether a re-read has begun: before it the panes show nothing of it.
+    // Whether a re-read has ended: before, the panes show nothing of it.
     bool panesRead() const { return panesRead_; }
 
     QMenu* PopupMenu1() const { return popupMenu_; }
@@ -141,10 +141,9 @@ public:
     // lines until the last step and then get all the new ones at once. A
     // re-read of either kind asked for meanwhile replaces it.
     void readEventsInSteps();
+    // The same at once, whatever the mode.
     void readEventsAtOnce();
     bool readingInSteps() const;
-    // The longest step of the stepwise re-reads so far, for the benchmark.
-    std::chrono::steady_clock::duration longestReadStep() const;
     void actWeekDayExecute();
     void readPropExecute();
     void actPropExecute();

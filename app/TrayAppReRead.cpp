@@ -71,7 +71,7 @@ std::int32_t TrayApp::fontColor() const
 }
 
 std::function<bool()> TrayApp::scanStep(events::FileList list, const std::string& path,
-                                   const std::shared_ptr<ReReadState>& state)
+                                        const std::shared_ptr<ReReadState>& state)
 {
     const EventScanHooks::Scan& hook = list == events::FileList::Dates ? hooks_.scanDates : hooks_.scanBirth;
     if (hook)
@@ -103,7 +103,8 @@ std::function<bool()> TrayApp::printStep(events::FileList list, const std::share
         }
         if (hook)
             hook(*state->writer);
-        else if (!workForAStep(hooks_.stepTime, [&] { return events::PrintSome(*state->writer, fontColor(), PrintLines); }))
+        else if (!workForAStep(hooks_.stepTime,
+                               [&] { return events::PrintSome(*state->writer, fontColor(), PrintLines); }))
             return false;
         state->writer.reset();
         return true;
@@ -204,11 +205,6 @@ void TrayApp::remindOfTodayOnceRead()
 bool TrayApp::readingInSteps() const
 {
     return readSteps_->running();
-}
-
-std::chrono::steady_clock::duration TrayApp::longestReadStep() const
-{
-    return readSteps_->longestStep();
 }
 
 void TrayApp::showReRead()

@@ -126,8 +126,8 @@ std::size_t PaneText::heapBytes() const
         return 0;
     const std::size_t inPlace = std::string().capacity(); // short strings hold their bytes in place
     const Lines& l = *lines_;
-    return sizeof(Lines) + (l.bytes.capacity() > inPlace ? l.bytes.capacity() : 0) +
-           l.ends.capacity() * sizeof(std::uint32_t) + l.runs.capacity() * sizeof(Run);
+    return sizeof(Lines) + (l.bytes.capacity() > inPlace ? l.bytes.capacity() : 0)
+           + l.ends.capacity() * sizeof(std::uint32_t) + l.runs.capacity() * sizeof(Run);
 }
 
 } // namespace zor

@@ -3,13 +3,13 @@
 // (the timer and its alarms) run in between, and a re-read asked for
 // meanwhile takes its place cleanly.
 
-#include "tests/support/MainWindowFixture.h"
 #include "alarms/core/AlarmFile.h"
-#include "events/ui/DatBirthFilesU.h"
 #include "events/core/Scans.h"
 #include "events/core/structU.h"
+#include "events/ui/DatBirthFilesU.h"
 #include "platform/core/AppError.h"
 #include "platform/core/Cp1251.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include "settings/ui/PrefU.h"
 

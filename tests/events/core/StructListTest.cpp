@@ -89,9 +89,11 @@ TEST_F(StructListTest, PrintInPartsWritesWhatTheWholePrintWrites)
         added.push_back({(days == 0 ? "Сегодня " : "Через ") + std::to_string(i), days});
     }
     std::vector<Entry> sorted = added;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.daysLeft < b.daysLeft; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Entry& a, const Entry& b) { return a.daysLeft < b.daysLeft; });
 
-    for (const std::size_t part : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{300}, std::size_t{1000}}) {
+    for (const std::size_t part :
+         {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{300}, std::size_t{1000}}) {
         SCOPED_TRACE("parts of " + std::to_string(part));
         for (const Entry& e : added)
             AddStruct(cp(e.text.c_str()), e.daysLeft);
