@@ -63,6 +63,7 @@ struct TrayApp::ReReadState {
     PaneText birth;
     std::optional<events::FileScan> scan; // the file being read
     std::optional<PaneWriter> writer;     // the print being written
+    std::int32_t fontColor = 0;           // its colour of lines other than today's
 };
 
 std::int32_t TrayApp::fontColor() const
@@ -100,11 +101,12 @@ std::function<bool()> TrayApp::printStep(events::FileList list, const std::share
             // Growing by doubling would copy a long list's lines over and over, in one step each time.
             lines.reserve(events::StructCount(), events::StructTextBytes());
             state->writer.emplace(lines, look_.palette);
+            state->fontColor = fontColor();
         }
         if (hook)
             hook(*state->writer);
         else if (!workForAStep(hooks_.stepTime,
-                               [&] { return events::PrintSome(*state->writer, fontColor(), PrintLines); }))
+                               [&] { return events::PrintSome(*state->writer, state->fontColor, PrintLines); }))
             return false;
         state->writer.reset();
         return true;
