@@ -57,8 +57,9 @@ int runInTray(const BusGate& bus)
     // A new user sees the samples' holidays and name days at once.
     events::listSamplesAtFirstStart(*store, settings::settingsStoreIsNew(), services.dataDir);
 
-    // Long event files must not hold up the start: they are read a file a step.
-    TrayApp app(services, {}, StartUpRead::InSteps);
+    // Long event files must not hold up the program: every re-read goes in
+    // steps, a large file in slices.
+    TrayApp app(services, {}, ReReadMode::InSteps);
     app.showOn(*instance);
     if (bus.silent())
         app.noteSilentSessionBus();

@@ -25,9 +25,21 @@ StepRunner::~StepRunner()
 
 void StepRunner::start(std::vector<Step> steps, Step cleanup)
 {
+    std::vector<Part> parts;
+    parts.reserve(steps.size());
+    for (Step& step : steps)
+        parts.push_back([step = std::move(step)] {
+            step();
+            return true;
+        });
+    start(std::move(parts), std::move(cleanup));
+}
+
+void StepRunner::start(std::vector<Part> parts, Step cleanup)
+{
     cancel();
     ++work_;
-    steps_ = std::move(steps);
+    steps_ = std::move(parts);
     cleanup_ = std::move(cleanup);
     next_ = 0;
     if (running())
@@ -36,7 +48,7 @@ void StepRunner::start(std::vector<Step> steps, Step cleanup)
 
 void StepRunner::cancel()
 {
-    if (!running() && !finishing_)
+    if (steps_.empty())
         return;
     const Step cleanup = std::move(cleanup_);
     reset();
@@ -59,16 +71,14 @@ void StepRunner::runNext()
     if (!running())
         return;
     const std::uint64_t work = work_;
-    const Step step = steps_[next_++];
-    if (!running()) {
-        steps_.clear();
-        next_ = 0;
-        finishing_ = true;
-    }
-    const auto started = std::chrono::steady_clock::now();
+    // Taken out while it runs (work started inside it replaces the steps),
+    // put back if it is to run again.
+    Part step = std::move(steps_[next_]);
+    finishing_ = next_ + 1 == steps_.size();
+    bool done = false;
     const bool ok = runHandler(window_, [&] {
         try {
-            step();
+            done = step();
         } catch (...) {
             // Work that replaced this one while the step ran is not this step's to end.
             if (work_ == work)
@@ -76,14 +86,19 @@ void StepRunner::runNext()
             throw;
         }
     });
-    longest_ = std::max(longest_, std::chrono::steady_clock::now() - started);
-    if (ok && work_ == work && finishing_) {
+    if (!ok || work_ != work)
+        return;
+    finishing_ = false;
+    if (!done) {
+        steps_[next_] = std::move(step);
+    } else if (++next_ == steps_.size()) {
         // Ended well: nothing to clean up.
-        finishing_ = false;
+        steps_.clear();
         cleanup_ = nullptr;
+        next_ = 0;
+        return;
     }
-    if (ok && running() && !timer_->isActive())
-        timer_->start();
+    timer_->start();
 }
 
 } // namespace zor

@@ -30,20 +30,19 @@
 
 namespace zor {
 
-TrayApp::TrayApp(const Services& services, EventScanHooks hooks, StartUpRead startUpRead)
-    : services_(services), hooks_(std::move(hooks)), startUpRead_(startUpRead),
-      look_{QApplication::font(), QApplication::palette()}
+TrayApp::TrayApp(const Services& services, EventScanHooks hooks, ReReadMode reReads)
+    : services_(services), hooks_(std::move(hooks)),
+      reReads_(reReads), look_{QApplication::font(), QApplication::palette()}
 {
-    useEventCalendarWhereNoHook();
     readSteps_ = std::make_unique<StepRunner>(nullptr);
-    alarms_ = std::make_unique<alarms::AlarmRunner>(
-        [this](const QString& time) { showClock(time); }, services_.alarms, services_.store,
-        alarms::AlarmRunner::Refresh{[this] {
-                                          actReadEventsExecute();
-                                          remindOfToday();
-                                      },
-                                      [this] { actWeekDayExecute(); }},
-        [] { return !fmPref || fmPref->appSettings().ShowMissed; });
+    alarms_ = std::make_unique<alarms::AlarmRunner>([this](const QString& time) { showClock(time); }, services_.alarms,
+                                                    services_.store,
+                                                    alarms::AlarmRunner::Refresh{[this] {
+                                                                                     actReadEventsExecute();
+                                                                                     remindOfTodayOnceRead();
+                                                                                 },
+                                                                                 [this] { actWeekDayExecute(); }},
+                                                    [] { return !fmPref || fmPref->appSettings().ShowMissed; });
     makeCommands(*this);
     connectCommands();
     setUpTrayIcon();
@@ -176,12 +175,8 @@ void TrayApp::FormCreate()
     startUp_ = StartUp::Over;
     actWeekDayExecute();
     if (!readByLoad)
-        startUpReadEvents();
-    // Today's notice tells what the panes show: once they show it.
-    if (readSteps_->running())
-        remindAfterRead_ = true;
-    else
-        remindOfToday();
+        actReadEventsExecute();
+    remindOfTodayOnceRead();
 }
 
 void TrayApp::Timer1Timer()

@@ -6,10 +6,11 @@
 // time it is shown, and every other window is opened through it.
 
 #include "alarms/ui/AlarmRunner.h"
-#include "widgets/PaneText.h"
+#include "events/core/FileLists.h"
 #include "events/core/structU.h"
 #include "platform/core/Services.h"
 #include "settings/core/SettingsOps.h"
+#include "widgets/PaneText.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -40,22 +41,31 @@ class TrayIcon;
 struct TextCollection;
 
 // What the re-read calls for every listed file and after each list. The scans
-// receive today's date, the look-ahead and the file's path (UTF-8, as listed);
-// the prints write the collected entries into their pane's lines. A hook left empty
-// is the event calendar's own scan or print; tests may put others in.
+// receive today's date, the look-ahead and the file's path (UTF-8, as listed),
+// and are called again, a step each, until they give true; the prints write
+// the collected entries into their pane's lines. A hook left empty is the
+// event calendar's own scan or print, read or written a slice per step; tests
+// may put others in.
 struct EventScanHooks {
-    using Scan = std::function<void(std::chrono::year_month_day today, std::int32_t lookAheadDays, const std::string& path)>;
+    using Scan =
+        std::function<bool(std::chrono::year_month_day today, std::int32_t lookAheadDays, const std::string& path)>;
     using Print = std::function<void(events::EventPane& pane)>;
     Scan scanDates;
     Print printDates;
     Scan scanBirth;
     Print printBirth;
+    // How long a step of the own scans and prints goes on before the event
+    // loop turns; at 0 a step does one slice (about 256 KB of a file).
+    std::chrono::milliseconds stepTime{10};
 };
 
-// How the start-up reads the event files: at once, before the constructor
-// returns, or a file per turn of the event loop, so that the program answers
-// (and its timer ticks) while long files are read.
-enum class StartUpRead { AtOnce, InSteps };
+// How every re-read of the event files runs (at start-up, on Ctrl+R, after
+// the file lists and the settings, at midnight): at once, before the command
+// that asks for it returns, or in steps of a few milliseconds each over turns
+// of the event loop, so that the program answers (and its timer ticks) while
+// long files are read. The program reads in steps; at once serves the tests
+// that look at the panes right after a command.
+enum class ReReadMode { AtOnce, InSteps };
 
 // The panes' font and colours, from the settings.
 struct PaneLook {
@@ -66,8 +76,7 @@ struct PaneLook {
 class TrayApp : public QObject, public settings::MainWindowLink {
     Q_OBJECT
 public:
-    explicit TrayApp(const Services& services, EventScanHooks hooks = {},
-                     StartUpRead startUpRead = StartUpRead::AtOnce);
+    explicit TrayApp(const Services& services, EventScanHooks hooks = {}, ReReadMode reReads = ReReadMode::AtOnce);
     ~TrayApp() override;
 
     // The user's data folder, set by FormCreate.
@@ -88,7 +97,7 @@ public:
     // The clock of the last tick.
     const QString& clockText() const { return clock_; }
     const PaneLook& paneLook() const { return look_; }
-    // Whether a re-read has begun: before it the panes show nothing of it.
+    // Whether a re-read has ended: before, the panes show nothing of it.
     bool panesRead() const { return panesRead_; }
 
     QMenu* PopupMenu1() const { return popupMenu_; }
@@ -126,14 +135,15 @@ public:
 
     // Handlers.
     void FormCreate();
+    // The re-read, in steps or at once as the program was made to read.
     void actReadEventsExecute();
-    // The same re-read a file per turn of the event loop; the panes get all
-    // the lines at once when the last file is read. A re-read of either kind
-    // asked for meanwhile replaces it.
+    // The same re-read in steps, whatever the mode: the panes keep their
+    // lines until the last step and then get all the new ones at once. A
+    // re-read of either kind asked for meanwhile replaces it.
     void readEventsInSteps();
+    // The same at once, whatever the mode.
+    void readEventsAtOnce();
     bool readingInSteps() const;
-    // The longest step of the stepwise re-reads so far, for the benchmark.
-    std::chrono::steady_clock::duration longestReadStep() const;
     void actWeekDayExecute();
     void readPropExecute();
     void actPropExecute();
@@ -200,24 +210,32 @@ Q_SIGNALS:
     void clockTicked(const QString& time);
 
 private:
-    void useEventCalendarWhereNoHook();
     void connectCommands();
     void setUpTrayIcon();
     void lookForTray();
     TfmMain& window();
+    // The end of a re-read: the panes' new lines shown, then the memory the
+    // scans used handed back and the files passed over as too large named.
+    void showReRead();
     void afterReRead();
-    // Cancels a re-read in steps, empties the panes and gives the steps of a
-    // new re-read: a scan for each listed file, a print after each list, the
-    // panes filled last.
-    std::vector<std::function<void()>> startReRead();
-    void startUpReadEvents();
+    struct ReReadState;
+    // Cancels a re-read in steps and gives the steps of a new re-read: a scan
+    // for each listed file, a print after each list, the panes filled, then
+    // the end.
+    std::vector<std::function<bool()>> startReRead();
+    std::function<bool()> scanStep(events::FileList list, const std::string& path,
+                                   const std::shared_ptr<ReReadState>& state);
+    std::function<bool()> printStep(events::FileList list, const std::shared_ptr<ReReadState>& state);
+    std::int32_t fontColor() const;
+    // Today's notice after the re-read that runs.
+    void remindOfTodayOnceRead();
     void openEventFiles(bool datesMode);
     void showClock(const QString& time);
     void deleteWindows();
 
     Services services_;
     EventScanHooks hooks_;
-    StartUpRead startUpRead_;
+    ReReadMode reReads_;
     PaneText dates_;
     PaneText birth_;
     QStringList skipped_;

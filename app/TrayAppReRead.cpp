@@ -19,6 +19,9 @@
 
 #include "app/MainU.h"
 
+#include <chrono>
+#include <optional>
+
 namespace zor {
 
 namespace {
@@ -35,35 +38,85 @@ void dropCollectedEntries()
     events::PrintDates(discard, 0);
 }
 
-} // namespace
+// The stepwise re-read's pace: a step works in slices of about SliceBytes
+// of a file (or PrintLines lines of a print) until its time has passed, then
+// lets the event loop turn.
+constexpr std::size_t SliceBytes = 256 << 10;
+constexpr std::size_t PrintLines = 4096;
 
-void TrayApp::useEventCalendarWhereNoHook()
+// Runs work (true once it is done) until it is done or the step's time is up.
+template <typename Work>
+bool workForAStep(std::chrono::milliseconds time, Work work)
 {
-    // The birthday scan reads NoImen, and the print FontColor, from the
-    // settings as they are at that moment.
-    const auto fontColor = [] { return fmPref ? fmPref->appSettings().font.value_or(settings::WorkingFont{}).color : 0; };
-    if (!hooks_.scanDates)
-        hooks_.scanDates = [](std::chrono::year_month_day day, std::int32_t ahead, const std::string& path) {
-            events::ScanDates(day, ahead, path);
-        };
-    if (!hooks_.printDates)
-        hooks_.printDates = [fontColor](events::EventPane& pane) { events::PrintDates(pane, fontColor()); };
-    if (!hooks_.scanBirth)
-        hooks_.scanBirth = [this](std::chrono::year_month_day day, std::int32_t ahead, const std::string& path) {
-            events::ScanBirth(day, ahead, path, dataDir.toStdString(), fmPref && fmPref->appSettings().NoImen);
-        };
-    if (!hooks_.printBirth)
-        hooks_.printBirth = [fontColor](events::EventPane& pane) { events::PrintBirth(pane, fontColor()); };
+    const auto until = std::chrono::steady_clock::now() + time;
+    while (!work())
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+    return true;
 }
 
-std::vector<std::function<void()>> TrayApp::startReRead()
+} // namespace
+
+// What a re-read collects before the panes get it.
+struct TrayApp::ReReadState {
+    PaneText dates;
+    PaneText birth;
+    std::optional<events::FileScan> scan; // the file being read
+    std::optional<PaneWriter> writer;     // the print being written
+    std::int32_t fontColor = 0;           // its colour of lines other than today's
+};
+
+std::int32_t TrayApp::fontColor() const
+{
+    return fmPref ? fmPref->appSettings().font.value_or(settings::WorkingFont{}).color : 0;
+}
+
+std::function<bool()> TrayApp::scanStep(events::FileList list, const std::string& path,
+                                        const std::shared_ptr<ReReadState>& state)
+{
+    const EventScanHooks::Scan& hook = list == events::FileList::Dates ? hooks_.scanDates : hooks_.scanBirth;
+    if (hook)
+        return [this, &hook, path] { return hook(today(), LookAheadDays, path); };
+    // The birthday scan reads NoImen from the settings as they are when its file comes.
+    return [this, list, path, state] {
+        if (!state->scan)
+            state->scan.emplace(list == events::FileList::Dates
+                                    ? events::dateScan(today(), LookAheadDays, path)
+                                    : events::birthScan(today(), LookAheadDays, path, dataDir.toStdString(),
+                                                        fmPref && fmPref->appSettings().NoImen));
+        if (!workForAStep(hooks_.stepTime, [&] { return state->scan->step(SliceBytes); }))
+            return false;
+        state->scan.reset();
+        return true;
+    };
+}
+
+std::function<bool()> TrayApp::printStep(events::FileList list, const std::shared_ptr<ReReadState>& state)
+{
+    PaneText& lines = list == events::FileList::Dates ? state->dates : state->birth;
+    const EventScanHooks::Print& hook = list == events::FileList::Dates ? hooks_.printDates : hooks_.printBirth;
+    // The print takes FontColor from the settings as they are when it starts.
+    return [this, &lines, &hook, state] {
+        if (!state->writer) {
+            // Growing by doubling would copy a long list's lines over and over, in one step each time.
+            lines.reserve(events::StructCount(), events::StructTextBytes());
+            state->writer.emplace(lines, look_.palette);
+            state->fontColor = fontColor();
+        }
+        if (hook)
+            hook(*state->writer);
+        else if (!workForAStep(hooks_.stepTime,
+                               [&] { return events::PrintSome(*state->writer, state->fontColor, PrintLines); }))
+            return false;
+        state->writer.reset();
+        return true;
+    };
+}
+
+std::vector<std::function<bool()>> TrayApp::startReRead()
 {
     // This re-read stands for one running in steps.
     readSteps_->cancel();
-    dates_.clear();
-    birth_.clear();
-    panesRead_ = true;
-    Q_EMIT panesChanged();
     events::ui::forgetTooLargeFiles();
     events::ui::forgetSkippedLines();
 
@@ -71,34 +124,64 @@ std::vector<std::function<void()>> TrayApp::startReRead()
     // stops the re-read before any file is scanned.
     const std::vector<std::string> datesFiles = events::readFileList(services_.store, events::FileList::Dates);
     const std::vector<std::string> birthFiles = events::readFileList(services_.store, events::FileList::Birthdays);
-    const auto dates = std::make_shared<PaneText>();
-    const auto birth = std::make_shared<PaneText>();
-    std::vector<std::function<void()>> steps;
+    const auto state = std::make_shared<ReReadState>();
+    std::vector<std::function<bool()>> steps;
     for (const std::string& path : datesFiles)
-        steps.push_back([this, path] { hooks_.scanDates(today(), LookAheadDays, path); });
-    steps.push_back([this, dates] {
-        PaneWriter writer(*dates, look_.palette);
-        hooks_.printDates(writer);
-    });
+        steps.push_back(scanStep(events::FileList::Dates, path, state));
+    steps.push_back(printStep(events::FileList::Dates, state));
     for (const std::string& path : birthFiles)
-        steps.push_back([this, path] { hooks_.scanBirth(today(), LookAheadDays, path); });
-    steps.push_back([this, birth] {
-        PaneWriter writer(*birth, look_.palette);
-        hooks_.printBirth(writer);
+        steps.push_back(scanStep(events::FileList::Birthdays, path, state));
+    steps.push_back(printStep(events::FileList::Birthdays, state));
+    steps.push_back([this, state] {
+        // The panes change once, here. The lines they showed are let go in
+        // the next step: with millions of lines, freeing them takes about as
+        // long as this step, and so does handing the memory back after.
+        std::swap(dates_, state->dates);
+        std::swap(birth_, state->birth);
+        panesRead_ = true;
+        showReRead();
+        return true;
     });
-    steps.push_back([this, dates, birth] {
-        dates_ = std::move(*dates);
-        birth_ = std::move(*birth);
+    steps.push_back([state] {
+        state->dates.clear();
+        state->birth.clear();
+        return true;
+    });
+    steps.push_back([this] {
         afterReRead();
+        return true;
     });
+    // A step that fails leaves both panes empty, as a re-read that stops
+    // halfway would; the entries it had collected are dropped by the cleanup.
+    for (std::function<bool()>& step : steps)
+        step = [this, step = std::move(step)] {
+            try {
+                return step();
+            } catch (...) {
+                dates_.clear();
+                birth_.clear();
+                panesRead_ = true;
+                Q_EMIT panesChanged();
+                throw;
+            }
+        };
     return steps;
 }
 
 void TrayApp::actReadEventsExecute()
 {
-    for (const std::function<void()>& step : startReRead()) {
+    if (reReads_ == ReReadMode::InSteps)
+        readEventsInSteps();
+    else
+        readEventsAtOnce();
+}
+
+void TrayApp::readEventsAtOnce()
+{
+    for (const std::function<bool()>& step : startReRead()) {
         try {
-            step();
+            while (!step()) {
+            }
         } catch (...) {
             // No half-collected entries are left for the next print.
             dropCollectedEntries();
@@ -112,17 +195,21 @@ void TrayApp::readEventsInSteps()
     readSteps_->start(startReRead(), dropCollectedEntries);
 }
 
+void TrayApp::remindOfTodayOnceRead()
+{
+    // Today's notice tells what the panes show: once they show it.
+    if (readSteps_->running())
+        remindAfterRead_ = true;
+    else
+        remindOfToday();
+}
+
 bool TrayApp::readingInSteps() const
 {
     return readSteps_->running();
 }
 
-std::chrono::steady_clock::duration TrayApp::longestReadStep() const
-{
-    return readSteps_->longestStep();
-}
-
-void TrayApp::afterReRead()
+void TrayApp::showReRead()
 {
     skipped_ = events::ui::takeSkippedLinesNotice();
     Q_EMIT panesChanged();
@@ -131,6 +218,10 @@ void TrayApp::afterReRead()
         remindAfterRead_ = false;
         remindOfToday();
     }
+}
+
+void TrayApp::afterReRead()
+{
     // The scans read whole files; what their buffers held goes back to the
     // system, not kept by the allocator for the rest of the run.
     returnFreedMemory();
@@ -146,15 +237,7 @@ void TrayApp::readEvents()
     // The one read at start-up.
     startUp_ = StartUp::ReadByLoad;
     enterFolderOfSecondRead(services_.store, services_.dataDir);
-    startUpReadEvents();
-}
-
-void TrayApp::startUpReadEvents()
-{
-    if (startUpRead_ == StartUpRead::InSteps)
-        readEventsInSteps();
-    else
-        actReadEventsExecute();
+    actReadEventsExecute();
 }
 
 void TrayApp::remindOfToday()

@@ -1,12 +1,15 @@
 #pragma once
 // The lines of an event pane, kept compactly: the Windows-1251 bytes of all
 // lines back to back, where each line ends, and the colour of each run of
-// lines. A line becomes text (QString) only when it is looked at.
+// lines. A line becomes text (QString) only when it is looked at. Copies
+// share the lines until one of them changes, so that handing a million lines
+// on to a pane costs nothing.
 
 #include <QColor>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,8 +23,8 @@ public:
     static constexpr QRgb PaneColor = 0;
 
     void clear();
-    bool empty() const { return ends_.empty(); }
-    int lineCount() const { return static_cast<int>(ends_.size()); }
+    bool empty() const { return !lines_ || lines_->ends.empty(); }
+    int lineCount() const { return lines_ ? static_cast<int>(lines_->ends.size()) : 0; }
 
     // Appends a line of Windows-1251 bytes (without a line break) in a colour
     // (an opaque QRgb, or PaneColor).
@@ -29,6 +32,9 @@ public:
     // Appends the other's lines after these.
     void append(const PaneText& other);
     void append(PaneText&& other);
+    // Makes room for so many more lines of so many bytes in all: lines
+    // appended then never move.
+    void reserve(std::size_t lines, std::size_t bytes);
 
     std::string_view lineBytes(int line) const;
     QString lineText(int line) const;
@@ -49,9 +55,15 @@ private:
         QRgb color;
     };
 
-    std::string bytes_;
-    std::vector<std::uint32_t> ends_; // of each line in bytes_
-    std::vector<Run> runs_;
+    struct Lines {
+        std::string bytes;
+        std::vector<std::uint32_t> ends; // of each line in bytes
+        std::vector<Run> runs;
+    };
+    // The lines for this copy alone to change.
+    Lines& own();
+
+    std::shared_ptr<Lines> lines_; // none while empty
 };
 
 } // namespace zor

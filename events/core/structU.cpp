@@ -45,6 +45,7 @@ struct StructList {
     TStruct* First = nullptr;
     TStruct* Last = nullptr;
     std::size_t count = 0;
+    std::size_t textBytes = 0;
 
     struct Day {
         std::vector<TStruct*> entries; // in list order
@@ -74,6 +75,7 @@ struct StructList {
             day = &days.emplace_hint(above, daysLeft, Day{})->second;
             dayOf.emplace(daysLeft, day);
         }
+        textBytes += text.size();
         TStruct* entry = store.add(std::move(text), daysLeft);
         TStruct* after = before ? before->Next : First;
         entry->Prev = before;
@@ -98,6 +100,7 @@ struct StructList {
                 dayOf.erase(day->first);
                 days.erase(day);
             }
+            textBytes -= entry->Text.size();
             std::string().swap(entry->Text);
             if (entry == through)
                 break;
@@ -113,6 +116,7 @@ struct StructList {
         store.clear();
         First = Last = nullptr;
         count = 0;
+        textBytes = 0;
     }
 };
 
@@ -124,15 +128,17 @@ StructList& structList()
 
 constexpr unsigned char CyrillicEs = 0xD1; // "С" in Windows-1251
 
-void print(EventPane& pane, std::int32_t fontColor)
+// Writes the first entries, at most lines of them, and takes them off the list.
+void print(EventPane& pane, std::int32_t fontColor, std::size_t lines = SIZE_MAX)
 {
     StructList& list = structList();
+    TStruct* last = nullptr;
     // The per-value lists give the same order as Next from First, and tell
     // which entries come next, so that their memory can be fetched early.
     constexpr std::size_t Ahead = 8;
     for (auto& [daysLeft, day] : list.days) {
         const std::vector<TStruct*>& entries = day.entries;
-        for (std::size_t i = day.written; i < entries.size(); ++i) {
+        for (std::size_t i = day.written; i < entries.size() && lines > 0; ++i, --lines) {
             if (i + Ahead < entries.size())
                 prefetchForRead(entries[i + Ahead]);
             if (i + Ahead / 2 < entries.size())
@@ -146,9 +152,15 @@ void print(EventPane& pane, std::int32_t fontColor)
                 list.releaseThrough(entry);
                 throw;
             }
+            last = entry;
         }
+        if (lines == 0)
+            break;
     }
-    list.releaseAll();
+    if (lines > 0)
+        list.releaseAll();
+    else if (last)
+        list.releaseThrough(last);
 }
 
 } // namespace
@@ -173,9 +185,20 @@ void PrintBirth(EventPane& pane, std::int32_t fontColor)
     print(pane, fontColor);
 }
 
+bool PrintSome(EventPane& pane, std::int32_t fontColor, std::size_t lines)
+{
+    print(pane, fontColor, std::max<std::size_t>(lines, 1));
+    return structList().count == 0;
+}
+
 std::size_t StructCount()
 {
     return structList().count;
+}
+
+std::size_t StructTextBytes()
+{
+    return structList().textBytes;
 }
 
 const TStruct* StructListFirst()

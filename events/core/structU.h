@@ -37,8 +37,15 @@ void AddStruct(std::string&& text, std::int32_t daysLeft);
 void PrintDates(EventPane& pane, std::int32_t fontColor);
 void PrintBirth(EventPane& pane, std::int32_t fontColor);
 
-// The entries waiting in the list (for tests and the benchmark).
+// The same print a few lines at a time, so that a long list can be written
+// over several turns of the event loop: writes the first entries, at most
+// lines of them, and takes them off; true once the list is empty.
+bool PrintSome(EventPane& pane, std::int32_t fontColor, std::size_t lines);
+
+// The entries waiting in the list, and the bytes of their texts (so that a
+// pane can make room for them before a print).
 std::size_t StructCount();
+std::size_t StructTextBytes();
 
 // The first and the last entry of the list, none when it is empty; walk them
 // by Next and Prev. The list owns them until a print releases them.

@@ -29,7 +29,7 @@ protected:
     TrayApp& make()
     {
         EventScanHooks quiet; // the panes are not under test here
-        quiet.scanDates = quiet.scanBirth = [](auto, auto, const std::string&) {};
+        quiet.scanDates = quiet.scanBirth = [](auto, auto, const std::string&) { return true; };
         quiet.printDates = quiet.printBirth = [](events::EventPane&) {};
         return MainWindowFixture::make(quiet);
     }

@@ -56,10 +56,12 @@ protected:
         hooks.scanDates = [this](std::chrono::year_month_day day, std::int32_t ahead, const std::string& path) {
             log.push_back("dates " + path + " " + std::to_string(ahead) + " " +
                           std::to_string(static_cast<unsigned>(day.day())));
+            return true;
         };
         hooks.printDates = [this](events::EventPane&) { log.push_back("printDates"); };
         hooks.scanBirth = [this](std::chrono::year_month_day, std::int32_t ahead, const std::string& path) {
             log.push_back("birth " + path + " " + std::to_string(ahead));
+            return true;
         };
         hooks.printBirth = [this](events::EventPane&) { log.push_back("printBirth"); };
         return MainWindowFixture::make(hooks);
@@ -203,6 +205,7 @@ TEST_F(MainWindowTest, FilesTheScansPassedOverAreNamedInOneBoxAfterEachReRead)
         log.push_back(path);
         if (path != "/d.txt")
             events::noteTooLargeFile(path);
+        return true;
     };
     hooks.scanDates = scan;
     hooks.scanBirth = scan;

@@ -1,8 +1,9 @@
 // The longest time the interface thread is held by a re-read with several
-// files at the limits of EventFileLimits.h (500,000 lines and nearly 64 MB each): the
-// start-up's re-read in steps (its longest step), beside the re-read at once
-// (Ctrl+R) over the same files. Three date-event and three birthday files,
-// a look-ahead of 20 days, once each, in a fresh process.
+// files at the limits of EventFileLimits.h (500,000 lines and nearly 64 MB
+// each): at the start and on Ctrl+R with the main window shown, both in
+// steps, beside the same re-read at once. Three date-event and three
+// birthday files, a look-ahead of 20 days (ZOR_BENCH_DAYS gives another),
+// once each, in a fresh process.
 
 #include "app/TrayApp.h"
 #include "events/core/EventFileLimits.h"
@@ -12,10 +13,12 @@
 #include "tests/support/fakes/MemoryStore.h"
 #include "tests/support/fakes/RecordingBoxes.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -60,40 +63,86 @@ struct Setting {
             store.putText("\\Software\\Brisvale\\Quillon\\Dates", item, dates.string());
             store.putText("\\Software\\Brisvale\\Quillon\\Birthdays", item, birth.string());
         }
-        store.putText("\\Software\\Brisvale\\Quillon", "days", "20");
+        store.putText("\\Software\\Brisvale\\Quillon", "days",
+                      qEnvironmentVariableIsEmpty("ZOR_BENCH_DAYS") ? "20" : qgetenv("ZOR_BENCH_DAYS").toStdString());
     }
 };
 
 Setting* setting = nullptr;
 
-void BM_ReReadInSteps(benchmark::State& state)
+using Seconds = std::chrono::duration<double>;
+
+// Runs the event loop until the re-read is over and the panes are drawn,
+// and gives its longest pass: how long the interface thread was held at most.
+Seconds longestPass(zor::TrayApp& app)
+{
+    Seconds longest{};
+    const auto pass = [&] {
+        const auto started = std::chrono::steady_clock::now();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        longest = std::max<Seconds>(longest, std::chrono::steady_clock::now() - started);
+    };
+    while (app.readingInSteps())
+        pass();
+    for (int i = 0; i < 5; ++i)
+        pass();
+    return longest;
+}
+
+void check(benchmark::State& state, const zor::TrayApp& app)
+{
+    state.counters["lines"] = app.datesText().lineCount() + app.birthText().lineCount();
+    if (app.datesText().lineCount() == 0 || app.birthText().lineCount() == 0 || !setting->boxes.shown.empty())
+        state.SkipWithError("a pane stayed empty or a file was passed over");
+}
+
+// The start: the program made (its constructor reads the settings and the
+// lists) and its re-read in steps; the longest of the constructor and the passes.
+void BM_StartUpInSteps(benchmark::State& state)
 {
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
-        zor::TrayApp window(setting->services, {}, zor::StartUpRead::InSteps);
-        while (window.readingInSteps())
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-        const std::chrono::duration<double> all = std::chrono::steady_clock::now() - started;
-        const std::chrono::duration<double> longest = window.longestReadStep();
+        zor::TrayApp app(setting->services, {}, zor::ReReadMode::InSteps);
+        const Seconds made = std::chrono::steady_clock::now() - started;
+        const Seconds longest = std::max(made, longestPass(app));
+        const Seconds all = std::chrono::steady_clock::now() - started;
         state.SetIterationTime(longest.count());
+        state.counters["made_ms"] = made.count() * 1000;
         state.counters["all_ms"] = all.count() * 1000;
-        state.counters["lines"] = window.datesText().lineCount() + window.birthText().lineCount();
-        if (window.datesText().lineCount() == 0 || window.birthText().lineCount() == 0 || !setting->boxes.shown.empty())
-            state.SkipWithError("a pane stayed empty or a file was passed over");
+        check(state, app);
     }
 }
-BENCHMARK(BM_ReReadInSteps)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpInSteps)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Ctrl+R with the main window shown: the longest of the command and the
+// passes, the panes' drawing of the new lines included.
+void BM_CtrlRInSteps(benchmark::State& state)
+{
+    zor::TrayApp app(setting->services, {}, zor::ReReadMode::InSteps);
+    longestPass(app);
+    app.bringToFront();
+    longestPass(app);
+    for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
+        app.action("actReadEvents")->trigger();
+        const Seconds command = std::chrono::steady_clock::now() - started;
+        const Seconds longest = std::max(command, longestPass(app));
+        const Seconds all = std::chrono::steady_clock::now() - started;
+        state.SetIterationTime(longest.count());
+        state.counters["all_ms"] = all.count() * 1000;
+        check(state, app);
+    }
+}
+BENCHMARK(BM_CtrlRInSteps)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// For comparison: the same re-read at once, all of it one hold.
 void BM_ReReadAtOnce(benchmark::State& state)
 {
-    zor::TrayApp window(setting->services, {}, zor::StartUpRead::InSteps);
-    while (window.readingInSteps())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    zor::TrayApp app(setting->services, {}, zor::ReReadMode::InSteps);
+    longestPass(app);
     for (auto _ : state) {
-        window.actReadEventsExecute();
-        if (!setting->boxes.shown.empty())
-            state.SkipWithError("a file was passed over");
-        state.counters["lines"] = window.datesText().lineCount() + window.birthText().lineCount();
+        app.readEventsAtOnce();
+        check(state, app);
     }
 }
 BENCHMARK(BM_ReReadAtOnce)->Iterations(1)->Unit(benchmark::kMillisecond);

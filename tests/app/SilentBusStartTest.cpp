@@ -110,7 +110,7 @@ TEST(SilentBusStartTest, TheProgramComesUpWithItsIconItsClockAndTheFirstAlarm)
 
     QElapsedTimer made;
     made.start();
-    TrayApp w(services, {}, StartUpRead::InSteps);
+    TrayApp w(services, {}, ReReadMode::InSteps);
     w.noteSilentSessionBus();
     w.startInTray();
     EXPECT_LT(made.elapsed(), 1000);

@@ -6,6 +6,7 @@
 #include "tests/support/fakes/RecordingBoxes.h"
 
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -90,6 +91,22 @@ TEST_F(StepRunnerTest, WorkThatEndsWellLeavesItsCleanupUnrun)
     runner.cancel();
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+// A part runs turn after turn until it is done, other events running in
+// between; the last part, too, counts as the work's end while it runs.
+TEST_F(StepRunnerTest, APartRunsAgainAtEachTurnUntilItIsDone)
+{
+    const auto part = [this](const std::string& name, int turns) {
+        return [this, name, turns, left = turns]() mutable {
+            log.push_back(name + (runner.running() ? "" : " (last)"));
+            QTimer::singleShot(0, [this, name] { log.push_back("event after " + name); });
+            return --left == 0;
+        };
+    };
+    runner.start(std::vector<StepRunner::Part>{part("a", 2), part("b", 2)}, cleanup("cleanup"));
+    waitForLog({"a", "event after a", "a", "event after a", "b (last)", "event after b", "b (last)", "event after b"});
+    EXPECT_FALSE(runner.running());
 }
 
 TEST_F(StepRunnerTest, CancelledOrReplacedWorkRunsItsCleanupOnce)

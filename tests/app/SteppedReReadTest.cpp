@@ -1,15 +1,22 @@
-// The start-up re-read in steps: a file per turn of the event loop, the
-// panes filled only once every file is read, other events (the timer) run in
-// between, and a re-read asked for meanwhile takes its place cleanly.
+// Every re-read in steps: a file (a slice of a large one) per turn of the
+// event loop, the panes changed only once every file is read, other events
+// (the timer and its alarms) run in between, and a re-read asked for
+// meanwhile takes its place cleanly.
 
-#include "tests/support/MainWindowFixture.h"
+#include "alarms/core/AlarmFile.h"
 #include "events/core/Scans.h"
 #include "events/core/structU.h"
+#include "events/ui/DatBirthFilesU.h"
 #include "platform/core/AppError.h"
 #include "platform/core/Cp1251.h"
+#include "tests/support/MainWindowFixture.h"
+
+#include "settings/ui/PrefU.h"
 
 #include <QAction>
 #include <QTimer>
+
+#include "app/PaneWriter.h"
 
 #include <fstream>
 
@@ -48,12 +55,14 @@ protected:
             events::ScanDates(day, ahead, path);
             if (atScan)
                 atScan(path);
+            return true;
         };
         hooks.scanBirth = [this, atScan](std::chrono::year_month_day day, std::int32_t ahead, const std::string& path) {
             note("birth " + std::filesystem::path(path).filename().string());
             events::ScanBirth(day, ahead, path, dataDir, false);
             if (atScan)
                 atScan(path);
+            return true;
         };
         return hooks;
     }
@@ -75,7 +84,7 @@ const QString Birth = QStringLiteral("Завтра  Ивана (36-я годов
 
 TEST_F(SteppedReReadTest, FilesAreReadAfterStartUpAndThePanesFilledOnceAtTheEnd)
 {
-    TrayApp& w = make(loggingHooks(), StartUpRead::InSteps);
+    TrayApp& w = make(loggingHooks(), ReReadMode::InSteps);
     EXPECT_TRUE(log.empty()) << "a file was read before the event loop turned";
     EXPECT_TRUE(w.readingInSteps());
     EXPECT_TRUE(w.datesText().toPlainText().isEmpty()); 
@@ -101,7 +110,7 @@ TEST_F(SteppedReReadTest, OtherEventsRunBetweenTheFiles)
     auto hooks = loggingHooks([this](const std::string& path) {
         QTimer::singleShot(0, [this, path] { log.push_back("event after " + std::filesystem::path(path).filename().string()); });
     });
-    make(std::move(hooks), StartUpRead::InSteps);
+    make(std::move(hooks), ReReadMode::InSteps);
     finishSteps();
     QCoreApplication::processEvents();
     const std::vector<std::string> expected = {"dates d1.txt (0 shown)", "event after d1.txt", "dates d2.txt (0 shown)",
@@ -138,7 +147,7 @@ TEST_F(SteppedReReadTest, AReReadAskedForMeanwhileTakesItsPlace)
                 QTimer::singleShot(0, [&] { c.ask(*app); });
             }
         });
-        TrayApp& w = make(std::move(hooks), StartUpRead::InSteps);
+        TrayApp& w = make(std::move(hooks), ReReadMode::InSteps);
         finishSteps();
         // The first file's entries were dropped, not listed twice.
         const bool midnight = std::string(c.what) == "the midnight tick";
@@ -162,7 +171,7 @@ TEST_F(SteppedReReadTest, AnErrorInAStepEndsTheReReadAndIsShown)
             throw AppError("Cannot open file d2.txt");
         }
     });
-    TrayApp& w = make(std::move(hooks), StartUpRead::InSteps);
+    TrayApp& w = make(std::move(hooks), ReReadMode::InSteps);
     finishSteps();
     ASSERT_EQ(recorded.shown.size(), 1u);
     EXPECT_EQ(recorded.shown[0].text, QStringLiteral("Cannot open file d2.txt."));
@@ -172,10 +181,127 @@ TEST_F(SteppedReReadTest, AnErrorInAStepEndsTheReReadAndIsShown)
     EXPECT_EQ(events::StructCount(), 0u);
     // The next re-read starts from nothing.
     w.action("actReadEvents")->trigger();
+    finishSteps();
     EXPECT_EQ(w.datesText().toPlainText(), Dates);
 }
 
-// The re-read at once (Ctrl+R) is made of the same steps and fails the same way.
+// Each way to ask for a re-read: it returns with the panes as they were, the
+// files are read over later turns, and the panes change once, to the new lines.
+TEST_F(SteppedReReadTest, EveryReReadRunsInStepsAndChangesThePanesOnce)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TrayApp&)> ask;
+    };
+    const std::vector<Case> cases = {
+        {"Ctrl+R", [](TrayApp& w) { w.action("actReadEvents")->trigger(); }},
+        {"the file lists' close",
+         [](TrayApp& w) {
+             QTimer::singleShot(0, [] { fmDatBirthFiles->reject(); });
+             w.action("actDates")->trigger();
+         }},
+        {"a settings save", [](TrayApp&) { fmPref->WriteToRegistryExecute(); }},
+        {"a settings load with another look-ahead",
+         [this](TrayApp&) {
+             store.putText(AppKey, "days", "5");
+             fmPref->LoadFromRegistryExecute();
+         }},
+        {"the midnight tick",
+         [this](TrayApp& w) {
+             fakeClock.set(fakes::FakeClock::at(2026, 12, 20, 23, 59, 59));
+             w.Timer1Timer();
+             fakeClock.set(fakes::FakeClock::at(2026, 12, 21, 0, 0, 0));
+             w.Timer1Timer();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakeClock.set(fakes::FakeClock::at(2026, 12, 20, 10, 0, 0));
+        store.putText(AppKey, "days", "20");
+        writeCp1251(dataDir / "d2.txt", "  22.12 Бал\r\n");
+        TrayApp& w = make(loggingHooks(), ReReadMode::InSteps);
+        finishSteps();
+        ASSERT_EQ(w.datesText().toPlainText(), Dates);
+        int changes = 0;
+        QObject::connect(&w, &TrayApp::panesChanged, [&] { ++changes; });
+        writeCp1251(dataDir / "d2.txt", "  22.12 Бал\r\n  23.12 Ужин\r\n");
+        log.clear();
+
+        c.ask(w);
+        EXPECT_TRUE(w.readingInSteps());
+        EXPECT_EQ(w.datesText().toPlainText(), Dates);
+        EXPECT_EQ(changes, 0);
+        finishSteps();
+        // Every file was read after the command had returned, none shown before the end.
+        const std::vector<std::string> expected = {"dates d1.txt (4 shown)", "dates d2.txt (4 shown)",
+                                                   "birth b1.txt (4 shown)"};
+        EXPECT_EQ(log, expected);
+        EXPECT_EQ(changes, 1);
+        EXPECT_TRUE(w.datesText().toPlainText().endsWith(QStringLiteral("Ужин")));
+        EXPECT_EQ(w.birthText().lineCount(), 1);
+        app.reset();
+    }
+}
+
+// A file far larger than a step's share is read over many turns of the
+// event loop, and yields what the scan at once yields.
+TEST_F(SteppedReReadTest, ALargeFileIsReadInSlicesOverManyTurns)
+{
+    std::string big;
+    for (int i = 0; i < 40000; ++i)
+        big += "  " + std::string(i % 2 ? "22.12" : "15.01") + " Событие номер " + std::to_string(i) + "\r\n";
+    writeCp1251(dataDir / "d2.txt", big.c_str());
+    EventScanHooks oneSliceAStep;
+    oneSliceAStep.stepTime = std::chrono::milliseconds(0);
+    TrayApp& w = make(oneSliceAStep, ReReadMode::InSteps);
+    int turns = 0;
+    std::function<void()> count = [&] {
+        ++turns;
+        if (w.readingInSteps())
+            QTimer::singleShot(0, count);
+    };
+    QTimer::singleShot(0, count);
+    finishSteps();
+    // Three files and two prints would take five turns, were each read whole
+    // in one; the large file's 1.2 MB alone takes more.
+    EXPECT_GT(turns, 8);
+
+    events::ScanDates(zor::today(), 20, (dataDir / "d1.txt").string());
+    events::ScanDates(zor::today(), 20, (dataDir / "d2.txt").string());
+    PaneText atOnce;
+    PaneWriter writer(atOnce, w.paneLook().palette);
+    events::PrintDates(writer, 0);
+    EXPECT_EQ(w.datesText().lineCount(), 20002);
+    EXPECT_EQ(w.datesText().toPlainText(), atOnce.toPlainText());
+}
+
+// The one-second timer ticks between the steps: an alarm due while a long
+// re-read runs fires at its second, not when the re-read is over.
+TEST_F(SteppedReReadTest, AnAlarmFiresAtItsSecondDuringALongReRead)
+{
+    alarms::SaveAlarms(dataDir, {{"10:00:01  6", "", "", "ring.wav", false}});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    bool firedWhileReading = false;
+    std::string clockAtFire;
+    EventScanHooks hooks;
+    // The first date file takes steps until the alarm has fired (or the deadline).
+    hooks.scanDates = [&](auto, auto, const std::string& path) {
+        if (!path.ends_with("d1.txt"))
+            return true;
+        fakeClock.set(fakes::FakeClock::at(2026, 12, 20, 10, 0, 1));
+        firedWhileReading = !alarmServices.sound.played.empty();
+        if (firedWhileReading)
+            clockAtFire = app->clockText().toStdString();
+        return firedWhileReading || std::chrono::steady_clock::now() > deadline;
+    };
+    make(std::move(hooks), ReReadMode::InSteps);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !app->readingInSteps(); }, 10000));
+    EXPECT_TRUE(firedWhileReading);
+    EXPECT_EQ(alarmServices.sound.played, std::vector<std::filesystem::path>{"ring.wav"});
+    EXPECT_EQ(clockAtFire, "20.12.2026 10:00:01");
+}
+
+// The re-read at once is made of the same steps and fails the same way.
 TEST_F(SteppedReReadTest, AnErrorInAReReadAtOnceLeavesNoEntryForTheNext)
 {
     bool fail = false;
@@ -185,7 +311,7 @@ TEST_F(SteppedReReadTest, AnErrorInAReReadAtOnceLeavesNoEntryForTheNext)
             throw AppError("Cannot open file d2.txt");
         }
     });
-    TrayApp& w = make(std::move(hooks), StartUpRead::AtOnce);
+    TrayApp& w = make(std::move(hooks), ReReadMode::AtOnce);
     ASSERT_EQ(w.datesText().toPlainText(), Dates);
     fail = true;
     w.action("actReadEvents")->trigger();
@@ -200,7 +326,7 @@ TEST_F(SteppedReReadTest, AnErrorInAReReadAtOnceLeavesNoEntryForTheNext)
 
 TEST_F(SteppedReReadTest, TheWindowGoingMidwayLeavesNothingInTheEventList)
 {
-    make(loggingHooks(), StartUpRead::InSteps);
+    make(loggingHooks(), ReReadMode::InSteps);
     QTimer::singleShot(0, [this] { app.reset(); });
     ASSERT_TRUE(QTest::qWaitFor([this] { return !app; }));
     EXPECT_EQ(events::StructCount(), 0u);
@@ -209,7 +335,7 @@ TEST_F(SteppedReReadTest, TheWindowGoingMidwayLeavesNothingInTheEventList)
 TEST_F(SteppedReReadTest, TodaysNoticeWaitsForThePanes)
 {
     store.putText(AppKey, "Notify", "1");
-    make(loggingHooks(), StartUpRead::InSteps);
+    make(loggingHooks(), ReReadMode::InSteps);
     EXPECT_TRUE(notifierFactory.last->notices.empty());
     finishSteps();
     ASSERT_EQ(notifierFactory.last->notices.size(), 1u);

@@ -60,7 +60,10 @@ TEST_F(TrayOnlyTest, AlarmsMidnightNoticeAndExitWorkWithNoWindowMade)
     store.putText(apptest::DatesKey, "item1", "/d.txt");
     int scans = 0;
     EventScanHooks hooks;
-    hooks.scanDates = [&](auto, auto, const std::string&) { ++scans; };
+    hooks.scanDates = [&](auto, auto, const std::string&) {
+        ++scans;
+        return true;
+    };
     hooks.printDates = [](events::EventPane& pane) { pane.appendLine(cp("Сегодня  Ёлка"), 0); };
     TrayApp& w = make(hooks);
     EXPECT_EQ(fmMain, nullptr);

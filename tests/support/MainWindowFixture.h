@@ -40,10 +40,10 @@ protected:
         fakes::FakeTrayIcon::available = true;
     }
 
-    TrayApp& make(EventScanHooks hooks = {}, StartUpRead startUpRead = StartUpRead::AtOnce)
+    TrayApp& make(EventScanHooks hooks = {}, ReReadMode reReads = ReReadMode::AtOnce)
     {
         app.reset();
-        app = std::make_unique<TrayApp>(services, std::move(hooks), startUpRead);
+        app = std::make_unique<TrayApp>(services, std::move(hooks), reReads);
         return *app;
     }
 

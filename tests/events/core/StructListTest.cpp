@@ -23,14 +23,17 @@ protected:
     static std::vector<Entry> walkChecked()
     {
         std::vector<Entry> forward;
+        std::size_t bytes = 0;
         const TStruct* prev = nullptr;
         for (const TStruct* e = StructListFirst(); e; e = e->Next) {
             EXPECT_EQ(e->Prev, prev);
             forward.push_back({e->Text, e->DaysLeft});
+            bytes += e->Text.size();
             prev = e;
         }
         EXPECT_EQ(StructListLast(), prev);
         EXPECT_EQ(StructCount(), forward.size());
+        EXPECT_EQ(StructTextBytes(), bytes);
         return forward;
     }
 };
@@ -73,6 +76,46 @@ TEST_F(StructListTest, MatchesAStableSortOfManyEntries)
     ASSERT_EQ(pane.lines.size(), added.size());
     for (std::size_t i = 0; i < added.size(); ++i)
         ASSERT_EQ(pane.lines[i].text, added[i].text) << "line " << i;
+}
+
+// A print a few lines at a time writes what the whole print writes, and
+// between its parts the list holds exactly the entries still to come.
+TEST_F(StructListTest, PrintInPartsWritesWhatTheWholePrintWrites)
+{
+    std::mt19937 rng(7);
+    std::vector<Entry> added;
+    for (int i = 0; i < 300; ++i) {
+        const auto days = static_cast<std::int32_t>(rng() % 12);
+        added.push_back({(days == 0 ? "Сегодня " : "Через ") + std::to_string(i), days});
+    }
+    std::vector<Entry> sorted = added;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Entry& a, const Entry& b) { return a.daysLeft < b.daysLeft; });
+
+    for (const std::size_t part :
+         {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{300}, std::size_t{1000}}) {
+        SCOPED_TRACE("parts of " + std::to_string(part));
+        for (const Entry& e : added)
+            AddStruct(cp(e.text.c_str()), e.daysLeft);
+        RecordingPane pane;
+        std::size_t parts = 0;
+        for (bool done = false; !done; ++parts) {
+            done = PrintSome(pane, FontColor, part);
+            ASSERT_EQ(pane.lines.size(), std::min(sorted.size(), (parts + 1) * part));
+            std::vector<Entry> left(sorted.begin() + static_cast<std::ptrdiff_t>(pane.lines.size()), sorted.end());
+            for (Entry& e : left)
+                e.text = cp(e.text.c_str());
+            ASSERT_EQ(walkChecked(), left);
+            ASSERT_EQ(done, left.empty());
+        }
+        EXPECT_EQ(parts, (sorted.size() + part - 1) / part);
+        for (std::size_t i = 0; i < sorted.size(); ++i)
+            ASSERT_EQ(pane.lines[i], (PaneLine{sorted[i].text, sorted[i].daysLeft == 0 ? TodayColor : FontColor}))
+                << "line " << i;
+    }
+    RecordingPane none;
+    EXPECT_TRUE(PrintSome(none, FontColor, 5));
+    EXPECT_TRUE(none.lines.empty());
 }
 
 TEST_F(StructListTest, PrintColoursTodayRedAndEmptiesTheList)
