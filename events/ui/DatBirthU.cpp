@@ -1,9 +1,12 @@
 #include "events/ui/DatBirthU.h"
 
+#include "events/core/ContactLines.h"
 #include "events/core/EventSort.h"
+#include "events/core/VCard.h"
 #include "events/ui/BirthEdt.h"
 #include "events/ui/DatBirthFilesU.h"
 #include "events/ui/DatEdt.h"
+#include "events/ui/ImportContacts.h"
 #include "events/ui/LineLook.h"
 #include "events/ui/OffThread.h"
 #include "events/ui/SearchWindow.h"
@@ -12,6 +15,7 @@
 #include "platform/core/TextEncoding.h"
 #include "platform/core/TextFile.h"
 #include "platform/qt/Boxes.h"
+#include "platform/qt/Dialogs.h"
 #include "platform/qt/Handler.h"
 #include "platform/qt/LinkQuestion.h"
 #include "platform/qt/Text.h"
@@ -20,6 +24,7 @@
 #include "widgets/WindowOnDemand.h"
 #include "ui_DatBirthU.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QListView>
@@ -50,6 +55,13 @@ TfmDatBirth::TfmDatBirth(TfmDatBirthFiles& files)
     centreOnDesktop(*this);
 
     connectHandler(ui->btnAdd, &QPushButton::clicked, this, &TfmDatBirth::btnAddClick);
+    connectHandler(ui->btnImport, &QPushButton::clicked, this, &TfmDatBirth::btnImportClick);
+    // The same command in the list's context menu.
+    auto* importAction = new QAction(QStringLiteral("Импорт из контактов…"), ui->lstLines);
+    importAction->setObjectName(QStringLiteral("actImport"));
+    connectHandler(importAction, &QAction::triggered, this, &TfmDatBirth::btnImportClick);
+    ui->lstLines->addAction(importAction);
+    ui->lstLines->setContextMenuPolicy(Qt::ActionsContextMenu);
     connectHandler(ui->btnEdt, &QPushButton::clicked, this, &TfmDatBirth::btnEdtClick);
     connectHandler(ui->btnDel, &QPushButton::clicked, this, &TfmDatBirth::btnDelClick);
     connectHandler(ui->btnSearch, &QPushButton::clicked, this, &TfmDatBirth::btnSearchClick);
@@ -70,6 +82,7 @@ TfmDatBirth::~TfmDatBirth() = default;
 
 QListView* TfmDatBirth::lstLines() const { return ui->lstLines; }
 QPushButton* TfmDatBirth::btnAdd() const { return ui->btnAdd; }
+QPushButton* TfmDatBirth::btnImport() const { return ui->btnImport; }
 QPushButton* TfmDatBirth::btnEdt() const { return ui->btnEdt; }
 QPushButton* TfmDatBirth::btnDel() const { return ui->btnDel; }
 QPushButton* TfmDatBirth::btnSearch() const { return ui->btnSearch; }
@@ -141,6 +154,9 @@ void TfmDatBirth::setListEnabled()
     ui->lstLines->setEnabled(loaded_ && !editorOpen());
     const bool on = editable() && !editorOpen() && !saving_;
     ui->btnAdd->setEnabled(on);
+    ui->btnImport->setEnabled(on);
+    for (QAction* action : ui->lstLines->actions())
+        action->setEnabled(on);
     ui->btnEdt->setEnabled(on);
     ui->btnDel->setEnabled(on);
 }
@@ -172,6 +188,9 @@ void TfmDatBirth::showKind()
     const bool dates = datesMode();
     setWindowTitle(dates ? QStringLiteral("Даты") : QStringLiteral("Дни рождения и именины"));
     ui->btnSearch->setVisible(!dates);
+    ui->btnImport->setVisible(!dates);
+    for (QAction* action : ui->lstLines->actions())
+        action->setVisible(!dates);
 }
 
 void TfmDatBirth::FormActivate()
@@ -391,6 +410,80 @@ void TfmDatBirth::btnAddClick()
     if (!editable() || saving_)
         return;
     openEditor(-1, false);
+}
+
+void TfmDatBirth::btnImportClick()
+{
+    if (datesMode() || !editable() || saving_)
+        return;
+    FileDialogOptions options;
+    options.title = QStringLiteral("Импорт из контактов");
+    options.filter = QStringLiteral("Контакты vCard (*.vcf *.vcard);;Все файлы (*)");
+    std::optional<QString> vcf;
+    {
+        const auto ownBox = activation_.ownWindowOpen();
+        vcf = dialogs().openFile(this, options);
+    }
+    if (vcf)
+        importContacts(*vcf);
+}
+
+void TfmDatBirth::importContacts(const QString& vcf)
+{
+    const auto ownBox = activation_.ownWindowOpen();
+    std::string bytes;
+    if (!readRegularFile(toPath(vcf), bytes)) {
+        boxes().error(this, QStringLiteral("Не удалось прочитать файл «%1»").arg(vcf));
+        return;
+    }
+    const events::ContactDates found = events::readContactDates(bytes);
+    if (!found.isVCard) {
+        boxes().error(this, QStringLiteral("Файл «%1» — не файл контактов vCard").arg(vcf));
+        return;
+    }
+    if (found.dates.empty()) {
+        boxes().message(this, QStringLiteral("Импорт из контактов"),
+                        QStringLiteral("В файле «%1» нет ни одного контакта с днём рождения.").arg(vcf));
+        return;
+    }
+    const bool utf8 = fileIsUtf8();
+    std::vector<TfmImportContacts::Person> people;
+    for (const events::ContactDate& d : found.dates) {
+        TfmImportContacts::Person p;
+        p.name = fromUtf8(d.name);
+        p.line = fromUtf8(events::birthLineFor(d));
+        p.date = p.line.left(d.year ? 10 : 5);
+        const std::optional<std::string> form = toCp1251(p.line, nullptr, utf8);
+        p.present = form && events::holdsBirthLine(file_.lines(), *form);
+        people.push_back(std::move(p));
+    }
+    TfmImportContacts dialog(this, people);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    QStringList refused;
+    bool added = false;
+    for (const QString& line : dialog.checkedLines()) {
+        QString bad;
+        const std::optional<std::string> form = toCp1251(line, &bad, utf8);
+        if (!form) {
+            refused << QStringLiteral("«%1»: нет символа «%2»").arg(line, bad);
+            continue;
+        }
+        // Never a second copy, neither of a line the file has nor of one just added.
+        if (events::holdsBirthLine(file_.lines(), *form))
+            continue;
+        file_.put(-1, *form);
+        added = true;
+    }
+    if (added) {
+        showLines();
+        commitChange();
+    }
+    if (!refused.isEmpty())
+        boxes().error(this, QStringLiteral("В кодировке этого файла (Windows-1251) нельзя записать эти строки, "
+                                           "они не добавлены:\n")
+                                + refused.join(u'\n'));
 }
 
 void TfmDatBirth::btnEdtClick()

@@ -50,6 +50,7 @@ public:
 
     QListView* lstLines() const;
     QPushButton* btnAdd() const;
+    QPushButton* btnImport() const;
     QPushButton* btnEdt() const;
     QPushButton* btnDel() const;
     QPushButton* btnSearch() const;
@@ -89,6 +90,9 @@ public:
     void FormActivate();
     void FormClose();
     void btnAddClick();
+    // Birthdays mode: picks a contacts file (.vcf) and appends the lines of
+    // the people the user ticks in its check list.
+    void btnImportClick();
     void btnEdtClick();
     void btnDelClick();
     void btnSearchClick();
@@ -107,6 +111,7 @@ protected:
 
 private:
     void showKind();
+    void importContacts(const QString& vcf);
     void openEditor(int index, bool change);
     int selectedRow() const;
     void showLines();

@@ -127,7 +127,7 @@ TEST_F(KeyboardAndReader, EveryWindowIsWalkedInLayoutOrderAndEveryControlIsNamed
     list.hide();
 
     openList(births, false);
-    expectWalk(&list, {"lstLines", "btnAdd", "btnEdt", "btnDel", "btnSearch", "btnClose"});
+    expectWalk(&list, {"lstLines", "btnAdd", "btnImport", "btnEdt", "btnDel", "btnSearch", "btnClose"});
     list.btnAdd()->click();
     expectWalk(fmBirthEdt, {"memEvent", "dtmPikc", "chbxYear", "btnOk", "btnCancel"});
     fmBirthEdt->btnCancel()->click();
