@@ -70,9 +70,16 @@ std::string_view Scheduler::alarmBytes(const std::filesystem::path& dataDir)
     fileIdentity_ = read.exists ? read : found;
     filePath_ = std::move(path);
     const std::string_view file = fileBuffer_;
-    timeDays_.resize(file.size() / AlarmRecordSize);
-    for (std::size_t i = 0; i < timeDays_.size(); ++i)
-        timeDays_[i] = fieldText(recordAt(file, i), AlarmField::TimeDays);
+    dueAt_.resize(file.size() / AlarmRecordSize);
+    for (std::size_t i = 0; i < dueAt_.size(); ++i) {
+        const ScheduleParts parts = splitForSchedule(fieldText(recordAt(file, i), AlarmField::TimeDays));
+        DueAt& due = dueAt_[i];
+        due.time = secondsOfDay(parts.time);
+        due.days = 0;
+        for (int d = 0; d < 7; ++d)
+            if (isSetForDay(parts.days, d))
+                due.days = static_cast<std::uint8_t>(due.days | 1u << d);
+    }
     return file;
 }
 
@@ -138,11 +145,12 @@ Scheduler::Plan Scheduler::planSeconds(const Span& span, const Clock& zone, cons
 {
     using std::chrono::sys_seconds;
     const ClockReading& now = span.now;
-    // The due test needs only TimeDays; a record is decoded whole only when
+    // The due test compares numbers taken from TimeDays when the file was
+    // read (the same answers as isDue); a record is decoded whole only when
     // it is due. A nested tick may read the file anew: all that is needed of
     // it here is taken before the first action runs.
     const std::string_view file = alarmBytes(dataDir);
-    const std::vector<std::string_view>& timeDays = timeDays_;
+    const std::vector<DueAt>& dueAt = dueAt_;
 
     Plan plan;
     // A gap jumps over the local times up to now's: their alarms are told, not run.
@@ -159,10 +167,10 @@ Scheduler::Plan Scheduler::planSeconds(const Span& span, const Clock& zone, cons
         if (!latestLocal_ || s > *latestLocal_) {
             latestLocal_ = s;
             latestAt_ = u;
-            const std::string timeOfDay = TimeOfDayText(s);
-            const int weekday = WeekdayIndex(s);
-            for (std::size_t i = 0; i < timeDays.size(); ++i)
-                if (isDue(timeDays[i], timeOfDay, weekday))
+            const std::chrono::seconds time = s - std::chrono::floor<std::chrono::days>(s);
+            const unsigned weekday = 1u << WeekdayIndex(s);
+            for (std::size_t i = 0; i < dueAt.size(); ++i)
+                if (dueAt[i].time == time && (dueAt[i].days & weekday) != 0)
                     plan.steps.push_back(decodeAlarm(recordAt(file, i)));
         }
         const auto date = std::chrono::floor<std::chrono::days>(s);

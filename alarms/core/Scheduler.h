@@ -106,7 +106,13 @@ private:
     std::string fileBuffer_;                        // Bud.dat's bytes as last read
     std::optional<std::filesystem::path> filePath_; // the file they were read from
     FileIdentity fileIdentity_;                     // the version they are
-    std::vector<std::string_view> timeDays_;        // each record's TimeDays, within fileBuffer_
+    // Each record's due test, taken from its TimeDays when the file is read:
+    // the second of the day (none for a time no clock shows) and a bit per weekday.
+    struct DueAt {
+        std::optional<std::chrono::seconds> time;
+        std::uint8_t days = 0;
+    };
+    std::vector<DueAt> dueAt_;
     std::uint64_t fileReads_ = 0;
 };
 

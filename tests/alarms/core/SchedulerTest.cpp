@@ -465,7 +465,9 @@ TEST_F(SchedulerTest, AStepBackOverMidnightRefreshesOnceAndCatchesUpAfterwards)
     EXPECT_EQ(actions.log, (Log{"message monday", "message midnight", "day", "message 3", "message 5"}));
 }
 
-TEST(IsDue, ComparesTheTimeTextAndLooksForTheDayDigit)
+// The scheduler tests numbers taken from TimeDays when it reads the file:
+// each case holds for isDue and for a tick at that second alike.
+TEST(IsDue, ComparesTheTimeTextAndLooksForTheDayDigitAsATickDoes)
 {
     struct Case {
         const char* timeDays;
@@ -479,9 +481,24 @@ TEST(IsDue, ComparesTheTimeTextAndLooksForTheDayDigit)
         {"9:00:00  0", "09:00:00", 0, false},       {"09:00:00", "09:00:00", 0, false},
         {"09:00:00 0", "09:00:00", 0, true}, // days are read from character 10 on
         {"", "00:00:00", 0, false},
+        {"24:00:00  0123456", "00:00:00", 1, false}, {"23:59:60  0123456", "00:00:00", 1, false},
+        {"09:00:0a  0123456", "09:00:00", 1, false}, {"09:00:00  x7 9,5", "09:00:00", 5, true},
+        {"09:00:00  789", "09:00:00", 0, false},     {"23:59:59  6", "23:59:59", 6, true},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(isDue(c.timeDays, c.now, c.weekday), c.due) << c.timeDays << " @ " << c.now;
+        test::TempDir dir;
+        SaveAlarms(dir.path(), {messageAt(c.timeDays, "due")});
+        const std::optional<std::chrono::seconds> time = secondsOfDay(c.now);
+        ASSERT_TRUE(time) << c.now;
+        RecordingActions recorder;
+        Scheduler s{recorder};
+        // Monday 3 June 2024 is weekday 0.
+        const auto date = std::chrono::local_days{std::chrono::year{2024} / std::chrono::June / 3}
+                          + std::chrono::days{c.weekday};
+        tickOnce(s, date + *time, dir.path());
+        EXPECT_EQ(recorder.log, c.due ? Log{"message due"} : Log{}) << c.timeDays << " @ " << c.now;
+    }
 }
 
 } // namespace
