@@ -58,17 +58,23 @@ std::optional<ClockReading> Scheduler::checkedUpTo() const
 
 std::string_view Scheduler::alarmBytes(const std::filesystem::path& dataDir)
 {
-    std::filesystem::path path = alarmFilePath(dataDir);
-    const FileIdentity found = identifyFile(path);
-    if (filePath_ == path && found == fileIdentity_)
+    // The path is built again only when the folder is another one.
+    if (!filePath_ || fileDir_.native() != dataDir.native()) {
+        fileDir_ = dataDir;
+        filePath_ = alarmFilePath(dataDir);
+        fileIdentity_ = {};
+        fileRead_ = false;
+    }
+    const FileIdentity found = identifyFile(*filePath_);
+    if (fileRead_ && found == fileIdentity_)
         return fileBuffer_;
+    fileRead_ = true;
     ++fileReads_;
     FileIdentity read;
     readAlarmFile(dataDir, fileBuffer_, &read);
     // A file that could not be read is tried again once it changes, not
     // every second.
     fileIdentity_ = read.exists ? read : found;
-    filePath_ = std::move(path);
     const std::string_view file = fileBuffer_;
     dueAt_.resize(file.size() / AlarmRecordSize);
     for (std::size_t i = 0; i < dueAt_.size(); ++i) {

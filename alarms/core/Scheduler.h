@@ -104,7 +104,9 @@ private:
     std::chrono::sys_seconds latestAt_{};           // when it was checked
     std::optional<ClockReading> resumed_;           // until the first tick
     std::string fileBuffer_;                        // Bud.dat's bytes as last read
-    std::optional<std::filesystem::path> filePath_; // the file they were read from
+    std::filesystem::path fileDir_;                 // the folder of filePath_
+    std::optional<std::filesystem::path> filePath_; // Bud.dat in fileDir_
+    bool fileRead_ = false;                         // fileBuffer_ holds filePath_'s bytes
     FileIdentity fileIdentity_;                     // the version they are
     // Each record's due test, taken from its TimeDays when the file is read:
     // the second of the day (none for a time no clock shows) and a bit per weekday.

@@ -259,6 +259,23 @@ TEST_F(SchedulerTest, EverySaveCountsFromTheNextTick)
     EXPECT_EQ(actions.log, (Log{"message added", "message kept"}));
 }
 
+// The data folder given changes: its own Bud.dat counts from that tick on.
+TEST_F(SchedulerTest, AnotherDataFolderIsItsOwnBudDat)
+{
+    const std::filesystem::path other = dir / "other";
+    std::filesystem::create_directory(other);
+    save({messageAt("09:00:01  0", "here"), messageAt("09:00:02  0", "here again")});
+    SaveAlarms(other, {messageAt("09:00:01  0", "there")});
+    const auto tickIn = [&](const std::filesystem::path& folder, int second) {
+        clock.set(FakeClock::at(2024, 6, 3, 9, 0, second));
+        scheduler.tick(clock, folder);
+    };
+    tickIn(dir.path(), 0);
+    tickIn(other, 1);
+    tickIn(dir.path(), 2);
+    EXPECT_EQ(actions.log, (Log{"message there", "message here again"}));
+}
+
 // An unchanged Bud.dat costs one look a second, no read; every kind of change
 // is read at the next tick, also one that keeps the length and the content
 // time (only the status time moves).
