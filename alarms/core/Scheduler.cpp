@@ -89,6 +89,26 @@ std::string_view Scheduler::alarmBytes(const std::filesystem::path& dataDir)
     return file;
 }
 
+std::chrono::sys_seconds Scheduler::quietUntil(const ClockReading& now, const Clock& zone,
+                                              std::chrono::seconds most) const
+{
+    using namespace std::chrono;
+    most = std::clamp(most, seconds{1}, MaxCatchUp);
+    const LocalTime end = now.local + most;
+    if (zone.toLocal(now.utc + most) != end)
+        return now.utc + 1s; // the span is no sum of seconds: tick through it
+    const local_days today = floor<days>(now.local);
+    // A new date is a tick of its own, and comes before any alarm of that date.
+    LocalTime first = std::min(end, LocalTime{today + days{1}});
+    const unsigned weekday = 1u << WeekdayIndex(now.local);
+    for (const DueAt& due : dueAt_) {
+        const LocalTime t = today + due.time.value_or(days{1}); // never: past the span
+        if (t > now.local && t < first && (due.days & weekday) != 0)
+            first = t;
+    }
+    return now.utc + (first - now.local);
+}
+
 // The seconds one tick checks: from first up to now.
 struct Scheduler::Span {
     ClockReading now;

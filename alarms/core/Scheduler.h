@@ -79,6 +79,15 @@ public:
     // later run's resumeAfter; nothing before a tick has checked one.
     std::optional<ClockReading> checkedUpTo() const;
 
+    // The first second after now that asks for a tick, at most `most` later
+    // (a minute at the longest: catching up goes no further): one with an
+    // alarm of Bud.dat as last read due, or the first of a new date; the
+    // second after now while the offset from UTC changes within the span.
+    // A tick may sleep until then while nothing is shown; a change of
+    // Bud.dat, of the clock or of the zone is not foreseen here, so whoever
+    // sleeps on it wakes for those too.
+    std::chrono::sys_seconds quietUntil(const ClockReading& now, const Clock& zone, std::chrono::seconds most) const;
+
     // How many times Bud.dat was read (or tried) since the scheduler was made.
     std::uint64_t fileReads() const { return fileReads_; }
 

@@ -259,6 +259,61 @@ TEST_F(SchedulerTest, EverySaveCountsFromTheNextTick)
     EXPECT_EQ(actions.log, (Log{"message added", "message kept"}));
 }
 
+// Every second before quietUntil's asks for nothing; its own second asks for
+// an alarm or the new date.
+TEST(QuietUntil, NoSecondBeforeItAsksForATick)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> timeDays;
+        LocalTime now;
+        std::chrono::seconds most;
+        std::chrono::seconds quiet;
+        bool berlin = false;
+    };
+    const LocalTime nine = FakeClock::at(2024, 6, 3, 9); // a Monday, weekday 0
+    const LocalTime late = FakeClock::at(2024, 6, 3, 23, 59, 30);
+    const Case cases[] = {
+        {"no alarms", {}, nine, 60s, 60s},
+        {"due later this minute", {"09:00:05  0"}, nine, 60s, 5s},
+        {"due on other days only", {"09:00:05  123456"}, nine, 60s, 60s},
+        {"due this second, checked", {"09:00:00  0"}, nine, 60s, 60s},
+        {"the earliest of several", {"09:00:30  0", "09:00:07  0123456", "09:00:03  6"}, nine, 60s, 7s},
+        {"a time no clock shows", {"24:00:00  0123456", "09:00:0x  0"}, nine, 60s, 60s},
+        {"a shorter longest wait", {"09:00:30  0"}, nine, 10s, 10s},
+        {"midnight before tomorrow's alarm", {"00:00:10  1"}, late, 60s, 30s},
+        {"tonight's alarm before midnight", {"23:59:45  0"}, late, 60s, 15s},
+        {"tomorrow's alarm, not today's weekday", {"00:00:10  0"}, FakeClock::at(2024, 6, 4), 60s, 60s},
+        {"summer time begins within the span", {}, FakeClock::at(2024, 3, 31, 1, 59, 30), 60s, 1s, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        std::vector<AlarmRecord> alarms;
+        for (const char* timeDays : c.timeDays)
+            alarms.push_back(messageAt(timeDays, timeDays));
+        SaveAlarms(dir.path(), alarms);
+        FakeClock clock;
+        if (c.berlin)
+            clock.setZone(fakes::berlin2024());
+        clock.set(c.now);
+        RecordingActions actions;
+        Scheduler scheduler{actions};
+        scheduler.tick(clock, dir.path());
+        actions.log.clear();
+
+        const ClockReading now = clock.read();
+        const std::chrono::sys_seconds quiet = scheduler.quietUntil(now, clock, c.most);
+        EXPECT_EQ(quiet - now.utc, c.quiet);
+        for (clock.setUtc(now.utc + 1s); clock.utc() < quiet; clock.advance(1s))
+            scheduler.tick(clock, dir.path());
+        EXPECT_EQ(actions.log, Log{}) << "asked before " << c.quiet.count() << " s";
+        // The longest wait and the step through a change of offset are ticks that need not ask.
+        scheduler.tick(clock, dir.path());
+        EXPECT_EQ(actions.log.empty(), c.quiet == c.most || c.berlin) << "at " << c.quiet.count() << " s";
+    }
+}
+
 // The data folder given changes: its own Bud.dat counts from that tick on.
 TEST_F(SchedulerTest, AnotherDataFolderIsItsOwnBudDat)
 {
