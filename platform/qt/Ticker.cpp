@@ -1,5 +1,7 @@
 #include "platform/qt/Ticker.h"
 
+#include <algorithm>
+
 namespace zor {
 
 Ticker::Ticker(QObject* parent, int intervalMs) : QObject(parent), interval_(intervalMs)
@@ -24,6 +26,24 @@ void Ticker::start()
     timer_.start(interval_);
 }
 
+void Ticker::quietFor(std::chrono::milliseconds quiet)
+{
+    using namespace std::chrono;
+    if (!timer_.isActive() || quiet <= interval_)
+        return;
+    const auto steps = (quiet + interval_ - 1ms) / interval_;
+    due_ = tickDue_ + steps * interval_;
+    timer_.start(std::max(0ms, ceil<milliseconds>(due_ - steady_clock::now())));
+}
+
+void Ticker::wake()
+{
+    if (!timer_.isActive())
+        return;
+    due_ = std::chrono::steady_clock::now();
+    timer_.start(0);
+}
+
 void Ticker::armNext()
 {
     using namespace std::chrono;
@@ -31,6 +51,7 @@ void Ticker::armNext()
     // the time each takes to arrive; after a stall longer than a step (a slow
     // tick outside any box) the next is a whole step away.
     const steady_clock::time_point now = steady_clock::now();
+    tickDue_ = due_;
     due_ += interval_;
     if (due_ <= now)
         due_ = now + interval_;

@@ -18,6 +18,12 @@ public:
     void stop() { timer_.stop(); }
     bool isActive() const { return timer_.isActive(); }
     int interval() const { return interval_.count(); }
+    // From within a tick: the next one comes `quiet` after this one was due,
+    // rounded up to a whole step, instead of one step later.
+    void quietFor(std::chrono::milliseconds quiet);
+    // A tick as soon as the event loop turns, the steps going on from it;
+    // for what a quiet wait did not foresee.
+    void wake();
 
 Q_SIGNALS:
     void tick();
@@ -27,7 +33,8 @@ private:
 
     QTimer timer_;
     std::chrono::milliseconds interval_;
-    std::chrono::steady_clock::time_point due_; // when the coming tick is due
+    std::chrono::steady_clock::time_point due_;     // when the coming tick is due
+    std::chrono::steady_clock::time_point tickDue_; // when the latest tick was due
 };
 
 } // namespace zor
