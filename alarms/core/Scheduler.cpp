@@ -58,22 +58,55 @@ std::optional<ClockReading> Scheduler::checkedUpTo() const
 
 std::string_view Scheduler::alarmBytes(const std::filesystem::path& dataDir)
 {
-    std::filesystem::path path = alarmFilePath(dataDir);
-    const FileIdentity found = identifyFile(path);
-    if (filePath_ == path && found == fileIdentity_)
+    // The path is built again only when the folder is another one.
+    if (!filePath_ || fileDir_.native() != dataDir.native()) {
+        fileDir_ = dataDir;
+        filePath_ = alarmFilePath(dataDir);
+        fileIdentity_ = {};
+        fileRead_ = false;
+    }
+    const FileIdentity found = identifyFile(*filePath_);
+    if (fileRead_ && found == fileIdentity_)
         return fileBuffer_;
+    fileRead_ = true;
     ++fileReads_;
     FileIdentity read;
     readAlarmFile(dataDir, fileBuffer_, &read);
     // A file that could not be read is tried again once it changes, not
     // every second.
     fileIdentity_ = read.exists ? read : found;
-    filePath_ = std::move(path);
     const std::string_view file = fileBuffer_;
-    timeDays_.resize(file.size() / AlarmRecordSize);
-    for (std::size_t i = 0; i < timeDays_.size(); ++i)
-        timeDays_[i] = fieldText(recordAt(file, i), AlarmField::TimeDays);
+    dueAt_.resize(file.size() / AlarmRecordSize);
+    for (std::size_t i = 0; i < dueAt_.size(); ++i) {
+        const ScheduleParts parts = splitForSchedule(fieldText(recordAt(file, i), AlarmField::TimeDays));
+        DueAt& due = dueAt_[i];
+        due.time = secondsOfDay(parts.time);
+        due.days = 0;
+        for (int d = 0; d < 7; ++d)
+            if (isSetForDay(parts.days, d))
+                due.days = static_cast<std::uint8_t>(due.days | 1u << d);
+    }
     return file;
+}
+
+std::chrono::sys_seconds Scheduler::quietUntil(const ClockReading& now, const Clock& zone,
+                                              std::chrono::seconds most) const
+{
+    using namespace std::chrono;
+    most = std::clamp(most, seconds{1}, MaxCatchUp);
+    const LocalTime end = now.local + most;
+    if (zone.toLocal(now.utc + most) != end)
+        return now.utc + 1s; // the span is no sum of seconds: tick through it
+    const local_days today = floor<days>(now.local);
+    // A new date is a tick of its own, and comes before any alarm of that date.
+    LocalTime first = std::min(end, LocalTime{today + days{1}});
+    const unsigned weekday = 1u << WeekdayIndex(now.local);
+    for (const DueAt& due : dueAt_) {
+        const LocalTime t = today + due.time.value_or(days{1}); // never: past the span
+        if (t > now.local && t < first && (due.days & weekday) != 0)
+            first = t;
+    }
+    return now.utc + (first - now.local);
 }
 
 // The seconds one tick checks: from first up to now.
@@ -138,11 +171,12 @@ Scheduler::Plan Scheduler::planSeconds(const Span& span, const Clock& zone, cons
 {
     using std::chrono::sys_seconds;
     const ClockReading& now = span.now;
-    // The due test needs only TimeDays; a record is decoded whole only when
+    // The due test compares numbers taken from TimeDays when the file was
+    // read (the same answers as isDue); a record is decoded whole only when
     // it is due. A nested tick may read the file anew: all that is needed of
     // it here is taken before the first action runs.
     const std::string_view file = alarmBytes(dataDir);
-    const std::vector<std::string_view>& timeDays = timeDays_;
+    const std::vector<DueAt>& dueAt = dueAt_;
 
     Plan plan;
     // A gap jumps over the local times up to now's: their alarms are told, not run.
@@ -159,10 +193,10 @@ Scheduler::Plan Scheduler::planSeconds(const Span& span, const Clock& zone, cons
         if (!latestLocal_ || s > *latestLocal_) {
             latestLocal_ = s;
             latestAt_ = u;
-            const std::string timeOfDay = TimeOfDayText(s);
-            const int weekday = WeekdayIndex(s);
-            for (std::size_t i = 0; i < timeDays.size(); ++i)
-                if (isDue(timeDays[i], timeOfDay, weekday))
+            const std::chrono::seconds time = s - std::chrono::floor<std::chrono::days>(s);
+            const unsigned weekday = 1u << WeekdayIndex(s);
+            for (std::size_t i = 0; i < dueAt.size(); ++i)
+                if (dueAt[i].time == time && (dueAt[i].days & weekday) != 0)
                     plan.steps.push_back(decodeAlarm(recordAt(file, i)));
         }
         const auto date = std::chrono::floor<std::chrono::days>(s);

@@ -79,6 +79,15 @@ public:
     // later run's resumeAfter; nothing before a tick has checked one.
     std::optional<ClockReading> checkedUpTo() const;
 
+    // The first second after now that asks for a tick, at most `most` later
+    // (a minute at the longest: catching up goes no further): one with an
+    // alarm of Bud.dat as last read due, or the first of a new date; the
+    // second after now while the offset from UTC changes within the span.
+    // A tick may sleep until then while nothing is shown; a change of
+    // Bud.dat, of the clock or of the zone is not foreseen here, so whoever
+    // sleeps on it wakes for those too.
+    std::chrono::sys_seconds quietUntil(const ClockReading& now, const Clock& zone, std::chrono::seconds most) const;
+
     // How many times Bud.dat was read (or tried) since the scheduler was made.
     std::uint64_t fileReads() const { return fileReads_; }
 
@@ -104,9 +113,17 @@ private:
     std::chrono::sys_seconds latestAt_{};           // when it was checked
     std::optional<ClockReading> resumed_;           // until the first tick
     std::string fileBuffer_;                        // Bud.dat's bytes as last read
-    std::optional<std::filesystem::path> filePath_; // the file they were read from
+    std::filesystem::path fileDir_;                 // the folder of filePath_
+    std::optional<std::filesystem::path> filePath_; // Bud.dat in fileDir_
+    bool fileRead_ = false;                         // fileBuffer_ holds filePath_'s bytes
     FileIdentity fileIdentity_;                     // the version they are
-    std::vector<std::string_view> timeDays_;        // each record's TimeDays, within fileBuffer_
+    // Each record's due test, taken from its TimeDays when the file is read:
+    // the second of the day (none for a time no clock shows) and a bit per weekday.
+    struct DueAt {
+        std::optional<std::chrono::seconds> time;
+        std::uint8_t days = 0;
+    };
+    std::vector<DueAt> dueAt_;
     std::uint64_t fileReads_ = 0;
 };
 

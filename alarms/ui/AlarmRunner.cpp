@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QString>
 
+#include <cstdio>
+
 namespace zor::alarms {
 
 namespace {
@@ -23,13 +25,13 @@ QString clockCaption(LocalTime t)
     const auto day = floor<days>(t);
     const year_month_day ymd{day};
     const hh_mm_ss hms{t - day};
-    return QStringLiteral("%1.%2.%3 %4:%5:%6")
-        .arg(static_cast<unsigned>(ymd.day()), 2, 10, QLatin1Char('0'))
-        .arg(static_cast<unsigned>(ymd.month()), 2, 10, QLatin1Char('0'))
-        .arg(static_cast<int>(ymd.year()), 4, 10, QLatin1Char('0'))
-        .arg(hms.hours().count(), 2, 10, QLatin1Char('0'))
-        .arg(hms.minutes().count(), 2, 10, QLatin1Char('0'))
-        .arg(hms.seconds().count(), 2, 10, QLatin1Char('0'));
+    // Formatted in one go: the strip changes every second.
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%02u.%02u.%04d %02d:%02d:%02d", static_cast<unsigned>(ymd.day()),
+                                static_cast<unsigned>(ymd.month()), static_cast<int>(ymd.year()),
+                                static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
+                                static_cast<int>(hms.seconds().count()));
+    return QString::fromLatin1(text, n);
 }
 
 } // namespace

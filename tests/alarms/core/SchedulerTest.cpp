@@ -259,6 +259,78 @@ TEST_F(SchedulerTest, EverySaveCountsFromTheNextTick)
     EXPECT_EQ(actions.log, (Log{"message added", "message kept"}));
 }
 
+// Every second before quietUntil's asks for nothing; its own second asks for
+// an alarm or the new date.
+TEST(QuietUntil, NoSecondBeforeItAsksForATick)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> timeDays;
+        LocalTime now;
+        std::chrono::seconds most;
+        std::chrono::seconds quiet;
+        bool berlin = false;
+    };
+    const LocalTime nine = FakeClock::at(2024, 6, 3, 9); // a Monday, weekday 0
+    const LocalTime late = FakeClock::at(2024, 6, 3, 23, 59, 30);
+    const Case cases[] = {
+        {"no alarms", {}, nine, 60s, 60s},
+        {"due later this minute", {"09:00:05  0"}, nine, 60s, 5s},
+        {"due on other days only", {"09:00:05  123456"}, nine, 60s, 60s},
+        {"due this second, checked", {"09:00:00  0"}, nine, 60s, 60s},
+        {"the earliest of several", {"09:00:30  0", "09:00:07  0123456", "09:00:03  6"}, nine, 60s, 7s},
+        {"a time no clock shows", {"24:00:00  0123456", "09:00:0x  0"}, nine, 60s, 60s},
+        {"a shorter longest wait", {"09:00:30  0"}, nine, 10s, 10s},
+        {"midnight before tomorrow's alarm", {"00:00:10  1"}, late, 60s, 30s},
+        {"tonight's alarm before midnight", {"23:59:45  0"}, late, 60s, 15s},
+        {"tomorrow's alarm, not today's weekday", {"00:00:10  0"}, FakeClock::at(2024, 6, 4), 60s, 60s},
+        {"summer time begins within the span", {}, FakeClock::at(2024, 3, 31, 1, 59, 30), 60s, 1s, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        std::vector<AlarmRecord> alarms;
+        for (const char* timeDays : c.timeDays)
+            alarms.push_back(messageAt(timeDays, timeDays));
+        SaveAlarms(dir.path(), alarms);
+        FakeClock clock;
+        if (c.berlin)
+            clock.setZone(fakes::berlin2024());
+        clock.set(c.now);
+        RecordingActions actions;
+        Scheduler scheduler{actions};
+        scheduler.tick(clock, dir.path());
+        actions.log.clear();
+
+        const ClockReading now = clock.read();
+        const std::chrono::sys_seconds quiet = scheduler.quietUntil(now, clock, c.most);
+        EXPECT_EQ(quiet - now.utc, c.quiet);
+        for (clock.setUtc(now.utc + 1s); clock.utc() < quiet; clock.advance(1s))
+            scheduler.tick(clock, dir.path());
+        EXPECT_EQ(actions.log, Log{}) << "asked before " << c.quiet.count() << " s";
+        // The longest wait and the step through a change of offset are ticks that need not ask.
+        scheduler.tick(clock, dir.path());
+        EXPECT_EQ(actions.log.empty(), c.quiet == c.most || c.berlin) << "at " << c.quiet.count() << " s";
+    }
+}
+
+// The data folder given changes: its own Bud.dat counts from that tick on.
+TEST_F(SchedulerTest, AnotherDataFolderIsItsOwnBudDat)
+{
+    const std::filesystem::path other = dir / "other";
+    std::filesystem::create_directory(other);
+    save({messageAt("09:00:01  0", "here"), messageAt("09:00:02  0", "here again")});
+    SaveAlarms(other, {messageAt("09:00:01  0", "there")});
+    const auto tickIn = [&](const std::filesystem::path& folder, int second) {
+        clock.set(FakeClock::at(2024, 6, 3, 9, 0, second));
+        scheduler.tick(clock, folder);
+    };
+    tickIn(dir.path(), 0);
+    tickIn(other, 1);
+    tickIn(dir.path(), 2);
+    EXPECT_EQ(actions.log, (Log{"message there", "message here again"}));
+}
+
 // An unchanged Bud.dat costs one look a second, no read; every kind of change
 // is read at the next tick, also one that keeps the length and the content
 // time (only the status time moves).
@@ -465,7 +537,9 @@ TEST_F(SchedulerTest, AStepBackOverMidnightRefreshesOnceAndCatchesUpAfterwards)
     EXPECT_EQ(actions.log, (Log{"message monday", "message midnight", "day", "message 3", "message 5"}));
 }
 
-TEST(IsDue, ComparesTheTimeTextAndLooksForTheDayDigit)
+// The scheduler tests numbers taken from TimeDays when it reads the file:
+// each case holds for isDue and for a tick at that second alike.
+TEST(IsDue, ComparesTheTimeTextAndLooksForTheDayDigitAsATickDoes)
 {
     struct Case {
         const char* timeDays;
@@ -479,9 +553,24 @@ TEST(IsDue, ComparesTheTimeTextAndLooksForTheDayDigit)
         {"9:00:00  0", "09:00:00", 0, false},       {"09:00:00", "09:00:00", 0, false},
         {"09:00:00 0", "09:00:00", 0, true}, // days are read from character 10 on
         {"", "00:00:00", 0, false},
+        {"24:00:00  0123456", "00:00:00", 1, false}, {"23:59:60  0123456", "00:00:00", 1, false},
+        {"09:00:0a  0123456", "09:00:00", 1, false}, {"09:00:00  x7 9,5", "09:00:00", 5, true},
+        {"09:00:00  789", "09:00:00", 0, false},     {"23:59:59  6", "23:59:59", 6, true},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(isDue(c.timeDays, c.now, c.weekday), c.due) << c.timeDays << " @ " << c.now;
+        test::TempDir dir;
+        SaveAlarms(dir.path(), {messageAt(c.timeDays, "due")});
+        const std::optional<std::chrono::seconds> time = secondsOfDay(c.now);
+        ASSERT_TRUE(time) << c.now;
+        RecordingActions recorder;
+        Scheduler s{recorder};
+        // Monday 3 June 2024 is weekday 0.
+        const auto date = std::chrono::local_days{std::chrono::year{2024} / std::chrono::June / 3}
+                          + std::chrono::days{c.weekday};
+        tickOnce(s, date + *time, dir.path());
+        EXPECT_EQ(recorder.log, c.due ? Log{"message due"} : Log{}) << c.timeDays << " @ " << c.now;
+    }
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 #include "platform/qt/Boxes.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace zor {
 namespace {
@@ -63,6 +66,35 @@ TEST(Ticker, GoesOnTickingUnderABoxThatATickOpened)
     ticker.stop();
     EXPECT_TRUE(boxShown);
     EXPECT_GE(nestedTicks, 5);
+}
+
+// A quiet wait holds the next tick back for at least that long; wake()
+// brings one at once from within the wait.
+TEST(Ticker, AQuietWaitHoldsTheNextTickBackUntilWoken)
+{
+    Ticker ticker(nullptr, 20);
+    QElapsedTimer sinceQuiet;
+    qint64 quietMs = -1; // from the quiet tick to the next
+    int ticks = 0;
+    QObject::connect(&ticker, &Ticker::tick, [&] {
+        if (++ticks == 2) { // one tick at the plain step first
+            ticker.quietFor(std::chrono::milliseconds{500});
+            sinceQuiet.start();
+        } else if (ticks == 3) {
+            quietMs = sinceQuiet.elapsed();
+            ticker.quietFor(std::chrono::seconds{60});
+        }
+    });
+    ticker.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
+    // Measured from the tick's handling, a little after it was due; a plain step is 20 ms.
+    EXPECT_GE(quietMs, 250);
+
+    ticker.wake();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 4; }, 5000)) << "not woken from a minute's wait";
+    // Woken, it goes on at its step.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 6; }, 5000));
+    ticker.stop();
 }
 
 } // namespace
