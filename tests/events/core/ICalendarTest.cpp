@@ -48,39 +48,39 @@ TEST(ICalendarLines, EachLayoutBecomesItsYearlyRules)
     const auto B = FileList::Birthdays;
     const std::vector<LayoutCase> cases{
         {"  08.03 Международный женский день", D, false,
-         {{"Международный женский день", d(1970, 3, 8), "FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=8", false}}},
+         {{"Международный женский день", d(1970, 3, 8), "FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=8", false, {}}}},
         {"  12.04.1961 День космонавтики ", D, false,
-         {{"День космонавтики", d(1961, 4, 12), "FREQ=YEARLY;BYMONTH=4;BYMONTHDAY=12", false}}},
+         {{"День космонавтики", d(1961, 4, 12), "FREQ=YEARLY;BYMONTH=4;BYMONTHDAY=12", false, {}}}},
         {"12.04.1961 Без двух пробелов", D, false,
-         {{"Без двух пробелов", d(1961, 4, 12), "FREQ=YEARLY;BYMONTH=4;BYMONTHDAY=12", false}}},
+         {{"Без двух пробелов", d(1961, 4, 12), "FREQ=YEARLY;BYMONTH=4;BYMONTHDAY=12", false, {}}}},
         {"  29.02 Високосный", D, false,
-         {{"Високосный", d(1972, 2, 29), "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29", false}}},
+         {{"Високосный", d(1972, 2, 29), "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29", false, {}}}},
         // A year without the day starts from the first year that has it.
         {"  29.02.1981 С года без дня", D, false,
-         {{"С года без дня", d(1984, 2, 29), "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29", false}}},
+         {{"С года без дня", d(1984, 2, 29), "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29", false, {}}}},
         {"Вс08.08 День строителя", D, false,
-         {{"День строителя", d(1970, 8, 9), "FREQ=YEARLY;BYMONTH=8;BYDAY=SU;BYMONTHDAY=8,9,10,11,12,13,14", false}}},
+         {{"День строителя", d(1970, 8, 9), "FREQ=YEARLY;BYMONTH=8;BYDAY=SU;BYMONTHDAY=8,9,10,11,12,13,14", false, {}}}},
         // Seven days from the 28th run into September.
         {"Пн28.08 Через конец месяца", D, false,
-         {{"Через конец месяца", d(1970, 8, 31), "FREQ=YEARLY;BYMONTH=8;BYDAY=MO;BYMONTHDAY=28,29,30,31", false},
-          {"Через конец месяца", d(1973, 9, 3), "FREQ=YEARLY;BYMONTH=9;BYDAY=MO;BYMONTHDAY=1,2,3", false}}},
+         {{"Через конец месяца", d(1970, 8, 31), "FREQ=YEARLY;BYMONTH=8;BYDAY=MO;BYMONTHDAY=28,29,30,31", false, {}},
+          {"Через конец месяца", d(1973, 9, 3), "FREQ=YEARLY;BYMONTH=9;BYDAY=MO;BYMONTHDAY=1,2,3", false, {}}}},
         {"Ср29.12 Через Новый год", D, false,
-         {{"Через Новый год", d(1970, 12, 30), "FREQ=YEARLY;BYMONTH=12;BYDAY=WE;BYMONTHDAY=29,30,31", false},
-          {"Через Новый год", d(1973, 1, 3), "FREQ=YEARLY;BYMONTH=1;BYDAY=WE;BYMONTHDAY=1,2,3,4", false}}},
+         {{"Через Новый год", d(1970, 12, 30), "FREQ=YEARLY;BYMONTH=12;BYDAY=WE;BYMONTHDAY=29,30,31", false, {}},
+          {"Через Новый год", d(1973, 1, 3), "FREQ=YEARLY;BYMONTH=1;BYDAY=WE;BYMONTHDAY=1,2,3,4", false, {}}}},
         // February's end moves with the leap year: March goes by the day of the year.
         {"Чт25.02 Конец февраля", D, false,
-         {{"Конец февраля", d(1970, 2, 26), "FREQ=YEARLY;BYMONTH=2;BYDAY=TH;BYMONTHDAY=25,26,27,28,29", false},
-          {"Конец февраля", d(1972, 3, 2), "FREQ=YEARLY;BYMONTH=3;BYDAY=TH;BYYEARDAY=60,61,62", false}}},
+         {{"Конец февраля", d(1970, 2, 26), "FREQ=YEARLY;BYMONTH=2;BYDAY=TH;BYMONTHDAY=25,26,27,28,29", false, {}},
+          {"Конец февраля", d(1972, 3, 2), "FREQ=YEARLY;BYMONTH=3;BYDAY=TH;BYYEARDAY=60,61,62", false, {}}}},
         {"Пт29.02 С високосного дня", D, false,
-         {{"С високосного дня", d(1980, 2, 29), "FREQ=YEARLY;BYMONTH=2;BYDAY=FR;BYMONTHDAY=29", false},
+         {{"С високосного дня", d(1980, 2, 29), "FREQ=YEARLY;BYMONTH=2;BYDAY=FR;BYMONTHDAY=29", false, {}},
           {"С високосного дня", d(1972, 3, 3), "FREQ=YEARLY;INTERVAL=4;BYMONTH=3;BYDAY=FR;BYMONTHDAY=1,2,3,4,5,6",
-           false}}},
+           false, {}}}},
         {"05.05.1980 Иванова Ивана", B, false,
-         {{"Иванова Ивана", d(1980, 5, 5), "FREQ=YEARLY;BYMONTH=5;BYMONTHDAY=5", true}}},
-        {"07.01 Рождество", B, false, {{"Рождество", d(1970, 1, 7), "FREQ=YEARLY;BYMONTH=1;BYMONTHDAY=7", true}}},
+         {{"Иванова Ивана", d(1980, 5, 5), "FREQ=YEARLY;BYMONTH=5;BYMONTHDAY=5", true, {}}}},
+        {"07.01 Рождество", B, false, {{"Рождество", d(1970, 1, 7), "FREQ=YEARLY;BYMONTH=1;BYMONTHDAY=7", true, {}}}},
         {"07.01 Именины, без них", B, true, {}},
         {"05.05.1980 С годом остаётся", B, true,
-         {{"С годом остаётся", d(1980, 5, 5), "FREQ=YEARLY;BYMONTH=5;BYMONTHDAY=5", true}}},
+         {{"С годом остаётся", d(1980, 5, 5), "FREQ=YEARLY;BYMONTH=5;BYMONTHDAY=5", true, {}}}},
         {"  31.04 Нет такого дня", D, false, {}, false},
         {"Хх08.08 Нет такого дня недели", D, false, {}, false},
         {"  08.03.19x1 Год не число", D, false, {}, false},
@@ -94,6 +94,25 @@ TEST(ICalendarLines, EachLayoutBecomesItsYearlyRules)
             EXPECT_EQ(*made, c.events);
         }
     }
+}
+
+TEST(ICalendarLines, ALineCountedFromEasterBecomesItsDatesYearByYear)
+{
+    // Orthodox Easter: 20 April 2025, 12 April 2026; Western: 20 April 2025, 5 April 2026.
+    const auto made = calendarEventsOfLine(cp("П+49 Троица"), FileList::Dates, false, 2025);
+    ASSERT_TRUE(made.has_value());
+    ASSERT_EQ(made->size(), 1u);
+    const CalendarEvent& e = made->front();
+    EXPECT_EQ(e.summary, "Троица");
+    EXPECT_EQ(e.start, d(2025, 6, 8));
+    EXPECT_TRUE(e.rule.empty());
+    ASSERT_EQ(e.moreDates.size(), static_cast<std::size_t>(EasterCalendarYears - 1));
+    EXPECT_EQ(e.moreDates.front(), d(2026, 5, 31));
+    const auto western = calendarEventsOfLine(cp("З-2 Страстная пятница"), FileList::Dates, false, 2025);
+    ASSERT_TRUE(western.has_value());
+    EXPECT_EQ(western->front().start, d(2025, 4, 18));
+    EXPECT_EQ(western->front().moreDates.front(), d(2026, 4, 3));
+    EXPECT_FALSE(calendarEventsOfLine(cp("П+1000 x"), FileList::Dates, false, 2025).has_value());
 }
 
 TEST(ICalendarText, FoldsAt75OctetsBetweenCharactersWithCrLf)
@@ -174,6 +193,18 @@ TEST_F(ICalendarExport, KeepsEachLinesUidWhereverItMovesAndCountsUnreadLines)
     const auto missing = exportCalendar({{(dir() / "none.txt").string()}, {}}, options);
     EXPECT_EQ(missing.unreadFiles, std::vector<std::string>{(dir() / "none.txt").string()});
     EXPECT_EQ(missing.events, 0u);
+}
+
+TEST_F(ICalendarExport, ALineCountedFromEasterIsWrittenAsExplicitDatesFromTheStampsYear)
+{
+    const auto dates = writeBytes("Dates.txt", cp("П+49 Троица\r\nП+1000 x\r\n"));
+    const CalendarOptions options{{}, false, sys_days{year{2025} / 1 / 2}};
+    const auto made = exportCalendar({{dates}, {}}, options);
+    EXPECT_EQ(made.events, 1u);
+    EXPECT_EQ(made.skippedLines, 1u);
+    const std::size_t at = made.text.find("\r\nDTSTART;VALUE=DATE:20250608\r\nRDATE;VALUE=DATE:20260531,");
+    ASSERT_NE(at, std::string::npos) << made.text;
+    EXPECT_EQ(made.text.find("RRULE"), std::string::npos);
 }
 
 } // namespace
