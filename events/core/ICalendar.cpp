@@ -156,8 +156,8 @@ std::optional<std::vector<CalendarEvent>> eventsOf(const std::vector<RulePart>& 
 
 CalendarEvent easterEvent(const DateLine& line, int firstYear)
 {
-    CalendarEvent e{summaryOf(line.description), easterSunday(line.church, firstYear) + days{line.easterDays}, {},
-                    false, {}};
+    CalendarEvent e{
+        summaryOf(line.description), easterSunday(line.church, firstYear) + days{line.easterDays}, {}, false, {}};
     for (int y = firstYear + 1; y < firstYear + EasterCalendarYears; ++y)
         e.moreDates.push_back(easterSunday(line.church, y) + days{line.easterDays});
     return e;

@@ -15,15 +15,9 @@ FileScan dateScan(std::chrono::year_month_day today, std::int32_t lookAheadDays,
                 return false;
             std::optional<std::chrono::sys_days> date;
             switch (split->kind) {
-            case DateLine::Kind::Fixed:
-                date = fixedEventDate(today, split->dayMonth);
-                break;
-            case DateLine::Kind::Floating:
-                date = floatingEventDate(today, split->dayMonth, split->weekday);
-                break;
-            case DateLine::Kind::Easter:
-                date = easterEventDate(today, split->church, split->easterDays);
-                break;
+            case DateLine::Kind::Fixed: date = fixedEventDate(today, split->dayMonth); break;
+            case DateLine::Kind::Floating: date = floatingEventDate(today, split->dayMonth, split->weekday); break;
+            case DateLine::Kind::Easter: date = easterEventDate(today, split->church, split->easterDays); break;
             }
             if (!date)
                 return false;

@@ -48,10 +48,22 @@ QCheckBox* TfmDatEdt::chbxYear() const { return ui->chbxYear; }
 QComboBox* TfmDatEdt::cbxMonth() const { return ui->cbxMonth; }
 QComboBox* TfmDatEdt::cbxWeek() const { return ui->cbxWeek; }
 QComboBox* TfmDatEdt::cbxWeekDay() const { return ui->cbxWeekDay; }
-QRadioButton* TfmDatEdt::rbtnEaster() const { return ui->rbtnEaster; }
-QComboBox* TfmDatEdt::cbxEaster() const { return ui->cbxEaster; }
-QSpinBox* TfmDatEdt::spnEasterDays() const { return ui->spnEasterDays; }
-QLabel* TfmDatEdt::lblEasterDate() const { return ui->lblEasterDate; }
+QRadioButton* TfmDatEdt::rbtnEaster() const
+{
+    return ui->rbtnEaster;
+}
+QComboBox* TfmDatEdt::cbxEaster() const
+{
+    return ui->cbxEaster;
+}
+QSpinBox* TfmDatEdt::spnEasterDays() const
+{
+    return ui->spnEasterDays;
+}
+QLabel* TfmDatEdt::lblEasterDate() const
+{
+    return ui->lblEasterDate;
+}
 QPushButton* TfmDatEdt::btnOk() const { return ui->btnOk; }
 QPushButton* TfmDatEdt::btnCancel() const { return ui->btnCancel; }
 
@@ -104,8 +116,8 @@ void TfmDatEdt::showEasterDate()
 {
     const auto church = ui->cbxEaster->currentIndex() == 1 ? events::Church::Western : events::Church::Orthodox;
     const int year = static_cast<int>(today().year());
-    const std::chrono::year_month_day date{events::easterSunday(church, year) +
-                                           std::chrono::days{ui->spnEasterDays->value()}};
+    const std::chrono::year_month_day date{events::easterSunday(church, year)
+                                           + std::chrono::days{ui->spnEasterDays->value()}};
     const QDate shown(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
                       static_cast<int>(static_cast<unsigned>(date.day())));
     ui->lblEasterDate->setText(QStringLiteral("В этом году: ") + shown.toString(QStringLiteral("dd.MM.yyyy")));

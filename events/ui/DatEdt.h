@@ -1,8 +1,8 @@
 #pragma once
 // The date-event editor: the description of one dated event and either a
 // fixed date (with or without its year), a floating one (month, week and
-// weekday) or days before or after Easter, Orthodox or Western. "ОК" puts the line into the event list window's lines and has
-// the whole file written.
+// weekday) or days before or after Easter, Orthodox or Western. "ОК" puts the line into the event list window's lines
+// and has the whole file written.
 
 #include "events/ui/EventEditor.h"
 #include "widgets/GlobalInstance.h"

@@ -38,7 +38,8 @@ QString lineProblemText(events::LineProblem problem, events::SortMode mode)
         return QStringLiteral("В начале строки нет ни даты, ни дня недели (Пн, Вт, Ср, Чт, Пт, Сб или Вс)") + layout;
     case events::LineProblem::NoEasterDays:
         return QStringLiteral("После буквы П или З нет числа дней от Пасхи: знака + или -, от 1 до 3 цифр и "
-                              "пробела") + layout;
+                              "пробела")
+               + layout;
     case events::LineProblem::NoLeapDay:
         return QStringLiteral("29 февраля в году, в котором его нет: в списке событий строка стоит в ближайший "
                               "високосный год, а редактор её дату не откроет");

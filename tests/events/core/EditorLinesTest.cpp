@@ -176,10 +176,8 @@ TEST(DateEditorLines, EasterLinesBuildAndReadBack)
         const char* text;
         const char* line;
     } rows[] = {
-        {true, 49, "Троица", "П+49 Троица"},
-        {true, -7, "Вербное воскресенье", "П-7 Вербное воскресенье"},
-        {false, 0, "Пасха", "З+0 Пасха"},
-        {true, -99, "", "П-99 "},
+        {true, 49, "Троица", "П+49 Троица"}, {true, -7, "Вербное воскресенье", "П-7 Вербное воскресенье"},
+        {false, 0, "Пасха", "З+0 Пасха"},    {true, -99, "", "П-99 "},
         {false, 999, "a\nb", "З+999 a b"},
     };
     for (const auto& r : rows) {

@@ -55,7 +55,7 @@ TEST(LineProblems, NameWhyTheScanCannotReadALine)
         {D, "П+1000 x", LineProblem::NoEasterDays},
         {D, "Пx7 x", LineProblem::NoEasterDays},
         {D, "З7 x", LineProblem::NoEasterDays},
-        {D, "Пн08.0", LineProblem::TooShort}, // "Пн" is a weekday, not Easter
+        {D, "Пн08.0", LineProblem::TooShort},          // "Пн" is a weekday, not Easter
         {D, "05.01 День рождения Маши", std::nullopt}, // a fixed date without its two blanks
         {D, "05.01.1990 Маши", std::nullopt},
         {D, "05.01", std::nullopt},

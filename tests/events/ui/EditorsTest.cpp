@@ -3,12 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QLineEdit>
 #include <QTest>
 
 #include <functional>
@@ -515,7 +515,8 @@ TEST_F(DateEditor, DaysFromEasterAreChosenShownAndReadBack)
         const char* easter;
         int days;
         const char* text;
-    } rows[] = {{"П+49 Троица", "православной", 49, "Троица"}, {"З-2 Страстная пятница", "западной", -2, "Страстная пятница"}};
+    } rows[] = {{"П+49 Троица", "православной", 49, "Троица"},
+                {"З-2 Страстная пятница", "западной", -2, "Страстная пятница"}};
     const std::string bytes = readBytes(f);
     for (const auto& r : rows) {
         SCOPED_TRACE(r.line);
