@@ -34,7 +34,7 @@ struct CalendarEvent {
     std::chrono::sys_days start; // the rule's first date
     std::string rule;            // the RRULE value; empty for explicit dates
     bool birthday = false;
-    std::vector<std::chrono::sys_days> moreDates; // RDATE values after start, when rule is empty
+    std::vector<std::chrono::sys_days> moreDates = {}; // RDATE values after start, when rule is empty
     bool operator==(const CalendarEvent&) const = default;
 };
 

@@ -97,10 +97,11 @@ TEST(HelpText, FortyTwoLinesThatWindows1251Holds)
          {"«Dates.txt»", "«Birthdays.txt»", "~/.local/share/zoryanka", "«Разное»", "Зорянка", "репозитории",
           "«Пропущенные будильники»", "«Настройках»", "UTF-8",
           // how a line of each kind of event file is written
-          "два пробела", "дд.ММ.гггг", "Пн", "«Вс08.08", "«05.11.1975", "именины",
-          // and that a line counted from Easter is this program's own
-          "«П+49", "остановится"})
+          "два пробела", "дд.ММ.гггг", "Пн", "«Вс08.08", "«05.11.1975", "именины"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(needle))) << needle;
+    // A line counted from Easter, and that it is this program's own.
+    EXPECT_TRUE(text.contains(QString::fromUtf8("«П+49 Троица»")));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("остановится")));
     EXPECT_FALSE(text.contains(QLatin1String("http")));
     EXPECT_FALSE(text.contains(QLatin1Char('@')));
 }

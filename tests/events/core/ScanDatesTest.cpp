@@ -104,18 +104,6 @@ TEST_F(ScanDatesTest, SelectsAndWordsEachKindOfLine)
          "продолжение описания\r\n"
          "  23.02.2000 h\r\n",
          {{"Завтра  b", 1}, {"Через 3 дня  h (3-я годовщина)", 3}}},
-        // Orthodox Easter 2027 is on 2 May, 2028 on 16 April; Western Easter 2027 on 28 March.
-        {"counted from Easter", ymd(2027, 4, 25), 60,
-         "П+0 Пасха\r\nП-7 Вербное воскресенье\r\nП+49 Троица\r\nЗ+0 Западная Пасха\r\nП+9\r\n",
-         {{"Сегодня Вербное воскресенье", 0},
-          {"Через 7 дней Пасха", 7},
-          {"Через 16 дней ", 16},
-          {"Через 56 дней Троица", 56}}},
-        {"counted from Easter, past: next year's", ymd(2027, 6, 21), 400, "П+49 Троица\r\nЗ-2 Пятница\r\n",
-         {{"Через 298 дней Пятница", 298}, {"Через 349 дней Троица", 349}}},
-        {"counted from Easter, far before it", ymd(2027, 5, 3), 400, "П-300 x\r\n", {{"Через 49 дней x", 49}}},
-        {"malformed Easter lines are passed over", ymd(2027, 5, 1), 20,
-         "П+ a\r\nП+1000 b\r\nПx7 c\r\nП+7x d\r\nЗ7 e\r\nП+1 f\r\n", {{"Через 2 дня f", 2}}},
         {"LF only, no final line end", Mar10, 20, "  11.03 a\n  12.03 b", {{"Завтра  a", 1}, {"Через 2 дня  b", 2}}},
         {"third line empty", Mar10, 20, "  11.03 a\r\n  12.03 b\r\n\r\n  13.03 c\r\n",
          {{"Завтра  a", 1}, {"Через 2 дня  b", 2}}},
@@ -127,6 +115,41 @@ TEST_F(ScanDatesTest, SelectsAndWordsEachKindOfLine)
          {{"Завтра  " + std::string(391, 'x'), 1}}},
     };
     // Each file also as its UTF-8 twins: the same text gives the same entries.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const StoredForm& form : storedForms(c.file)) {
+            SCOPED_TRACE(form.name);
+            ScanDates(c.today, c.lookAhead, writeBytes("dates.txt", form.bytes));
+            EXPECT_EQ(takeEntries(), c.expected);
+        }
+    }
+}
+
+// Orthodox Easter 2027 is on 2 May, 2028 on 16 April; Western Easter 2027
+// on 28 March, 2028 on 16 April.
+TEST_F(ScanDatesTest, LinesCountedFromEasterTakeThisYearsDateUntilItHasPassed)
+{
+    const ScanCase cases[] = {
+        {"counted from Easter",
+         ymd(2027, 4, 25),
+         60,
+         "П+0 Пасха\r\nП-7 Вербное воскресенье\r\nП+49 Троица\r\nЗ+0 Западная Пасха\r\nП+9\r\n",
+         {{"Сегодня Вербное воскресенье", 0},
+          {"Через 7 дней Пасха", 7},
+          {"Через 16 дней ", 16},
+          {"Через 56 дней Троица", 56}}},
+        {"counted from Easter, past: next year's",
+         ymd(2027, 6, 21),
+         400,
+         "П+49 Троица\r\nЗ-2 Пятница\r\n",
+         {{"Через 298 дней Пятница", 298}, {"Через 349 дней Троица", 349}}},
+        {"counted from Easter, far before it", ymd(2027, 5, 3), 400, "П-300 x\r\n", {{"Через 49 дней x", 49}}},
+        {"malformed Easter lines are passed over",
+         ymd(2027, 5, 1),
+         20,
+         "П+ a\r\nП+1000 b\r\nПx7 c\r\nП+7x d\r\nЗ7 e\r\nП+1 f\r\n",
+         {{"Через 2 дня f", 2}}},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const StoredForm& form : storedForms(c.file)) {
