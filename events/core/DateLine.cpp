@@ -73,6 +73,16 @@ std::optional<DateLine> splitDateLine(std::string_view line)
         out.description = fixed->text;
         return out;
     }
+    if (looksLikeEasterLine(line)) {
+        const auto easter = splitEasterLine(line);
+        if (!easter)
+            return std::nullopt;
+        out.kind = DateLine::Kind::Easter;
+        out.church = easter->church;
+        out.easterDays = easter->days;
+        out.description = easter->description;
+        return out;
+    }
     if (line.size() < 7)
         return std::nullopt;
     out.kind = DateLine::Kind::Floating;

@@ -154,6 +154,16 @@ DateEditorLine readDateLineForEditor(std::string_view line, int currentYear)
         return out;
     }
 
+    if (looksLikeEasterLine(line)) {
+        if (const auto easter = splitEasterLine(line)) {
+            out.easter = true;
+            out.orthodox = easter->church == Church::Orthodox;
+            out.easterDays = easter->days;
+            out.text = std::string(easter->description);
+            return out;
+        }
+    }
+
     out.floating = true;
     out.weekDay = static_cast<int>(weekdayOfAbbreviation(line.substr(0, std::min<std::size_t>(2, line.size())))) - 1;
     out.text = std::string(rest.size() >= 6 && rest[5] == ' ' ? from(rest, 6) : from(rest, 11));
@@ -171,6 +181,14 @@ DateEditorLine readDateLineForEditor(std::string_view line, int currentYear)
                 out.week = week;
     }
     return out;
+}
+
+std::string buildEasterDateLine(bool orthodox, int days, std::string_view text)
+{
+    std::string line(1, easterLetter(orthodox ? Church::Orthodox : Church::Western));
+    line += days < 0 ? '-' : '+';
+    line += std::to_string(days < 0 ? -days : days);
+    return line + " " + joinLines(text);
 }
 
 std::string buildFixedDateLine(EditorDate date, bool withYear, std::string_view text)

@@ -54,6 +54,10 @@ struct DateEditorLine {
     int weekDay = -1; // 0 Monday to 6 Sunday
     int week = -1;    // 0 to 3 the first four weeks, 4 the last
     int month = -1;   // 0 January to 11 December
+    // A line counted from Easter; text is then its description.
+    bool easter = false;
+    bool orthodox = true;
+    int easterDays = 0;
 };
 
 // A line begun by a digit is a fixed date written without its two blanks.
@@ -73,6 +77,10 @@ struct FloatingBuild {
 // description as one line. The last week starts on the 25th in the months of
 // 31 days, the 22nd in February and the 24th in the others.
 FloatingBuild buildFloatingDateLine(int weekDay, int week, int month, std::string_view text);
+
+// The Easter letter ("П" Orthodox, "З" Western), the sign and the days,
+// a blank, the description as one line.
+std::string buildEasterDateLine(bool orthodox, int days, std::string_view text);
 
 // The start day of the last week of a month (0 January to 11 December).
 unsigned lastWeekStartDay(int month);

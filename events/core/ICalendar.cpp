@@ -149,9 +149,18 @@ std::optional<std::vector<CalendarEvent>> eventsOf(const std::vector<RulePart>& 
         const auto start = firstDate(p, fromYear);
         if (!start)
             return std::nullopt;
-        events.push_back({summaryOf(text), *start, ruleText(p), birthday});
+        events.push_back({summaryOf(text), *start, ruleText(p), birthday, {}});
     }
     return events;
+}
+
+CalendarEvent easterEvent(const DateLine& line, int firstYear)
+{
+    CalendarEvent e{
+        summaryOf(line.description), easterSunday(line.church, firstYear) + days{line.easterDays}, {}, false, {}};
+    for (int y = firstYear + 1; y < firstYear + EasterCalendarYears; ++y)
+        e.moreDates.push_back(easterSunday(line.church, y) + days{line.easterDays});
+    return e;
 }
 
 std::uint64_t fnv1a(std::string_view a, std::string_view b)
@@ -194,7 +203,14 @@ void appendEvent(std::string& out, const CalendarEvent& e, const std::string& ui
     appendContentLine(out, "UID:" + uid);
     appendContentLine(out, "DTSTAMP:" + stamp);
     appendContentLine(out, "DTSTART;VALUE=DATE:" + dateText(e.start));
-    appendContentLine(out, "RRULE:" + e.rule);
+    if (!e.rule.empty())
+        appendContentLine(out, "RRULE:" + e.rule);
+    if (!e.moreDates.empty()) {
+        std::string dates = "RDATE;VALUE=DATE:";
+        for (std::size_t i = 0; i < e.moreDates.size(); ++i)
+            dates += (i ? "," : "") + dateText(e.moreDates[i]);
+        appendContentLine(out, dates);
+    }
     appendContentLine(out, "SUMMARY:" + escapeCalendarText(e.summary));
     if (e.birthday)
         appendContentLine(out, "CATEGORIES:BIRTHDAY");
@@ -214,9 +230,10 @@ void exportFile(const std::string& path, FileList list, const CalendarOptions& o
     std::string body;
     std::size_t events = 0, skipped = 0;
     std::map<std::uint64_t, unsigned> seen; // identical lines are told apart by their order
+    const int firstYear = static_cast<int>(year_month_day{floor<days>(options.stamp)}.year());
     std::string line;
     while (reader.next(line)) {
-        const auto made = calendarEventsOfLine(line, list, options.noImen);
+        const auto made = calendarEventsOfLine(line, list, options.noImen, firstYear);
         if (!made) {
             if (lineProblem(line, mode))
                 ++skipped;
@@ -247,7 +264,8 @@ void exportFile(const std::string& path, FileList list, const CalendarOptions& o
 
 } // namespace
 
-std::optional<std::vector<CalendarEvent>> calendarEventsOfLine(std::string_view line, FileList list, bool noImen)
+std::optional<std::vector<CalendarEvent>> calendarEventsOfLine(std::string_view line, FileList list, bool noImen,
+                                                               int firstYear)
 {
     if (list == FileList::Birthdays) {
         if (noImen && isNameDayLine(line))
@@ -259,6 +277,8 @@ std::optional<std::vector<CalendarEvent>> calendarEventsOfLine(std::string_view 
                         split->year.value_or(CalendarBaseYear), split->text, true);
     }
     const auto split = splitDateLine(line);
+    if (split && split->kind == DateLine::Kind::Easter)
+        return std::vector<CalendarEvent>{easterEvent(*split, firstYear)};
     if (!split || !isDate(split->dayMonth))
         return std::nullopt;
     if (split->kind == DateLine::Kind::Floating)

@@ -3,6 +3,7 @@
 #include "platform/core/Utf8Form.h"
 
 #include "events/core/DateLine.h"
+#include "events/core/Easter.h"
 #include "events/core/EventDates.h"
 #include "events/core/LineReader.h"
 #include "platform/core/TextForms.h"
@@ -86,6 +87,8 @@ std::optional<LineProblem> lineProblem(std::string_view line, SortMode mode)
         return withoutBlanksProblem(line);
     if (line[0] == ' ')
         return line.size() < 8 ? std::optional(LineProblem::TooShort) : birthLayoutProblem(line.substr(2));
+    if (looksLikeEasterLine(line))
+        return splitEasterLine(line) ? std::nullopt : std::optional(LineProblem::NoEasterDays);
     if (line.size() < 7)
         return LineProblem::TooShort;
     if (weekdayOfAbbreviation(line.substr(0, 2)) == 0)

@@ -12,14 +12,15 @@
 namespace zor::events {
 
 enum class LineProblem {
-    TooShort,       // too short to hold its date
-    NoDate,         // the day and month bytes are no date
-    YearNotNumber,  // the year bytes are no whole number
-    UnknownWeekday, // a floating date whose abbreviation is none of "Пн" to "Вс"
-    NoLeapDay,      // 29 February with a year that has none: listed in the next leap year, yet no date
-    EndOfContent,   // holds byte 1A, where the scans stop: the rest of it and every later line go unread
-    LineEnd,        // holds byte 0A, where the scans end a line: they read it as two
-    TooLong,        // longer than the scans' 399 bytes: they cut it and read the rest as another line
+    TooShort,          // too short to hold its date
+    NoDate,            // the day and month bytes are no date
+    YearNotNumber,     // the year bytes are no whole number
+    UnknownWeekday,    // a floating date whose abbreviation is none of "Пн" to "Вс"
+    NoEasterDays,      // begun by "П" or "З" (no weekday), without a sign, 1 to 3 digits and a blank
+    NoLeapDay,         // 29 February with a year that has none: listed in the next leap year, yet no date
+    EndOfContent,      // holds byte 1A, where the scans stop: the rest of it and every later line go unread
+    LineEnd,           // holds byte 0A, where the scans end a line: they read it as two
+    TooLong,           // longer than the scans' 399 bytes: they cut it and read the rest as another line
     AfterEndOfContent, // below a line with byte 1A: the scans never get this far
 };
 

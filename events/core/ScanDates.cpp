@@ -13,9 +13,12 @@ FileScan dateScan(std::chrono::year_month_day today, std::int32_t lookAheadDays,
             const auto split = splitDateLine(line);
             if (!split)
                 return false;
-            const auto date = split->kind == DateLine::Kind::Fixed
-                                  ? fixedEventDate(today, split->dayMonth)
-                                  : floatingEventDate(today, split->dayMonth, split->weekday);
+            std::optional<std::chrono::sys_days> date;
+            switch (split->kind) {
+            case DateLine::Kind::Fixed: date = fixedEventDate(today, split->dayMonth); break;
+            case DateLine::Kind::Floating: date = floatingEventDate(today, split->dayMonth, split->weekday); break;
+            case DateLine::Kind::Easter: date = easterEventDate(today, split->church, split->easterDays); break;
+            }
             if (!date)
                 return false;
             offerEvent(today, lookAheadDays, *date, split->description, split->year, selected);

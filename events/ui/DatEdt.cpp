@@ -1,5 +1,6 @@
 #include "events/ui/DatEdt.h"
 
+#include "events/core/Easter.h"
 #include "events/core/EditorLines.h"
 #include "events/ui/EditorText.h"
 #include "platform/core/Clock.h"
@@ -7,7 +8,10 @@
 #include "platform/qt/Text.h"
 #include "ui_DatEdt.h"
 
+#include <QDate>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 
 namespace zor {
 
@@ -19,13 +23,16 @@ TfmDatEdt::TfmDatEdt(TfmDatBirth& list)
     ui->setupUi(this);
     // Wider than the form it copies, so that the drop-down lists show their
     // prompts whole («Выберите день недели»).
-    setUpFrame(QSize(400, 247), *ui->dtmPikc, *ui->memEvent);
+    setUpFrame(QSize(400, 329), *ui->dtmPikc, *ui->memEvent);
     for (QComboBox* box : {ui->cbxMonth, ui->cbxWeek, ui->cbxWeekDay})
         box->setInsertPolicy(QComboBox::NoInsert);
     clearLists();
 
     connectHandler(ui->rbtnFixed, &QRadioButton::clicked, this, &TfmDatEdt::rbtnFixedClick);
     connectHandler(ui->rbtnPlav, &QRadioButton::clicked, this, &TfmDatEdt::rbtnPlavClick);
+    connectHandler(ui->rbtnEaster, &QRadioButton::clicked, this, &TfmDatEdt::rbtnEasterClick);
+    connect(ui->cbxEaster, &QComboBox::currentIndexChanged, this, &TfmDatEdt::showEasterDate);
+    connect(ui->spnEasterDays, &QSpinBox::valueChanged, this, &TfmDatEdt::showEasterDate);
     connectHandler(ui->chbxYear, &QCheckBox::clicked, this, &TfmDatEdt::chbxYearChange);
     connectHandler(ui->btnOk, &QPushButton::clicked, this, &TfmDatEdt::btnOkClick);
     connectHandler(ui->btnCancel, &QPushButton::clicked, this, &TfmDatEdt::btnCancelClick);
@@ -41,6 +48,22 @@ QCheckBox* TfmDatEdt::chbxYear() const { return ui->chbxYear; }
 QComboBox* TfmDatEdt::cbxMonth() const { return ui->cbxMonth; }
 QComboBox* TfmDatEdt::cbxWeek() const { return ui->cbxWeek; }
 QComboBox* TfmDatEdt::cbxWeekDay() const { return ui->cbxWeekDay; }
+QRadioButton* TfmDatEdt::rbtnEaster() const
+{
+    return ui->rbtnEaster;
+}
+QComboBox* TfmDatEdt::cbxEaster() const
+{
+    return ui->cbxEaster;
+}
+QSpinBox* TfmDatEdt::spnEasterDays() const
+{
+    return ui->spnEasterDays;
+}
+QLabel* TfmDatEdt::lblEasterDate() const
+{
+    return ui->lblEasterDate;
+}
 QPushButton* TfmDatEdt::btnOk() const { return ui->btnOk; }
 QPushButton* TfmDatEdt::btnCancel() const { return ui->btnCancel; }
 
@@ -63,22 +86,41 @@ void TfmDatEdt::clearLists()
     }
 }
 
+void TfmDatEdt::enableKind(QRadioButton* chosen)
+{
+    for (QRadioButton* b : {ui->rbtnFixed, ui->rbtnPlav, ui->rbtnEaster})
+        b->setChecked(b == chosen);
+    ui->dtmPikc->setEnabled(chosen == ui->rbtnFixed);
+    for (QComboBox* box : {ui->cbxMonth, ui->cbxWeek, ui->cbxWeekDay})
+        box->setEnabled(chosen == ui->rbtnPlav);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->cbxEaster, ui->spnEasterDays, ui->lblEasterDate})
+        w->setEnabled(chosen == ui->rbtnEaster);
+}
+
 void TfmDatEdt::rbtnFixedClick()
 {
-    ui->rbtnFixed->setChecked(true);
-    ui->dtmPikc->setEnabled(true);
-    for (QComboBox* box : {ui->cbxMonth, ui->cbxWeek, ui->cbxWeekDay})
-        box->setEnabled(false);
-    ui->rbtnPlav->setChecked(false);
+    enableKind(ui->rbtnFixed);
 }
 
 void TfmDatEdt::rbtnPlavClick()
 {
-    ui->rbtnPlav->setChecked(true);
-    ui->dtmPikc->setEnabled(false);
-    for (QComboBox* box : {ui->cbxMonth, ui->cbxWeek, ui->cbxWeekDay})
-        box->setEnabled(true);
-    ui->rbtnFixed->setChecked(false);
+    enableKind(ui->rbtnPlav);
+}
+
+void TfmDatEdt::rbtnEasterClick()
+{
+    enableKind(ui->rbtnEaster);
+}
+
+void TfmDatEdt::showEasterDate()
+{
+    const auto church = ui->cbxEaster->currentIndex() == 1 ? events::Church::Western : events::Church::Orthodox;
+    const int year = static_cast<int>(today().year());
+    const std::chrono::year_month_day date{events::easterSunday(church, year)
+                                           + std::chrono::days{ui->spnEasterDays->value()}};
+    const QDate shown(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+                      static_cast<int>(static_cast<unsigned>(date.day())));
+    ui->lblEasterDate->setText(QStringLiteral("В этом году: ") + shown.toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 void TfmDatEdt::chbxYearChange()
@@ -93,9 +135,20 @@ void TfmDatEdt::FormShow()
         rbtnFixedClick();
         clearFixedDate(fixedDate());
         clearLists();
+        ui->cbxEaster->setCurrentIndex(0);
+        ui->spnEasterDays->setValue(0);
+        showEasterDate();
         return;
     }
     const events::DateEditorLine read = events::readDateLineForEditor(*line, static_cast<int>(today().year()));
+    if (read.easter) {
+        rbtnEasterClick();
+        ui->cbxEaster->setCurrentIndex(read.orthodox ? 0 : 1);
+        ui->spnEasterDays->setValue(read.easterDays);
+        showEasterDate();
+        ui->memEvent->setPlainText(fromEventBytes(read.text));
+        return;
+    }
     if (read.floating) {
         rbtnPlavClick();
         // A list whose bytes match none of its items keeps what it had.
@@ -115,10 +168,11 @@ void TfmDatEdt::FormShow()
 std::optional<std::string> TfmDatEdt::lineFromFields(QString& refusal) const
 {
     const bool fixed = ui->rbtnFixed->isChecked();
+    const bool easter = ui->rbtnEaster->isChecked();
     const int weekDay = chosenItem(*ui->cbxWeekDay);
     const int week = chosenItem(*ui->cbxWeek);
     const int month = chosenItem(*ui->cbxMonth);
-    if (!fixed) {
+    if (!fixed && !easter) {
         switch (events::buildFloatingDateLine(weekDay, week, month, {}).choice) {
         case events::FloatingChoice::NoWeekDay:
             refusal = QStringLiteral("Выберите день недели!");
@@ -136,6 +190,8 @@ std::optional<std::string> TfmDatEdt::lineFromFields(QString& refusal) const
     const std::optional<std::string> text = descriptionBytes(*ui->memEvent, refusal, fileTakesAnyCharacter());
     if (!text)
         return std::nullopt;
+    if (easter)
+        return events::buildEasterDateLine(ui->cbxEaster->currentIndex() != 1, ui->spnEasterDays->value(), *text);
     if (fixed)
         return events::buildFixedDateLine(fromQDate(ui->dtmPikc->date()), ui->chbxYear->isChecked(), *text);
     return events::buildFloatingDateLine(weekDay, week, month, *text).line;

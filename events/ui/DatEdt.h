@@ -1,8 +1,8 @@
 #pragma once
 // The date-event editor: the description of one dated event and either a
-// fixed date (with or without its year) or a floating one (month, week and
-// weekday). "ОК" puts the line into the event list window's lines and has
-// the whole file written.
+// fixed date (with or without its year), a floating one (month, week and
+// weekday) or days before or after Easter, Orthodox or Western. "ОК" puts the line into the event list window's lines
+// and has the whole file written.
 
 #include "events/ui/EventEditor.h"
 #include "widgets/GlobalInstance.h"
@@ -17,7 +17,9 @@ class QComboBox;
 class QDateEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QLabel;
 class QRadioButton;
+class QSpinBox;
 
 namespace zor {
 
@@ -37,6 +39,10 @@ public:
     QComboBox* cbxMonth() const;
     QComboBox* cbxWeek() const;
     QComboBox* cbxWeekDay() const;
+    QRadioButton* rbtnEaster() const;
+    QComboBox* cbxEaster() const;
+    QSpinBox* spnEasterDays() const;
+    QLabel* lblEasterDate() const;
     QPushButton* btnOk() const;
     QPushButton* btnCancel() const;
 
@@ -44,6 +50,7 @@ public:
     void FormShow() override;
     void rbtnFixedClick();
     void rbtnPlavClick();
+    void rbtnEasterClick();
     void chbxYearChange();
     void btnOkClick();
     void btnCancelClick();
@@ -53,6 +60,10 @@ protected:
 
 private:
     void clearLists();
+    // Enables the controls of the chosen kind of date only.
+    void enableKind(QRadioButton* chosen);
+    // The date the Easter choice means this year, beside it.
+    void showEasterDate();
     FixedDateFields fixedDate() const;
 
     std::unique_ptr<Ui::TfmDatEdt> ui;

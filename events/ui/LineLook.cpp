@@ -19,7 +19,9 @@ QString lineLayoutText(events::SortMode mode)
                           "пробел и описание, например «08.03 Женский день»;\n"
                           "переходящая — день недели (Пн, Вт, Ср, Чт, Пт, Сб, Вс), число, с которого\n"
                           "начинается неделя (01, 08, 15, 22; последняя — 22, 24 или 25), точка,\n"
-                          "месяц ММ, пробел и описание, например «Вс08.08 День строителя»");
+                          "месяц ММ, пробел и описание, например «Вс08.08 День строителя»;\n"
+                          "от Пасхи — П (православная) или З (западная), знак + или -, от 1 до 3 цифр\n"
+                          "дней, пробел и описание, например «П+49 Троица»");
 }
 
 QString lineProblemText(events::LineProblem problem, events::SortMode mode)
@@ -34,6 +36,10 @@ QString lineProblemText(events::LineProblem problem, events::SortMode mode)
         return QStringLiteral("Год не является целым числом") + layout;
     case events::LineProblem::UnknownWeekday:
         return QStringLiteral("В начале строки нет ни даты, ни дня недели (Пн, Вт, Ср, Чт, Пт, Сб или Вс)") + layout;
+    case events::LineProblem::NoEasterDays:
+        return QStringLiteral("После буквы П или З нет числа дней от Пасхи: знака + или -, от 1 до 3 цифр и "
+                              "пробела")
+               + layout;
     case events::LineProblem::NoLeapDay:
         return QStringLiteral("29 февраля в году, в котором его нет: в списке событий строка стоит в ближайший "
                               "високосный год, а редактор её дату не откроет");

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,8 +31,10 @@ struct Window {
 };
 
 // Both take in a 29 February: a whole leap year, and a year from 1 March
-// that crosses New Year.
-const Window Windows[] = {{ymd(2024, 1, 1), 365}, {ymd(2023, 3, 1), 366}};
+// that crosses New Year, stretched to 400 days since a feast counted from
+// Easter may come again 13 months on (2023's Масленица, past on 1 March,
+// next falls on 11 March 2024).
+const Window Windows[] = {{ymd(2024, 1, 1), 365}, {ymd(2023, 3, 1), 400}};
 
 class SampleFilesScanTest : public EventFilesTest {
 protected:
@@ -84,11 +88,21 @@ bool editorStartDay(unsigned day, unsigned month)
 
 TEST_F(SampleFilesScanTest, DateLinesAreLaidOutAsTheEditorWritesThem)
 {
-    std::size_t floating = 0, withYear = 0, withoutYear = 0;
+    std::size_t floating = 0, withYear = 0, withoutYear = 0, fromEaster = 0;
     for (const std::string& line : sampleLines("Dates.txt")) {
         SCOPED_TRACE(utf8(line));
         const auto split = splitDateLine(line);
         ASSERT_TRUE(split.has_value());
+        if (split->kind == DateLine::Kind::Easter) {
+            // Orthodox feasts, the days with their sign and no leading zero, one blank.
+            ++fromEaster;
+            EXPECT_EQ(split->church, Church::Orthodox);
+            const std::string days = (split->easterDays < 0 ? "-" : "+") + std::to_string(std::abs(split->easterDays));
+            EXPECT_EQ(line.substr(1, days.size() + 1), days + " ");
+            ASSERT_FALSE(split->description.empty());
+            EXPECT_NE(split->description[0], ' ');
+            continue;
+        }
         // One blank between the date and a description that does not start
         // with another.
         const std::size_t descriptionAt = split->kind == DateLine::Kind::Floating ? 7 : split->year ? 12 : 7;
@@ -112,6 +126,7 @@ TEST_F(SampleFilesScanTest, DateLinesAreLaidOutAsTheEditorWritesThem)
     EXPECT_GT(floating, 0u);
     EXPECT_GT(withYear, 0u);
     EXPECT_GT(withoutYear, 0u);
+    EXPECT_GT(fromEaster, 0u);
 }
 
 TEST_F(SampleFilesScanTest, BirthdayLinesAreReadAlikeByTheScanAndTheEditor)

@@ -99,6 +99,9 @@ TEST(HelpText, FortyTwoLinesThatWindows1251Holds)
           // how a line of each kind of event file is written
           "два пробела", "дд.ММ.гггг", "Пн", "«Вс08.08", "«05.11.1975", "именины"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(needle))) << needle;
+    // A line counted from Easter, and that it is this program's own.
+    EXPECT_TRUE(text.contains(QString::fromUtf8("«П+49 Троица»")));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("остановится")));
     EXPECT_FALSE(text.contains(QLatin1String("http")));
     EXPECT_FALSE(text.contains(QLatin1Char('@')));
 }

@@ -25,6 +25,13 @@ void checkDate(const std::string& line)
     ZOR_CHECK(got.has_value() == want.has_value());
     if (!got)
         return;
+    ZOR_CHECK((got->kind == events::DateLine::Kind::Easter) == want->easter.has_value());
+    ZOR_CHECK(got->description == want->text);
+    if (want->easter) {
+        ZOR_CHECK((got->church == events::Church::Orthodox) == want->easter->orthodox);
+        ZOR_CHECK(got->easterDays == want->easter->days);
+        return;
+    }
     ZOR_CHECK((got->kind == events::DateLine::Kind::Fixed) == want->fixed);
     ZOR_CHECK(got->dayMonth.day == want->dm.day && got->dayMonth.month == want->dm.month);
     ZOR_CHECK(got->year == want->year);

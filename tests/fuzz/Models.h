@@ -225,13 +225,20 @@ inline std::optional<ModelBirth> modelBirthLine(std::string_view l)
 // A date-event line: a blank first is a fixed date laid out as a birthday
 // line from byte 3; a digit first, a fixed date "dd.MM" or "dd.MM.yyyy" (four
 // digits), then a blank that starts the text, or nothing; otherwise a weekday
-// abbreviation, "dd.MM", a byte, the text.
+// abbreviation, "dd.MM", a byte, the text; but "П" or "З" first and no
+// weekday, the sign, one to three digits, then a blank that starts the text,
+// or nothing: days from Easter.
+struct ModelEaster {
+    bool orthodox = true;
+    int days = 0;
+};
 struct ModelDate {
     bool fixed = true;
     ModelDayMonth dm{};
     std::optional<std::int32_t> year;
     unsigned weekday = 0; // 1 Monday .. 7 Sunday
     std::string text;
+    std::optional<ModelEaster> easter;
 };
 
 inline std::optional<ModelDate> modelDateLine(std::string_view l)
@@ -240,7 +247,7 @@ inline std::optional<ModelDate> modelDateLine(std::string_view l)
         const auto b = modelBirthLine(l.size() >= 2 ? l.substr(2) : std::string_view{});
         if (!b)
             return std::nullopt;
-        return ModelDate{true, b->dm, b->year, 0, b->text};
+        return ModelDate{true, b->dm, b->year, 0, b->text, {}};
     }
     if (!l.empty() && l[0] >= '0' && l[0] <= '9') {
         const auto dm = modelDayMonth(l);
@@ -259,7 +266,25 @@ inline std::optional<ModelDate> modelDateLine(std::string_view l)
         }
         if (at < l.size() && l[at] != ' ')
             return std::nullopt;
-        return ModelDate{true, *dm, year, 0, std::string(l.substr(at))};
+        return ModelDate{true, *dm, year, 0, std::string(l.substr(at)), {}};
+    }
+    // "П" is CF, "З" C7; "Пн" CF ED and "Пт" CF F2 are weekdays.
+    if (!l.empty() && (l[0] == '\xCF' || l[0] == '\xC7')
+        && !(l[0] == '\xCF' && l.size() >= 2 && (l[1] == '\xED' || l[1] == '\xF2'))) {
+        if (l.size() < 3 || (l[1] != '+' && l[1] != '-'))
+            return std::nullopt;
+        std::size_t at = 2;
+        int n = 0;
+        for (; at < l.size() && at < 5 && l[at] >= '0' && l[at] <= '9'; ++at)
+            n = n * 10 + (l[at] - '0');
+        if (at == 2 || (at < l.size() && l[at] != ' '))
+            return std::nullopt;
+        return ModelDate{false,
+                         {},
+                         std::nullopt,
+                         0,
+                         at < l.size() ? std::string(l.substr(at + 1)) : std::string(),
+                         ModelEaster{l[0] == '\xCF', l[1] == '-' ? -n : n}};
     }
     if (l.size() < 7)
         return std::nullopt;
@@ -273,7 +298,7 @@ inline std::optional<ModelDate> modelDateLine(std::string_view l)
     const auto dm = modelDayMonth(l.substr(2, 5));
     if (!wd || !dm)
         return std::nullopt;
-    return ModelDate{false, *dm, std::nullopt, wd, l.size() > 8 ? std::string(l.substr(8)) : std::string()};
+    return ModelDate{false, *dm, std::nullopt, wd, l.size() > 8 ? std::string(l.substr(8)) : std::string(), {}};
 }
 
 // The days from today on, walked one at a time.
@@ -313,6 +338,14 @@ public:
                     return k;
             }
         }
+        return std::nullopt;
+    }
+    // Days after today of the date, when the walk reaches it.
+    std::optional<std::size_t> on(std::chrono::year_month_day d) const
+    {
+        for (std::size_t k = 0; k < count(); ++k)
+            if (at(k).day == unsigned(d.day()) && at(k).month == unsigned(d.month()) && at(k).year == int(d.year()))
+                return k;
         return std::nullopt;
     }
     int yearOf(std::size_t k) const { return at(k).year; }

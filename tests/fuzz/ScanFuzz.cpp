@@ -7,6 +7,7 @@
 #include "FuzzSupport.h"
 #include "Models.h"
 
+#include "events/core/Easter.h"
 #include "events/core/Phrases.h"
 #include "events/core/Scans.h"
 #include "events/core/structU.h"
@@ -84,7 +85,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const auto d = fuzz::modelDateLine(line);
                 if (!d)
                     continue;
-                k = d->fixed ? walk.fixed(d->dm) : walk.floating(d->dm, d->weekday);
+                if (d->easter) {
+                    // Easter Sunday itself is checked against published
+                    // tables elsewhere; the model takes the first year from
+                    // today's whose day is not past.
+                    const auto church = d->easter->orthodox ? events::Church::Orthodox : events::Church::Western;
+                    int y = int(year_month_day{today}.year());
+                    sys_days e = events::easterSunday(church, y) + days{d->easter->days};
+                    while (e < today)
+                        e = events::easterSunday(church, ++y) + days{d->easter->days};
+                    k = walk.on(year_month_day{e});
+                } else {
+                    k = d->fixed ? walk.fixed(d->dm) : walk.floating(d->dm, d->weekday);
+                }
                 body = d->text;
                 storedYear = d->year;
             }

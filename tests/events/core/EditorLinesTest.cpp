@@ -167,3 +167,32 @@ TEST(JoinLines, BreaksBecomeBlanksAndCarriedCharactersStay)
 }
 
 } // namespace
+
+TEST(DateEditorLines, EasterLinesBuildAndReadBack)
+{
+    const struct {
+        bool orthodox;
+        int days;
+        const char* text;
+        const char* line;
+    } rows[] = {
+        {true, 49, "Троица", "П+49 Троица"}, {true, -7, "Вербное воскресенье", "П-7 Вербное воскресенье"},
+        {false, 0, "Пасха", "З+0 Пасха"},    {true, -99, "", "П-99 "},
+        {false, 999, "a\nb", "З+999 a b"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.line);
+        const std::string line = buildEasterDateLine(r.orthodox, r.days, cp(r.text));
+        EXPECT_EQ(line, cp(r.line));
+        const DateEditorLine back = readDateLineForEditor(line, 2026);
+        EXPECT_TRUE(back.easter);
+        EXPECT_FALSE(back.floating);
+        EXPECT_EQ(back.orthodox, r.orthodox);
+        EXPECT_EQ(back.easterDays, r.days);
+        EXPECT_EQ(utf8(back.text), utf8(joinLines(cp(r.text))));
+    }
+    // A malformed one is none: it opens as a floating date with nothing chosen.
+    const DateEditorLine odd = readDateLineForEditor(cp("П+1000 x"), 2026);
+    EXPECT_FALSE(odd.easter);
+    EXPECT_EQ(odd.weekDay, -1);
+}

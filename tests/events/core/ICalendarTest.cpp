@@ -96,6 +96,25 @@ TEST(ICalendarLines, EachLayoutBecomesItsYearlyRules)
     }
 }
 
+TEST(ICalendarLines, ALineCountedFromEasterBecomesItsDatesYearByYear)
+{
+    // Orthodox Easter: 20 April 2025, 12 April 2026; Western: 20 April 2025, 5 April 2026.
+    const auto made = calendarEventsOfLine(cp("П+49 Троица"), FileList::Dates, false, 2025);
+    ASSERT_TRUE(made.has_value());
+    ASSERT_EQ(made->size(), 1u);
+    const CalendarEvent& e = made->front();
+    EXPECT_EQ(e.summary, "Троица");
+    EXPECT_EQ(e.start, d(2025, 6, 8));
+    EXPECT_TRUE(e.rule.empty());
+    ASSERT_EQ(e.moreDates.size(), static_cast<std::size_t>(EasterCalendarYears - 1));
+    EXPECT_EQ(e.moreDates.front(), d(2026, 5, 31));
+    const auto western = calendarEventsOfLine(cp("З-2 Страстная пятница"), FileList::Dates, false, 2025);
+    ASSERT_TRUE(western.has_value());
+    EXPECT_EQ(western->front().start, d(2025, 4, 18));
+    EXPECT_EQ(western->front().moreDates.front(), d(2026, 4, 3));
+    EXPECT_FALSE(calendarEventsOfLine(cp("П+1000 x"), FileList::Dates, false, 2025).has_value());
+}
+
 TEST(ICalendarText, FoldsAt75OctetsBetweenCharactersWithCrLf)
 {
     std::string cyrillic = "SUMMARY:";
@@ -174,6 +193,18 @@ TEST_F(ICalendarExport, KeepsEachLinesUidWhereverItMovesAndCountsUnreadLines)
     const auto missing = exportCalendar({{(dir() / "none.txt").string()}, {}}, options);
     EXPECT_EQ(missing.unreadFiles, std::vector<std::string>{(dir() / "none.txt").string()});
     EXPECT_EQ(missing.events, 0u);
+}
+
+TEST_F(ICalendarExport, ALineCountedFromEasterIsWrittenAsExplicitDatesFromTheStampsYear)
+{
+    const auto dates = writeBytes("Dates.txt", cp("П+49 Троица\r\nП+1000 x\r\n"));
+    const CalendarOptions options{{}, false, sys_days{year{2025} / 1 / 2}};
+    const auto made = exportCalendar({{dates}, {}}, options);
+    EXPECT_EQ(made.events, 1u);
+    EXPECT_EQ(made.skippedLines, 1u);
+    const std::size_t at = made.text.find("\r\nDTSTART;VALUE=DATE:20250608\r\nRDATE;VALUE=DATE:20260531,");
+    ASSERT_NE(at, std::string::npos) << made.text;
+    EXPECT_EQ(made.text.find("RRULE"), std::string::npos);
 }
 
 } // namespace

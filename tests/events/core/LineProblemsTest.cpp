@@ -48,6 +48,14 @@ TEST(LineProblems, NameWhyTheScanCannotReadALine)
         {D, "  29.02.1975 x", LineProblem::NoLeapDay},
         {D, "Xy08.08 x", LineProblem::UnknownWeekday},
         {D, "Вс32.08 x", LineProblem::NoDate},
+        {D, "П+49 Троица", std::nullopt},
+        {D, "З-2 Страстная пятница", std::nullopt},
+        {D, "П+0", std::nullopt},
+        {D, "П+", LineProblem::NoEasterDays},
+        {D, "П+1000 x", LineProblem::NoEasterDays},
+        {D, "Пx7 x", LineProblem::NoEasterDays},
+        {D, "З7 x", LineProblem::NoEasterDays},
+        {D, "Пн08.0", LineProblem::TooShort},          // "Пн" is a weekday, not Easter
         {D, "05.01 День рождения Маши", std::nullopt}, // a fixed date without its two blanks
         {D, "05.01.1990 Маши", std::nullopt},
         {D, "05.01", std::nullopt},

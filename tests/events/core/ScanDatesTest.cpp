@@ -125,6 +125,41 @@ TEST_F(ScanDatesTest, SelectsAndWordsEachKindOfLine)
     }
 }
 
+// Orthodox Easter 2027 is on 2 May, 2028 on 16 April; Western Easter 2027
+// on 28 March, 2028 on 16 April.
+TEST_F(ScanDatesTest, LinesCountedFromEasterTakeThisYearsDateUntilItHasPassed)
+{
+    const ScanCase cases[] = {
+        {"counted from Easter",
+         ymd(2027, 4, 25),
+         60,
+         "П+0 Пасха\r\nП-7 Вербное воскресенье\r\nП+49 Троица\r\nЗ+0 Западная Пасха\r\nП+9\r\n",
+         {{"Сегодня Вербное воскресенье", 0},
+          {"Через 7 дней Пасха", 7},
+          {"Через 16 дней ", 16},
+          {"Через 56 дней Троица", 56}}},
+        {"counted from Easter, past: next year's",
+         ymd(2027, 6, 21),
+         400,
+         "П+49 Троица\r\nЗ-2 Пятница\r\n",
+         {{"Через 298 дней Пятница", 298}, {"Через 349 дней Троица", 349}}},
+        {"counted from Easter, far before it", ymd(2027, 5, 3), 400, "П-300 x\r\n", {{"Через 49 дней x", 49}}},
+        {"malformed Easter lines are passed over",
+         ymd(2027, 5, 1),
+         20,
+         "П+ a\r\nП+1000 b\r\nПx7 c\r\nП+7x d\r\nЗ7 e\r\nП+1 f\r\n",
+         {{"Через 2 дня f", 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const StoredForm& form : storedForms(c.file)) {
+            SCOPED_TRACE(form.name);
+            ScanDates(c.today, c.lookAhead, writeBytes("dates.txt", form.bytes));
+            EXPECT_EQ(takeEntries(), c.expected);
+        }
+    }
+}
+
 // A line begun by a date, as a birthday file has it, is the fixed date it
 // plainly means, with or without a year and a description; a line begun by
 // digits that are no such date is passed over.

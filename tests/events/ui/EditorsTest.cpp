@@ -3,10 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QLineEdit>
+#include <QSpinBox>
 #include <QTest>
 
 #include <functional>
@@ -185,7 +187,7 @@ TEST_F(DateEditor, NewEventStartsCleanAndFixedDatesWriteTheExactBytes)
     openList(f, true);
     TfmDatEdt& e = add();
     EXPECT_EQ(e.windowTitle(), "Добавить событие");
-    EXPECT_EQ(e.size(), QSize(400, 247)); // wide enough for the lists' prompts
+    EXPECT_EQ(e.size(), QSize(400, 329)); // wide enough for the lists' prompts
     EXPECT_TRUE(e.rbtnFixed()->isChecked());
     EXPECT_FALSE(e.rbtnPlav()->isChecked());
     EXPECT_TRUE(e.dtmPikc()->isEnabled());
@@ -470,6 +472,65 @@ TEST_F(DateEditor, OkWithoutAChangeKeepsBytesTheFieldsDoNotShow)
         EXPECT_EQ(readBytes(f), crlf({l}));
         fmDatBirth->close();
     }
+}
+
+TEST_F(DateEditor, DaysFromEasterAreChosenShownAndReadBack)
+{
+    // The clock stands in 2026: Orthodox Easter on 12 April, Western on 5 April.
+    const std::string f = writeLines("d.txt", {});
+    openList(f, true);
+    TfmDatEdt& e = add();
+    EXPECT_FALSE(e.cbxEaster()->isEnabled());
+    EXPECT_FALSE(e.spnEasterDays()->isEnabled());
+    e.rbtnEaster()->click();
+    EXPECT_FALSE(e.rbtnFixed()->isChecked());
+    EXPECT_FALSE(e.dtmPikc()->isEnabled());
+    EXPECT_FALSE(e.cbxWeek()->isEnabled());
+    EXPECT_TRUE(e.spnEasterDays()->isEnabled());
+    EXPECT_EQ(e.cbxEaster()->currentText(), "православной");
+    EXPECT_EQ(e.lblEasterDate()->text(), "В этом году: 12.04.2026");
+    e.spnEasterDays()->setFocus();
+    e.spnEasterDays()->selectAll();
+    QTest::keyClicks(e.spnEasterDays(), "49");
+    EXPECT_EQ(e.lblEasterDate()->text(), "В этом году: 31.05.2026");
+    typeText(e.memEvent(), QStringLiteral("Троица"));
+    e.btnOk()->click();
+    EXPECT_EQ(readBytes(f), crlf({"П+49 Троица"}));
+
+    add();
+    EXPECT_TRUE(e.rbtnFixed()->isChecked()); // a new event starts from a fixed date again
+    EXPECT_EQ(e.spnEasterDays()->value(), 0);
+    e.rbtnEaster()->click();
+    e.cbxEaster()->setFocus();
+    QTest::keyClick(e.cbxEaster(), Qt::Key_Down);
+    e.spnEasterDays()->selectAll();
+    QTest::keyClicks(e.spnEasterDays(), "-2");
+    EXPECT_EQ(e.lblEasterDate()->text(), "В этом году: 03.04.2026");
+    e.memEvent()->setPlainText("Страстная пятница");
+    e.btnOk()->click();
+    EXPECT_EQ(readBytes(f), crlf({"П+49 Троица", "З-2 Страстная пятница"}));
+
+    const struct {
+        const char* line;
+        const char* easter;
+        int days;
+        const char* text;
+    } rows[] = {{"П+49 Троица", "православной", 49, "Троица"},
+                {"З-2 Страстная пятница", "западной", -2, "Страстная пятница"}};
+    const std::string bytes = readBytes(f);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.line);
+        const int row = static_cast<int>(shownLines().indexOf(QString::fromUtf8(r.line)));
+        ASSERT_GE(row, 0);
+        change(row);
+        EXPECT_TRUE(e.rbtnEaster()->isChecked());
+        EXPECT_TRUE(e.spnEasterDays()->isEnabled());
+        EXPECT_EQ(e.cbxEaster()->currentText(), r.easter);
+        EXPECT_EQ(e.spnEasterDays()->value(), r.days);
+        EXPECT_EQ(e.memEvent()->toPlainText(), r.text);
+        e.btnOk()->click();
+    }
+    EXPECT_EQ(readBytes(f), bytes);
 }
 
 } // namespace
