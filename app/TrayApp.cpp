@@ -31,19 +31,19 @@
 namespace zor {
 
 TrayApp::TrayApp(const Services& services, EventScanHooks hooks, StartUpRead startUpRead)
-    : services_(services), hooks_(std::move(hooks)), startUpRead_(startUpRead),
-      look_{QApplication::font(), QApplication::palette()}
+    : services_(services), running_(*this, services_), hooks_(std::move(hooks)),
+      startUpRead_(startUpRead), look_{QApplication::font(), QApplication::palette()}
 {
     useEventCalendarWhereNoHook();
     readSteps_ = std::make_unique<StepRunner>(nullptr);
-    alarms_ = std::make_unique<alarms::AlarmRunner>(
-        [this](const QString& time) { showClock(time); }, services_.alarms, services_.store,
-        alarms::AlarmRunner::Refresh{[this] {
-                                          actReadEventsExecute();
-                                          remindOfToday();
-                                      },
-                                      [this] { actWeekDayExecute(); }},
-        [] { return !fmPref || fmPref->appSettings().ShowMissed; });
+    alarms_ = std::make_unique<alarms::AlarmRunner>([this](const QString& time) { showClock(time); }, services_.alarms,
+                                                    services_.store,
+                                                    alarms::AlarmRunner::Refresh{[this] {
+                                                                                     actReadEventsExecute();
+                                                                                     remindOfToday();
+                                                                                 },
+                                                                                 [this] { actWeekDayExecute(); }},
+                                                    [this] { return running_.appSettings().ShowMissed; });
     makeCommands(*this);
     connectCommands();
     setUpTrayIcon();

@@ -10,6 +10,7 @@
 #include "events/core/structU.h"
 #include "platform/core/Services.h"
 #include "settings/core/SettingsOps.h"
+#include "settings/ui/RunningSettings.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -88,6 +89,9 @@ public:
     // The clock of the last tick.
     const QString& clockText() const { return clock_; }
     const PaneLook& paneLook() const { return look_; }
+    // The settings of the run, loaded at start-up.
+    settings::RunningSettings& runningSettings() { return running_; }
+    const settings::RunningSettings& runningSettings() const { return running_; }
     // Whether a re-read has begun: before it the panes show nothing of it.
     bool panesRead() const { return panesRead_; }
 
@@ -216,6 +220,7 @@ private:
     void deleteWindows();
 
     Services services_;
+    settings::RunningSettings running_;
     EventScanHooks hooks_;
     StartUpRead startUpRead_;
     PaneText dates_;

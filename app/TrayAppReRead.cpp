@@ -41,7 +41,7 @@ void TrayApp::useEventCalendarWhereNoHook()
 {
     // The birthday scan reads NoImen, and the print FontColor, from the
     // settings as they are at that moment.
-    const auto fontColor = [] { return fmPref ? fmPref->appSettings().font.value_or(settings::WorkingFont{}).color : 0; };
+    const auto fontColor = [this] { return running_.appSettings().font.value_or(settings::WorkingFont{}).color; };
     if (!hooks_.scanDates)
         hooks_.scanDates = [](std::chrono::year_month_day day, std::int32_t ahead, const std::string& path) {
             events::ScanDates(day, ahead, path);
@@ -50,7 +50,7 @@ void TrayApp::useEventCalendarWhereNoHook()
         hooks_.printDates = [fontColor](events::EventPane& pane) { events::PrintDates(pane, fontColor()); };
     if (!hooks_.scanBirth)
         hooks_.scanBirth = [this](std::chrono::year_month_day day, std::int32_t ahead, const std::string& path) {
-            events::ScanBirth(day, ahead, path, dataDir.toStdString(), fmPref && fmPref->appSettings().NoImen);
+            events::ScanBirth(day, ahead, path, dataDir.toStdString(), running_.appSettings().NoImen);
         };
     if (!hooks_.printBirth)
         hooks_.printBirth = [fontColor](events::EventPane& pane) { events::PrintBirth(pane, fontColor()); };
@@ -159,7 +159,7 @@ void TrayApp::startUpReadEvents()
 
 void TrayApp::remindOfToday()
 {
-    if (fmPref && fmPref->appSettings().Notify)
+    if (running_.appSettings().Notify)
         reminder_->remind(todayLines(dates_, birth_), today());
 }
 
@@ -171,10 +171,10 @@ void TrayApp::actWeekDayExecute()
 
 void TrayApp::readPropExecute()
 {
-    windowOnDemand(fmPref, *this, services_, nullptr).LoadFromRegistryExecute();
-    look_.font = fmPref->workingFont();
-    look_.palette.setColor(QPalette::Base, fmPref->backgroundColor());
-    look_.palette.setColor(QPalette::Text, fmPref->workingFontColor());
+    running_.load();
+    look_.font = running_.workingFont();
+    look_.palette.setColor(QPalette::Base, running_.backgroundColor());
+    look_.palette.setColor(QPalette::Text, running_.workingFontColor());
     Q_EMIT lookChanged();
 }
 
