@@ -31,7 +31,7 @@
 namespace zor {
 
 TrayApp::TrayApp(const Services& services, EventScanHooks hooks, ReReadMode reReads)
-    : services_(services), hooks_(std::move(hooks)),
+    : services_(services), running_(*this, services_), hooks_(std::move(hooks)),
       reReads_(reReads), look_{QApplication::font(), QApplication::palette()}
 {
     readSteps_ = std::make_unique<StepRunner>(nullptr);
@@ -42,7 +42,7 @@ TrayApp::TrayApp(const Services& services, EventScanHooks hooks, ReReadMode reRe
                                                                                      remindOfTodayOnceRead();
                                                                                  },
                                                                                  [this] { actWeekDayExecute(); }},
-                                                    [] { return !fmPref || fmPref->appSettings().ShowMissed; });
+                                                    [this] { return running_.appSettings().ShowMissed; });
     makeCommands(*this);
     connectCommands();
     setUpTrayIcon();

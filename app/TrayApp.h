@@ -11,6 +11,7 @@
 #include "platform/core/Services.h"
 #include "settings/core/SettingsOps.h"
 #include "widgets/PaneText.h"
+#include "settings/ui/RunningSettings.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -97,6 +98,9 @@ public:
     // The clock of the last tick.
     const QString& clockText() const { return clock_; }
     const PaneLook& paneLook() const { return look_; }
+    // The settings of the run, loaded at start-up.
+    settings::RunningSettings& runningSettings() { return running_; }
+    const settings::RunningSettings& runningSettings() const { return running_; }
     // Whether a re-read has ended: before, the panes show nothing of it.
     bool panesRead() const { return panesRead_; }
 
@@ -234,6 +238,7 @@ private:
     void deleteWindows();
 
     Services services_;
+    settings::RunningSettings running_;
     EventScanHooks hooks_;
     ReReadMode reReads_;
     PaneText dates_;

@@ -21,12 +21,10 @@ namespace zor {
 namespace {
 
 // The text windows' font and background: the settings' working font and colour.
-text::LookSource settingsLook()
+text::LookSource settingsLook(const settings::RunningSettings& running)
 {
-    return []() -> std::optional<text::MemoLook> {
-        if (!fmPref)
-            return std::nullopt;
-        return text::MemoLook{fmPref->workingFont(), fmPref->workingFontColor(), fmPref->backgroundColor()};
+    return [&running]() -> std::optional<text::MemoLook> {
+        return text::MemoLook{running.workingFont(), running.workingFontColor(), running.backgroundColor()};
     };
 }
 
@@ -34,17 +32,17 @@ text::LookSource settingsLook()
 
 void TrayApp::actPropExecute()
 {
-    showOnDemand(fmPref, *this, services_, nullptr);
+    showOnDemand(fmPref, running_, nullptr);
 }
 
 void TrayApp::actZametkiExecute()
 {
     if (!fmZam) {
-        windowOnDemand(fmZam, services_.dataDir, settingsLook(), nullptr);
+        windowOnDemand(fmZam, services_.dataDir, settingsLook(running_), nullptr);
         // Ending the program with the notes open keeps what was typed.
         connect(this, &TrayApp::ending, fmZam, [this] { fmZam->writeAtEnd(endingMayAsk_); });
     }
-    showOnDemand(fmZam, services_.dataDir, settingsLook(), nullptr);
+    showOnDemand(fmZam, services_.dataDir, settingsLook(running_), nullptr);
 }
 
 void TrayApp::actHelpExecute()
@@ -54,7 +52,7 @@ void TrayApp::actHelpExecute()
 
 void TrayApp::openTextCollection(const TextCollection& collection)
 {
-    windowOnDemand(fmPrik, services_.collections, settingsLook(), nullptr).openCollection(collection);
+    windowOnDemand(fmPrik, services_.collections, settingsLook(running_), nullptr).openCollection(collection);
 }
 
 void TrayApp::actBudExecute()
@@ -93,7 +91,7 @@ void TrayApp::openEventFiles(bool datesMode)
 
 void TrayApp::actExportCalendarExecute()
 {
-    exportCalendarAsked(services_.store, services_.dataDir, fmPref && fmPref->appSettings().NoImen);
+    exportCalendarAsked(services_.store, services_.dataDir, running_.appSettings().NoImen);
 }
 
 void TrayApp::actAboutExecute()

@@ -14,8 +14,6 @@
 #include "events/ui/TooLargeFiles.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FreeMemory.h"
-#include "widgets/WindowOnDemand.h"
-#include "settings/ui/PrefU.h"
 
 #include "app/MainU.h"
 
@@ -68,7 +66,7 @@ struct TrayApp::ReReadState {
 
 std::int32_t TrayApp::fontColor() const
 {
-    return fmPref ? fmPref->appSettings().font.value_or(settings::WorkingFont{}).color : 0;
+    return running_.appSettings().font.value_or(settings::WorkingFont{}).color;
 }
 
 std::function<bool()> TrayApp::scanStep(events::FileList list, const std::string& path,
@@ -83,7 +81,7 @@ std::function<bool()> TrayApp::scanStep(events::FileList list, const std::string
             state->scan.emplace(list == events::FileList::Dates
                                     ? events::dateScan(today(), LookAheadDays, path)
                                     : events::birthScan(today(), LookAheadDays, path, dataDir.toStdString(),
-                                                        fmPref && fmPref->appSettings().NoImen));
+                                                        running_.appSettings().NoImen));
         if (!workForAStep(hooks_.stepTime, [&] { return state->scan->step(SliceBytes); }))
             return false;
         state->scan.reset();
@@ -242,7 +240,7 @@ void TrayApp::readEvents()
 
 void TrayApp::remindOfToday()
 {
-    if (fmPref && fmPref->appSettings().Notify)
+    if (running_.appSettings().Notify)
         reminder_->remind(todayLines(dates_, birth_), today());
 }
 
@@ -254,10 +252,10 @@ void TrayApp::actWeekDayExecute()
 
 void TrayApp::readPropExecute()
 {
-    windowOnDemand(fmPref, *this, services_, nullptr).LoadFromRegistryExecute();
-    look_.font = fmPref->workingFont();
-    look_.palette.setColor(QPalette::Base, fmPref->backgroundColor());
-    look_.palette.setColor(QPalette::Text, fmPref->workingFontColor());
+    running_.load();
+    look_.font = running_.workingFont();
+    look_.palette.setColor(QPalette::Base, running_.backgroundColor());
+    look_.palette.setColor(QPalette::Text, running_.workingFontColor());
     Q_EMIT lookChanged();
 }
 

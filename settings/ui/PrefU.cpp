@@ -24,11 +24,14 @@ constexpr int LoadFromRegistryKey = 32851; // Alt+S
 
 } // namespace
 
-TfmPref::TfmPref(settings::MainWindowLink& main, const Services& services, QWidget* owner)
-    : QDialog(owner), ui(std::make_unique<Ui::TfmPref>()), main_(main), services_(services),
+TfmPref::TfmPref(settings::RunningSettings& running, QWidget* owner)
+    : QDialog(owner), ui(std::make_unique<Ui::TfmPref>()), running_(running),
       activation_(*this, [this] { FormActivate(); }), instance_(fmPref, this)
 {
     ui->setupUi(this);
+    // The controls stand as loaded until the showing loads them again, so an
+    // Apply before that saves what is in force.
+    running_.fill(*this);
     setFixedDialogFrame(*this, QSize(303, 244));
     centreOnDesktop(*this);
 
@@ -109,12 +112,12 @@ void TfmPref::keyPressEvent(QKeyEvent* e)
 
 void TfmPref::LoadFromRegistryExecute()
 {
-    settings::loadSettings(settings_, *this, main_, services_);
+    running_.load(*this);
 }
 
 void TfmPref::WriteToRegistryExecute()
 {
-    settings::saveSettings(settings_, *this, main_, services_);
+    running_.save(*this);
 }
 
 // --- Buttons ------------------------------------------------------------------
@@ -135,7 +138,7 @@ void TfmPref::btnFontClick()
                                    ? fontPreset_.color
                                    : settings::fromQColor(choice->color);
     fontPreset_ = settings::fromQFont(choice->font, color);
-    settings_.font = fontPreset_;
+    running_.appSettings().font = fontPreset_;
 }
 
 void TfmPref::btnColorClick()
@@ -149,7 +152,7 @@ void TfmPref::btnColorClick()
     if (!choice || !choice->isValid())
         return;
     colorPreset_ = settings::fromQColor(*choice);
-    settings_.Color = colorPreset_;
+    running_.appSettings().Color = colorPreset_;
 }
 
 void TfmPref::btnOkClick()
@@ -241,24 +244,6 @@ void TfmPref::presetFontDialog(const settings::WorkingFont& font)
 void TfmPref::presetColorDialog(std::int32_t color)
 {
     colorPreset_ = color;
-}
-
-// --- The working font and colour as Qt's --------------------------------------
-
-QFont TfmPref::workingFont() const
-{
-    return settings::toQFont(settings_.font.value_or(settings::WorkingFont{}));
-}
-
-QColor TfmPref::workingFontColor() const
-{
-    const std::int32_t color = settings_.font ? settings_.font->color : settings::WorkingFont{}.color;
-    return settings::toQColor(color, QApplication::palette(), QPalette::Text);
-}
-
-QColor TfmPref::backgroundColor() const
-{
-    return settings::toQColor(settings_.Color, QApplication::palette(), QPalette::Base);
 }
 
 } // namespace zor

@@ -1,15 +1,13 @@
 #pragma once
-// The preferences window. Its object also holds the running settings.
+// The preferences window: the running settings' controls, made at its first
+// showing.
 
-#include "platform/core/Services.h"
-#include "settings/core/AppSettings.h"
 #include "settings/core/SettingsOps.h"
+#include "settings/ui/RunningSettings.h"
 #include "widgets/GlobalInstance.h"
 #include "widgets/ReturnActivation.h"
 
-#include <QColor>
 #include <QDialog>
-#include <QFont>
 #include <memory>
 
 namespace Ui {
@@ -23,20 +21,11 @@ namespace zor {
 class TfmPref : public QDialog, public settings::PrefControls {
     Q_OBJECT
 public:
-    TfmPref(settings::MainWindowLink& main, const Services& services, QWidget* owner);
+    // The window loads and saves into running's record.
+    TfmPref(settings::RunningSettings& running, QWidget* owner);
     ~TfmPref() override;
 
-    // The running settings.
-    settings::AppSettings& appSettings() { return settings_; }
-    const settings::AppSettings& appSettings() const { return settings_; }
-
-    // The working font and the background colour as Qt's; the system colours
-    // are resolved against the application's palette.
-    QFont workingFont() const;
-    QColor workingFontColor() const;
-    QColor backgroundColor() const;
-
-    // Load and save; both throw AppError (the callers show it).
+    // Load and save through the controls; both throw AppError (the callers show it).
     void LoadFromRegistryExecute();
     void WriteToRegistryExecute();
 
@@ -79,9 +68,7 @@ private:
                                 void (TfmPref::*execute)());
 
     std::unique_ptr<Ui::TfmPref> ui;
-    settings::MainWindowLink& main_;
-    Services services_;
-    settings::AppSettings settings_;
+    settings::RunningSettings& running_;
     settings::WorkingFont fontPreset_;
     std::int32_t colorPreset_ = settings::clBtnHighlight;
     QString autoRunName_;
@@ -93,7 +80,7 @@ private:
     GlobalInstance<TfmPref> instance_;
 };
 
-// The one preferences window of the run; nullptr until the program makes it.
+// The one preferences window of the run; nullptr until its first showing.
 extern TfmPref* fmPref;
 
 } // namespace zor

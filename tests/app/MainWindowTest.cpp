@@ -84,8 +84,7 @@ TEST_F(MainWindowTest, StartsWithOnlyTheIconAndFreshPanes)
     EXPECT_EQ(fakes::FakeTrayIcon::last->menu, w.PopupMenu1());
     EXPECT_EQ(zor::testing::shownCaption(w.action("N14")->text()), QStringLiteral("Показать"));
     EXPECT_TRUE(recorded.shown.empty());
-    ASSERT_NE(fmPref, nullptr);
-    EXPECT_FALSE(fmPref->isVisible());
+    EXPECT_EQ(fmPref, nullptr);
     // The clock is kept but written nowhere while no window is seen.
     w.Timer1Timer();
     EXPECT_EQ(w.clockText(), QStringLiteral("20.12.2026 10:00:00"));

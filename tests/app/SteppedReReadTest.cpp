@@ -11,7 +11,6 @@
 #include "platform/core/Cp1251.h"
 #include "tests/support/MainWindowFixture.h"
 
-#include "settings/ui/PrefU.h"
 
 #include <QAction>
 #include <QTimer>
@@ -200,11 +199,11 @@ TEST_F(SteppedReReadTest, EveryReReadRunsInStepsAndChangesThePanesOnce)
              QTimer::singleShot(0, [] { fmDatBirthFiles->reject(); });
              w.action("actDates")->trigger();
          }},
-        {"a settings save", [](TrayApp&) { fmPref->WriteToRegistryExecute(); }},
+        {"a settings save", [](TrayApp& w) { w.runningSettings().save(w.runningSettings()); }},
         {"a settings load with another look-ahead",
-         [this](TrayApp&) {
+         [this](TrayApp& w) {
              store.putText(AppKey, "days", "5");
-             fmPref->LoadFromRegistryExecute();
+             w.runningSettings().load();
          }},
         {"the midnight tick",
          [this](TrayApp& w) {

@@ -1,7 +1,7 @@
 // The program as it spends most of its life: in its icon, with no window
-// ever shown. Nothing but the icon's menu and the running settings' holder is
-// made, and the alarms, the midnight re-read, today's notice, a second start
-// and «Выход» all work without a main window.
+// ever shown. No window but the icon's menu is made, and the alarms, the
+// midnight re-read, today's notice, a second start and «Выход» all work
+// without a main window.
 
 #include "tests/support/MainWindowFixture.h"
 
@@ -10,10 +10,13 @@
 #include "platform/qt/SingleInstance.h"
 #include "settings/ui/PrefU.h"
 #include "tests/support/fakes/FakeWindowActivation.h"
+#include "widgets/SpinEdit.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -34,13 +37,12 @@ std::string cp(const char* utf8)
 class TrayOnlyTest : public apptest::MainWindowFixture {
 protected:
     // The windows made so far, leaving out the menus (popups, the icon's among
-    // them) and the preferences, whose object holds the running settings from
-    // the start.
+    // them).
     QStringList madeWindows() const
     {
         QStringList out;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->windowType() != Qt::Popup && w != fmPref)
+            if (w->windowType() != Qt::Popup)
                 out << QString::fromLatin1(w->metaObject()->className());
         return out;
     }
@@ -68,8 +70,7 @@ TEST_F(TrayOnlyTest, AlarmsMidnightNoticeAndExitWorkWithNoWindowMade)
     TrayApp& w = make(hooks);
     EXPECT_EQ(fmMain, nullptr);
     EXPECT_EQ(madeWindows(), QStringList{});
-    ASSERT_NE(fmPref, nullptr);
-    EXPECT_FALSE(fmPref->isVisible());
+    EXPECT_EQ(fmPref, nullptr);
     EXPECT_EQ(scans, 1);
     ASSERT_EQ(notifierFactory.last->notices.size(), 1u);
     EXPECT_EQ(notifierFactory.last->notices[0].body, QStringLiteral("Ёлка"));
@@ -113,6 +114,45 @@ TEST_F(TrayOnlyTest, ASecondStartMakesAndShowsTheWindow)
 
 // At login the panel may come seconds after the program: without one, the
 // window is shown only once five seconds have passed.
+// The settings are loaded and in force with no window; the preferences window,
+// made at its first showing, shows them and saves into the same record.
+TEST_F(TrayOnlyTest, PreferencesAreMadeAtTheirFirstShowingOverTheRunningSettings)
+{
+    store.putText(apptest::AppKey, "days", "7");
+    store.putText(apptest::AppKey, "Notify", "1");
+    store.putText(apptest::DatesKey, "item1", "/d.txt");
+    EventScanHooks hooks;
+    hooks.scanDates = [](auto, auto, const std::string&) { return true; };
+    hooks.printDates = [](events::EventPane& pane) { pane.appendLine(cp("Сегодня  Ёлка"), 0); };
+    TrayApp& w = make(hooks);
+    EXPECT_EQ(fmPref, nullptr);
+    EXPECT_EQ(w.LookAheadDays, 7);
+    EXPECT_EQ(w.runningSettings().appSettings().days, 7);
+    ASSERT_EQ(notifierFactory.last->notices.size(), 1u);
+
+    for (QAction* a : w.PopupMenu1()->actions())
+        if (a == w.action("actProp"))
+            a->trigger();
+    ASSERT_NE(fmPref, nullptr);
+    EXPECT_TRUE(fmPref->isVisible());
+    EXPECT_EQ(madeWindows(), QStringList{QStringLiteral("zor::TfmPref")});
+    EXPECT_EQ(fmPref->findChild<SpinEdit*>(QStringLiteral("SpinEdit1"))->text(), QStringLiteral("7"));
+    auto* notify = fmPref->findChild<QCheckBox*>(QStringLiteral("cbxNotify"));
+    ASSERT_TRUE(notify->isChecked());
+
+    // Saved in the window, the program runs by it: no notice the next day.
+    notify->setChecked(false);
+    fmPref->findChild<SpinEdit*>(QStringLiteral("SpinEdit1"))->setText(QStringLiteral("3"));
+    fmPref->findChild<QPushButton*>(QStringLiteral("btnApply"))->click();
+    EXPECT_TRUE(recorded.shown.empty());
+    EXPECT_FALSE(w.runningSettings().appSettings().Notify);
+    EXPECT_EQ(w.LookAheadDays, 3);
+    tickAt(20, 23, 59, 59);
+    tickAt(21, 0, 0, 0);
+    EXPECT_EQ(notifierFactory.last->notices.size(), 1u);
+    EXPECT_EQ(fmMain, nullptr);
+}
+
 TEST_F(TrayOnlyTest, ALateTrayIsWaitedForFiveSeconds)
 {
     fakes::FakeTrayIcon::available = false;

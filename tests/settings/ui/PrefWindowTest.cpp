@@ -31,7 +31,8 @@
 namespace zor {
 namespace {
 
-// The main window as load and save see it; readProp loads like the real one.
+// The main window as load and save see it; readProp loads the running settings
+// like the real one.
 class RecordingMain final : public settings::MainWindowLink {
 public:
     std::int32_t lookAheadDays() const override { return lookAhead; }
@@ -44,8 +45,8 @@ public:
     void readProp() override
     {
         calls.emplace_back("readProp");
-        if (pref)
-            pref->LoadFromRegistryExecute();
+        if (running)
+            running->load();
     }
     void clearBirthPane() override { calls.emplace_back("clearBirthPane"); }
     void setTrayNoClose(bool on) override { calls.push_back(std::string("setTrayNoClose ") + (on ? "1" : "0")); }
@@ -54,7 +55,7 @@ public:
 
     std::int32_t lookAhead = 0;
     std::vector<std::string> calls;
-    TfmPref* pref = nullptr;
+    settings::RunningSettings* running = nullptr;
 };
 
 // Dialogs whose font dialog is a real window of the program that takes the
@@ -83,11 +84,11 @@ class PrefWindow : public ::testing::Test {
 protected:
     PrefWindow()
     {
-        pref = std::make_unique<TfmPref>(main, services, nullptr);
-        main.pref = pref.get();
-        // The main window's start-up readProp loads before anyone can open the window.
-        pref->LoadFromRegistryExecute();
+        main.running = &running;
+        // The start-up load, before the window is made.
+        running.load();
         main.calls.clear();
+        pref = std::make_unique<TfmPref>(running, nullptr);
     }
 
     template <typename W>
@@ -131,6 +132,7 @@ protected:
     fakes::FakeAlarmServices alarmServices;
     Services services{store, autostart, alarmServices, "/opt/zoryanka/bin/zoryanka", "/opt/zoryanka/bin",
                       "/opt/zoryanka/bin"};
+    settings::RunningSettings running{main, services};
     QWidget other; // another window of the program
     std::unique_ptr<TfmPref> pref;
 };
@@ -179,8 +181,39 @@ TEST_F(PrefWindow, IsTheProgramsPreferencesWindowWhileItLives)
 {
     EXPECT_EQ(fmPref, pref.get());
     pref.reset();
-    main.pref = nullptr;
     EXPECT_EQ(fmPref, nullptr);
+}
+
+// Made after the start-up load, the window stands as loaded before any
+// showing: its controls, the font dialog's preset, and what Apply saves.
+TEST_F(PrefWindow, MadeAfterTheLoadItHoldsWhatIsInForce)
+{
+    const std::pair<const char*, const char*> values[] = {{"NoClose", "0"},    {"NoImen", "1"}, {"Notify", "0"},
+                                                          {"ShowMissed", "0"}, {"days", "12"},  {"FontSize", "14"}};
+    for (const auto& [name, value] : values)
+        store.putText(settings::AppKey, name, value);
+    autostart.entry = services.executable;
+    running.load();
+    pref.reset();
+    pref = std::make_unique<TfmPref>(running, nullptr);
+
+    const std::pair<const char*, bool> checks[] = {{"cbxAutoRun", true},
+                                                   {"cbxNoClose", false},
+                                                   {"cbxNoImen", true},
+                                                   {"cbxNotify", false},
+                                                   {"cbxShowMissed", false}};
+    for (const auto& [name, on] : checks)
+        EXPECT_EQ(check(name)->isChecked(), on) << name;
+    EXPECT_EQ(spin()->text(), QStringLiteral("12"));
+    click("btnFont"); // an empty answer queue cancels
+    ASSERT_EQ(dialogs.fontInitial.size(), 1u);
+    EXPECT_EQ(dialogs.fontInitial[0].pointSize(), 14);
+
+    click("btnApply");
+    for (const auto& [name, value] : values)
+        EXPECT_EQ(stored(name), value) << name;
+    EXPECT_EQ(autostart.entry, services.executable);
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(PrefWindow, TabGoesThroughTheControlsTopToBottomAndEachIsNamed)
@@ -289,16 +322,16 @@ TEST_F(PrefWindow, BoxesOnByDefaultAreStoredAndLoaded)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
         ASSERT_TRUE(check(c.box)->isChecked());
-        ASSERT_TRUE(pref->appSettings().*c.field);
+        ASSERT_TRUE(running.appSettings().*c.field);
         check(c.box)->setChecked(false);
         click("btnApply");
         EXPECT_EQ(stored(c.value), "0");
-        EXPECT_FALSE(pref->appSettings().*c.field);
+        EXPECT_FALSE(running.appSettings().*c.field);
 
         store.putText(settings::AppKey, c.value, "1");
         QTest::keyClick(pref.get(), Qt::Key_S, Qt::AltModifier);
         EXPECT_TRUE(check(c.box)->isChecked());
-        EXPECT_TRUE(pref->appSettings().*c.field);
+        EXPECT_TRUE(running.appSettings().*c.field);
     }
 }
 
@@ -371,7 +404,7 @@ TEST_F(PrefWindow, ClosingItsOwnFontDialogDoesNotReload)
     ASSERT_TRUE(windowed.wasActive);
     ASSERT_TRUE(activate(pref.get()));
     EXPECT_EQ(spin()->text(), QStringLiteral("3"));
-    EXPECT_EQ(pref->workingFont().pointSize(), 12);
+    EXPECT_EQ(running.workingFont().pointSize(), 12);
 }
 
 TEST_F(PrefWindow, ConfirmedFontIsTheWorkingFontUntilTheNextLoad)
@@ -389,11 +422,11 @@ TEST_F(PrefWindow, ConfirmedFontIsTheWorkingFontUntilTheNextLoad)
     EXPECT_EQ(dialogs.fontColorInitial[0], QColor(0, 0, 0));
 
     const auto check = [&] {
-        EXPECT_EQ(pref->workingFont().family(), QStringLiteral("Liberation Serif"));
-        EXPECT_EQ(pref->workingFont().pointSize(), 14);
-        EXPECT_TRUE(pref->workingFont().bold());
-        EXPECT_EQ(pref->workingFontColor(), QColor(0, 0, 255));
-        EXPECT_EQ(pref->appSettings().font->color, 0x00FF0000);
+        EXPECT_EQ(running.workingFont().family(), QStringLiteral("Liberation Serif"));
+        EXPECT_EQ(running.workingFont().pointSize(), 14);
+        EXPECT_TRUE(running.workingFont().bold());
+        EXPECT_EQ(running.workingFontColor(), QColor(0, 0, 255));
+        EXPECT_EQ(running.appSettings().font->color, 0x00FF0000);
     };
     check();
     click("btnCancel");
@@ -401,20 +434,20 @@ TEST_F(PrefWindow, ConfirmedFontIsTheWorkingFontUntilTheNextLoad)
     EXPECT_FALSE(wroteAnything());
 
     ASSERT_TRUE(showPref());
-    EXPECT_EQ(pref->workingFont().family(), QStringLiteral("MS Sans Serif"));
-    EXPECT_EQ(pref->workingFont().pointSize(), 8);
-    EXPECT_FALSE(pref->workingFont().bold());
-    EXPECT_EQ(pref->workingFontColor(), QColor(0, 0, 0));
+    EXPECT_EQ(running.workingFont().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(running.workingFont().pointSize(), 8);
+    EXPECT_FALSE(running.workingFont().bold());
+    EXPECT_EQ(running.workingFontColor(), QColor(0, 0, 0));
 }
 
 TEST_F(PrefWindow, CancelledFontDialogChangesNothing)
 {
     ASSERT_TRUE(showPref());
-    const settings::WorkingFont before = *pref->appSettings().font;
+    const settings::WorkingFont before = *running.appSettings().font;
     click("btnFont"); // an empty answer queue cancels
     click("btnFont");
     ASSERT_EQ(dialogs.fontInitial.size(), 2u);
-    EXPECT_EQ(*pref->appSettings().font, before);
+    EXPECT_EQ(*running.appSettings().font, before);
     EXPECT_EQ(dialogs.fontInitial[1], dialogs.fontInitial[0]);
     EXPECT_FALSE(wroteAnything());
 }
@@ -427,8 +460,8 @@ TEST_F(PrefWindow, ConfirmedColourIsTheBackgroundAtOnce)
     ASSERT_EQ(dialogs.colorInitial.size(), 1u);
     // The stored system colour is offered as the plain colour it shows as.
     EXPECT_EQ(dialogs.colorInitial[0], settings::toQColor(settings::clBtnHighlight, QApplication::palette(), QPalette::Base));
-    EXPECT_EQ(pref->appSettings().Color, 0x00FF8040);
-    EXPECT_EQ(pref->backgroundColor(), QColor(0x40, 0x80, 0xFF));
+    EXPECT_EQ(running.appSettings().Color, 0x00FF8040);
+    EXPECT_EQ(running.backgroundColor(), QColor(0x40, 0x80, 0xFF));
     EXPECT_FALSE(wroteAnything());
 
     click("btnApply");
@@ -475,14 +508,13 @@ TEST_F(PrefWindow, UnderlineLastsTheRunButIsNotStored)
     ASSERT_TRUE(showPref());
     click("btnFont");
     click("btnApply");
-    EXPECT_TRUE(pref->workingFont().underline());
+    EXPECT_TRUE(running.workingFont().underline());
     EXPECT_EQ(stored("FontName"), "DejaVu Sans");
 
     // The next start loads the same store afresh.
     RecordingMain nextMain;
-    TfmPref next(nextMain, services, nullptr);
-    nextMain.pref = &next;
-    next.LoadFromRegistryExecute();
+    settings::RunningSettings next(nextMain, services);
+    next.load();
     EXPECT_EQ(next.workingFont().family(), QStringLiteral("DejaVu Sans"));
     EXPECT_FALSE(next.workingFont().underline());
 }

@@ -6,7 +6,6 @@
 #include "platform/core/Cp1251.h"
 #include "platform/core/TextEncoding.h"
 #include "tests/support/fakes/FakeDialogs.h"
-#include "settings/ui/PrefU.h"
 #include "tests/support/AccessLetters.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/OddFiles.h"
@@ -728,7 +727,7 @@ protected:
     TrayApp& main()
     {
         TrayApp& w = make();
-        fmPref->appSettings().font = settings::WorkingFont{"Serif", 12};
+        w.runningSettings().appSettings().font = settings::WorkingFont{"Serif", 12};
         return w;
     }
 };
@@ -787,7 +786,7 @@ TEST_F(Collections, ReadAnewEachTimeReplacedInPlaceAndRestyledOnlyWhenReopened)
     EXPECT_EQ(fmPrik->Memo1()->font().pointSize(), 12);
 
     std::ofstream(dataDir / "ProgAfors.txt", std::ios::binary) << "changed";
-    fmPref->appSettings().font->size = 18;
+    w.runningSettings().appSettings().font->size = 18;
     w.action("actProgAfor")->trigger();
     EXPECT_EQ(fmPrik->Memo1()->toPlainText(), u"changed"_s);
     w.action("actBibl")->trigger();
