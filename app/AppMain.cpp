@@ -53,7 +53,8 @@ int runInTray(const BusGate& bus)
     // The program's own files go to the user's folder; the collections stay
     // beside the executable.
     const std::filesystem::path programDir = executableDir();
-    Services services{*store, *autostart, {*sound, *opener, *power}, executablePath(), userDataDir(programDir), programDir};
+    Services services{*store,    *autostart, {*sound, *opener, *power}, executablePath(), userDataDir(programDir),
+                      programDir};
     // A new user sees the samples' holidays and name days at once.
     events::listSamplesAtFirstStart(*store, settings::settingsStoreIsNew(), services.dataDir);
 

@@ -13,7 +13,7 @@ struct CommandRow {
     const char* name;
     const char* caption;
     const char* category; // "": none
-    int keyCode; // 0: none
+    int keyCode;          // 0: none
 };
 // Access letters are Russian and unlike within each menu, the icon's menu
 // included; none stands for the key of Alt+X (Ч on the Russian layout).

@@ -2,12 +2,12 @@
 
 #include "app/AppIcon.h"
 #include "app/Commands.h"
-#include "widgets/LinePane.h"
 #include "app/PaneSplit.h"
 #include "app/TrayApp.h"
 #include "platform/qt/Handler.h"
-#include "widgets/WindowFrame.h"
 #include "ui_MainU.h"
+#include "widgets/LinePane.h"
+#include "widgets/WindowFrame.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -10,8 +10,8 @@
 #include "events/core/structU.h"
 #include "platform/core/Services.h"
 #include "settings/core/SettingsOps.h"
-#include "widgets/PaneText.h"
 #include "settings/ui/RunningSettings.h"
+#include "widgets/PaneText.h"
 
 #include <QByteArray>
 #include <QFont>

@@ -4,15 +4,15 @@
 #include "app/TrayApp.h"
 
 #include "alarms/ui/BudU.h"
-#include "app/CalendarExport.h"
 #include "alarms/ui/TodayEventsU.h"
+#include "app/CalendarExport.h"
 #include "events/ui/DatBirthFilesU.h"
 #include "platform/qt/Boxes.h"
-#include "widgets/WindowOnDemand.h"
 #include "settings/ui/PrefU.h"
 #include "text/ui/HlpU.h"
 #include "text/ui/PricU.h"
 #include "text/ui/ZamU.h"
+#include "widgets/WindowOnDemand.h"
 
 #include "app/MainU.h"
 

@@ -15,11 +15,11 @@ enum class ColorMode { Auto, Always, Never };
 inline constexpr std::int32_t MaxDays = 3650;
 
 struct ListOptions {
-    std::optional<std::int32_t> days;                  // else the settings' look-ahead
-    std::optional<std::chrono::year_month_day> date;   // else today
+    std::optional<std::int32_t> days;                // else the settings' look-ahead
+    std::optional<std::chrono::year_month_day> date; // else today
     bool dates = true;
     bool birthdays = true;
-    std::vector<std::string> files;                    // instead of the lists, of the one kind chosen
+    std::vector<std::string> files; // instead of the lists, of the one kind chosen
     bool json = false;
     bool ics = false;
     ColorMode color = ColorMode::Auto;

@@ -208,8 +208,8 @@ private:
         }
         tellTooLarge(events::takeTooLargeFiles());
         for (const events::SkippedLines& k : events::takeSkippedLines())
-            err_ << "zoryanka-list: в файле «" << k.path << "» пропущено строк, которые не удалось прочитать: "
-                 << k.count << '\n';
+            err_ << "zoryanka-list: в файле «" << k.path
+                 << "» пропущено строк, которые не удалось прочитать: " << k.count << '\n';
         if (o_.json)
             text = statusBarJson(lines, ahead);
         out_.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -42,7 +42,7 @@ std::string statusBarJson(const std::vector<ListedLine>& lines, std::int32_t loo
     const std::int64_t span = std::int64_t{lookAheadDays} + 1;
     const std::int64_t percentage = lines.empty() ? 0 : (100 * (span - nearest) + span / 2) / span;
     return "{\"text\":" + jsonString(today ? std::to_string(today) : "") + ",\"tooltip\":" + jsonString(tooltip)
-         + ",\"class\":\"" + cls + "\",\"percentage\":" + std::to_string(percentage) + "}\n";
+           + ",\"class\":\"" + cls + "\",\"percentage\":" + std::to_string(percentage) + "}\n";
 }
 
 } // namespace zor::list

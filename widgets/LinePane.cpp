@@ -17,8 +17,8 @@
 
 namespace zor {
 
-using linepane::Margin;
 using linepane::announce;
+using linepane::Margin;
 
 LinePane::LinePane(QWidget* parent) : QAbstractScrollArea(parent)
 {

@@ -14,8 +14,8 @@
 
 namespace zor {
 
-using linepane::Margin;
 using linepane::announce;
+using linepane::Margin;
 
 namespace {
 
@@ -225,8 +225,8 @@ bool LinePane::moveCursor(const QKeyEvent* event)
         return true;
     const Spot oldAnchor = anchor_;
     const Spot oldCursor = cursor_;
-    const bool vertical = key->move == Move::NextRow || key->move == Move::PreviousRow ||
-                          key->move == Move::NextPage || key->move == Move::PreviousPage;
+    const bool vertical = key->move == Move::NextRow || key->move == Move::PreviousRow || key->move == Move::NextPage
+                          || key->move == Move::PreviousPage;
     if (!vertical)
         goalX_ = -1;
     const int page = std::max(1, verticalScrollBar()->pageStep());
@@ -249,25 +249,13 @@ bool LinePane::moveCursor(const QKeyEvent* event)
         }
         break;
     case Move::NextWord:
-    case Move::PreviousWord:
-        to = wordMove(to, key->move == Move::NextWord);
-        break;
-    case Move::NextRow:
-        to = rowMove(to, 1);
-        break;
-    case Move::PreviousRow:
-        to = rowMove(to, -1);
-        break;
+    case Move::PreviousWord: to = wordMove(to, key->move == Move::NextWord); break;
+    case Move::NextRow: to = rowMove(to, 1); break;
+    case Move::PreviousRow: to = rowMove(to, -1); break;
     case Move::StartOfRow:
-    case Move::EndOfRow:
-        to = rowEnd(to, key->move == Move::EndOfRow);
-        break;
-    case Move::Start:
-        to = {};
-        break;
-    case Move::End:
-        to = {lineCount() - 1, text_.lineLength(lineCount() - 1)};
-        break;
+    case Move::EndOfRow: to = rowEnd(to, key->move == Move::EndOfRow); break;
+    case Move::Start: to = {}; break;
+    case Move::End: to = {lineCount() - 1, text_.lineLength(lineCount() - 1)}; break;
     case Move::NextPage:
     case Move::PreviousPage: {
         // The page turns with the caret.

@@ -128,7 +128,8 @@ QRect LinePane::characterRect(int offset) const
     const int x = static_cast<int>(l.cursorToX(spot.column));
     const int length = static_cast<int>(layout.text().size());
     const int right = spot.column < length ? static_cast<int>(l.cursorToX(spot.column + 1)) : x + 1;
-    const QRect box(Margin + x, y + static_cast<int>(l.y()), std::max(1, right - x), static_cast<int>(std::ceil(l.height())));
+    const QRect box(Margin + x, y + static_cast<int>(l.y()), std::max(1, right - x),
+                    static_cast<int>(std::ceil(l.height())));
     return box.top() < viewport()->height() ? box : QRect();
 }
 

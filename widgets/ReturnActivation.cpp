@@ -39,9 +39,7 @@ void ReturnActivation::noteFocusWindow(QWindow* window)
 void ReturnActivation::eventHandled(const QEvent& e)
 {
     switch (e.type()) {
-    case QEvent::WindowActivate:
-        activateIfReturned();
-        break;
+    case QEvent::WindowActivate: activateIfReturned(); break;
     case QEvent::Show:
         // A platform may report no new activation for a window shown again
         // while it still was the focus window, so a showing calls back by
@@ -52,8 +50,7 @@ void ReturnActivation::eventHandled(const QEvent& e)
         // Every showing calls back, whatever was active in between.
         otherWindowWasActive_ = true;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

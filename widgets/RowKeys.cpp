@@ -31,17 +31,13 @@ public:
             selectFocusedRow();
             runHandler(view_.window(), keys_.open);
             return true;
-        case Qt::Key_Insert:
-            return press(keys_.add);
-        case Qt::Key_Delete:
-            selectFocusedRow();
-            return press(keys_.remove);
+        case Qt::Key_Insert: return press(keys_.add);
+        case Qt::Key_Delete: selectFocusedRow(); return press(keys_.remove);
         case Qt::Key_Down:
             // Focus alone makes a row current without selecting it; Down
             // would then select the one below and the first is never reached.
             return selectFocusedRow();
-        default:
-            return false;
+        default: return false;
         }
     }
 

@@ -16,10 +16,7 @@ namespace zor {
 // The spin box shown inside: its steps go to the owner's free-text stepping.
 class SpinEdit::Field final : public QAbstractSpinBox {
 public:
-    Field(SpinEdit& owner, const QString& text) : QAbstractSpinBox(&owner), owner_(owner)
-    {
-        lineEdit()->setText(text);
-    }
+    Field(SpinEdit& owner, const QString& text) : QAbstractSpinBox(&owner), owner_(owner) { lineEdit()->setText(text); }
     QLineEdit* edit() const { return lineEdit(); }
     void stepBy(int steps) override { owner_.stepBy(steps); }
 

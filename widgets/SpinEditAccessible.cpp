@@ -15,7 +15,8 @@ namespace {
 class SpinEditAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     // The widget is the SpinEdit or its spin box; `field` the SpinEdit.
-    SpinEditAccessible(QWidget* widget, SpinEdit& field) : QAccessibleWidget(widget, QAccessible::SpinBox), field_(field)
+    SpinEditAccessible(QWidget* widget, SpinEdit& field)
+        : QAccessibleWidget(widget, QAccessible::SpinBox), field_(field)
     {
     }
 
@@ -29,12 +30,9 @@ public:
     QString text(QAccessible::Text t) const override
     {
         switch (t) {
-        case QAccessible::Name:
-            return field_.accessibleName();
-        case QAccessible::Value:
-            return field_.text();
-        default:
-            return QAccessibleWidget::text(t);
+        case QAccessible::Name: return field_.accessibleName();
+        case QAccessible::Value: return field_.text();
+        default: return QAccessibleWidget::text(t);
         }
     }
 

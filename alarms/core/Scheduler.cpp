@@ -90,7 +90,7 @@ std::string_view Scheduler::alarmBytes(const std::filesystem::path& dataDir)
 }
 
 std::chrono::sys_seconds Scheduler::quietUntil(const ClockReading& now, const Clock& zone,
-                                              std::chrono::seconds most) const
+                                               std::chrono::seconds most) const
 {
     using namespace std::chrono;
     most = std::clamp(most, seconds{1}, MaxCatchUp);

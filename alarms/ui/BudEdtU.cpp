@@ -5,8 +5,8 @@
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/Handler.h"
-#include "widgets/WindowFrame.h"
 #include "ui_BudEdtU.h"
+#include "widgets/WindowFrame.h"
 
 #include <QFileInfo>
 #include <QHideEvent>

@@ -1,7 +1,7 @@
 #include "alarms/ui/BudU.h"
 
-#include "alarms/ui/AlarmGrid.h"
 #include "alarms/core/AlarmFile.h"
+#include "alarms/ui/AlarmGrid.h"
 #include "alarms/ui/BudEdtU.h"
 #include "alarms/ui/GridKeys.h"
 #include "platform/core/AppError.h"
@@ -9,9 +9,9 @@
 #include "platform/qt/Handler.h"
 #include "platform/qt/LinkQuestion.h"
 #include "platform/qt/Text.h"
+#include "ui_BudU.h"
 #include "widgets/WindowFrame.h"
 #include "widgets/WindowOnDemand.h"
-#include "ui_BudU.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>

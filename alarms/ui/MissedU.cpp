@@ -3,8 +3,8 @@
 #include "alarms/core/AlarmCells.h"
 #include "alarms/ui/AlarmGrid.h"
 #include "platform/qt/Handler.h"
-#include "widgets/WindowFrame.h"
 #include "ui_MissedU.h"
+#include "widgets/WindowFrame.h"
 
 namespace zor {
 

@@ -4,9 +4,8 @@
 #include "alarms/core/AlarmList.h"
 #include "alarms/ui/AlarmGrid.h"
 #include "platform/core/Clock.h"
-#include "widgets/WindowFrame.h"
 #include "ui_TodayEventsU.h"
-
+#include "widgets/WindowFrame.h"
 
 #include <system_error>
 

@@ -252,14 +252,10 @@ EditedEventFile::Saved EditedEventFile::finishSave(Pending& p)
     if (p.error)
         std::rethrow_exception(p.error);
     switch (p.saved) {
-    case Saved::Untouched:
-        return p.saved;
-    case Saved::Taken:
-        edits_.clear();
-        return p.saved;
+    case Saved::Untouched: return p.saved;
+    case Saved::Taken: edits_.clear(); return p.saved;
     case Saved::Written:
-    case Saved::Merged:
-        break;
+    case Saved::Merged: break;
     }
     identity_ = p.written;
     resolved_ = std::move(p.resolved);

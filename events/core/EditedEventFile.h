@@ -100,8 +100,7 @@ private:
     struct Reread;
 
     Reread rereadChanged() const;
-    std::string bytesOf(const std::vector<std::string>& lines, TextEncoding encoding,
-                        const std::string& lineEnd) const;
+    std::string bytesOf(const std::vector<std::string>& lines, TextEncoding encoding, const std::string& lineEnd) const;
     static std::filesystem::path resolved(const std::filesystem::path& path);
 
     std::filesystem::path path_;

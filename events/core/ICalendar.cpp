@@ -26,7 +26,7 @@ struct RulePart {
     unsigned month = 0;
     std::vector<unsigned> monthDays;
     std::vector<unsigned> yearDays;
-    unsigned weekday = 0;      // 1 Monday to 7 Sunday; 0 any
+    unsigned weekday = 0;       // 1 Monday to 7 Sunday; 0 any
     bool leapYearsOnly = false; // every fourth year from a leap year
 };
 

@@ -127,10 +127,10 @@ std::string toUtf8(std::string_view bytes, const std::string& charset)
 }
 
 struct Property {
-    std::string name; // upper case, without its group
+    std::string name;                                        // upper case, without its group
     std::vector<std::pair<std::string, std::string>> params; // upper-case names; a bare 2.1 parameter has no name
-    std::string value;   // UTF-8, encodings undone, escapes kept
-    bool skipped = false; // binary (base64) content
+    std::string value;                                       // UTF-8, encodings undone, escapes kept
+    bool skipped = false;                                    // binary (base64) content
 };
 
 std::string paramValue(const Property& p, std::string_view name)

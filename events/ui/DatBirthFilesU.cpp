@@ -3,17 +3,17 @@
 #include "events/core/FileLists.h"
 #include "events/ui/DatBirthU.h"
 #include "platform/core/AppError.h"
-#include "platform/qt/SaveWayOut.h"
 #include "platform/core/TextEncoding.h"
 #include "platform/core/TextFile.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/Handler.h"
+#include "platform/qt/SaveWayOut.h"
 #include "platform/qt/Text.h"
+#include "ui_DatBirthFilesU.h"
 #include "widgets/RowKeys.h"
 #include "widgets/WindowFrame.h"
 #include "widgets/WindowOnDemand.h"
-#include "ui_DatBirthFilesU.h"
 
 #include <algorithm>
 

@@ -19,10 +19,10 @@
 #include "platform/qt/Handler.h"
 #include "platform/qt/LinkQuestion.h"
 #include "platform/qt/Text.h"
+#include "ui_DatBirthU.h"
 #include "widgets/RowKeys.h"
 #include "widgets/WindowFrame.h"
 #include "widgets/WindowOnDemand.h"
-#include "ui_DatBirthU.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -82,7 +82,10 @@ TfmDatBirth::~TfmDatBirth() = default;
 
 QListView* TfmDatBirth::lstLines() const { return ui->lstLines; }
 QPushButton* TfmDatBirth::btnAdd() const { return ui->btnAdd; }
-QPushButton* TfmDatBirth::btnImport() const { return ui->btnImport; }
+QPushButton* TfmDatBirth::btnImport() const
+{
+    return ui->btnImport;
+}
 QPushButton* TfmDatBirth::btnEdt() const { return ui->btnEdt; }
 QPushButton* TfmDatBirth::btnDel() const { return ui->btnDel; }
 QPushButton* TfmDatBirth::btnSearch() const { return ui->btnSearch; }
@@ -342,7 +345,8 @@ void TfmDatBirth::afterSave(bool wentBack)
     if (closeAfterSave_) {
         closeAfterSave_ = false;
         if (!wentBack)
-            QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { close(); }, Qt::QueuedConnection);
     }
 }
 

@@ -46,8 +46,17 @@ QStringList TfmImportContacts::checkedLines() const
     return lines;
 }
 
-QTableWidget* TfmImportContacts::tblPeople() const { return ui->tblPeople; }
-QPushButton* TfmImportContacts::btnAddChecked() const { return ui->btnAddChecked; }
-QPushButton* TfmImportContacts::btnCancel() const { return ui->btnCancel; }
+QTableWidget* TfmImportContacts::tblPeople() const
+{
+    return ui->tblPeople;
+}
+QPushButton* TfmImportContacts::btnAddChecked() const
+{
+    return ui->btnAddChecked;
+}
+QPushButton* TfmImportContacts::btnCancel() const
+{
+    return ui->btnCancel;
+}
 
 } // namespace zor

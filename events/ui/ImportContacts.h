@@ -23,7 +23,7 @@ class TfmImportContacts : public QDialog {
 public:
     struct Person {
         QString name;
-        QString date;   // as the line gives it: "dd.MM.yyyy" or "dd.MM"
+        QString date; // as the line gives it: "dd.MM.yyyy" or "dd.MM"
         QString line;
         bool present = false; // the file holds this line already
     };

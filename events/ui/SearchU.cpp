@@ -6,8 +6,8 @@
 #include "platform/core/TextFile.h"
 #include "platform/qt/Handler.h"
 #include "platform/qt/Text.h"
-#include "widgets/WindowFrame.h"
 #include "ui_SearchU.h"
+#include "widgets/WindowFrame.h"
 
 #include <QShowEvent>
 

@@ -4,7 +4,6 @@
 #include "platform/core/AppError.h"
 #include "widgets/WindowOnDemand.h"
 
-
 namespace zor::events::ui {
 
 namespace {

@@ -21,7 +21,7 @@ struct StoreNotice {
         FileUnopenable,     // read as empty and never written
         FileTooLarge,       // longer than MaxReadBytes (platform/core/TextFile.h); as FileUnopenable
         MovedAside,         // the file that was not read now is keptPath; the write went into a new file
-        RewrittenInUtf16,   // a REGEDIT4 file was given a character Windows-1251 lacks: now a version-5 file in UTF-16LE
+        RewrittenInUtf16, // a REGEDIT4 file was given a character Windows-1251 lacks: now a version-5 file in UTF-16LE
     };
     Kind kind;
     std::string path;                // the settings file

@@ -15,8 +15,14 @@ bool runHandler(QWidget* parent, const std::function<void()>& handler);
 
 // The parent of a handler's error box: the window itself, none for an object
 // that is no window.
-inline QWidget* handlerParent(QWidget* window) { return window; }
-inline QWidget* handlerParent(QObject*) { return nullptr; }
+inline QWidget* handlerParent(QWidget* window)
+{
+    return window;
+}
+inline QWidget* handlerParent(QObject*)
+{
+    return nullptr;
+}
 
 // Runs the window's (or object's) handler, as runHandler does, whenever the
 // sender emits the signal (its arguments are not passed on).

@@ -160,11 +160,8 @@ void RegDocument::index()
         reglayout::Line& e = *it;
         switch (e.kind) {
         case Kind::Kept:
-        case Kind::Header:
-            break;
-        case Kind::Illegal:
-            illegal_.emplace_back(e.lineNo, e.lines.front());
-            break;
+        case Kind::Header: break;
+        case Kind::Illegal: illegal_.emplace_back(e.lineNo, e.lines.front()); break;
         case Kind::Section:
             sawSection = true;
             current = &make(keypath::split(e.key));
@@ -264,9 +261,9 @@ void RegDocument::makeRoomFor(const std::vector<std::string>& parts, const std::
     if (!form_.eightBit)
         return;
     const KeyState* k = find(parts);
-    const bool fits = (k && k->hasSection ? true : reglayout::inFile(spelledPath(parts), form_).has_value()) &&
-                      (!name || (k && k->find(*name)) || reglayout::inFile(*name, form_)) &&
-                      (!text || reglayout::inFile(*text, form_));
+    const bool fits = (k && k->hasSection ? true : reglayout::inFile(spelledPath(parts), form_).has_value())
+                      && (!name || (k && k->find(*name)) || reglayout::inFile(*name, form_))
+                      && (!text || reglayout::inFile(*text, form_));
     if (fits)
         return;
     reglayout::Parsed parsed = reglayout::parse(reglayout::version5(lines_));
@@ -299,7 +296,8 @@ bool RegDocument::setText(const std::vector<std::string>& parts, const std::stri
     }
     const LineIt after = placeFor(parts);
     KeyState& k = make(parts);
-    const LineIt line = lines_.insert(std::next(after), reglayout::valueLine(*reglayout::inFile(name, form_), data, form_));
+    const LineIt line =
+        lines_.insert(std::next(after), reglayout::valueLine(*reglayout::inFile(name, form_), data, form_));
     k.blockEnd = line;
     k.byName.emplace(keypath::lower(name), k.slots.size());
     k.slots.push_back(Slot{name, line, {line}, true});
@@ -330,7 +328,8 @@ bool RegDocument::deleteValue(const std::vector<std::string>& parts, const std::
     return true;
 }
 
-RegDocument::BatchChanges RegDocument::apply(const StoreBatch& batch, const std::vector<std::vector<std::string>>& parts)
+RegDocument::BatchChanges RegDocument::apply(const StoreBatch& batch,
+                                             const std::vector<std::vector<std::string>>& parts)
 {
     using Op = StoreBatch::Op;
     BatchChanges changes;

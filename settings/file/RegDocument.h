@@ -101,9 +101,9 @@ private:
     // the root one component at a time, so that each costs only its own name
     // however deep it lies.
     struct KeyState {
-        std::string spelling;    // its own component as first spelt; "" for the root
+        std::string spelling;                                // its own component as first spelt; "" for the root
         std::unordered_map<std::string, KeyState*> children; // by lower-case component
-        bool hasSection = false; // a section of its own after its last removal
+        bool hasSection = false;                             // a section of its own after its last removal
         LineIt blockEnd{};       // the last line of its last section's block, where a new value goes after
         std::vector<Slot> slots; // in the order the values were made
         std::unordered_map<std::string, std::size_t> byName;

@@ -285,10 +285,10 @@ BatchResult RegFileStore::apply(const StoreBatch& batch)
     if (written)
         return {};
     // Where the edits one by one would have failed first.
-    return {changes.firstChange ? changes.firstChange
+    return {changes.firstChange    ? changes.firstChange
             : changes.firstRemoval ? changes.firstRemoval
-            : firstWrite ? firstWrite
-                         : std::size_t{0}};
+            : firstWrite           ? firstWrite
+                                   : std::size_t{0}};
 }
 
 } // namespace zor::settings

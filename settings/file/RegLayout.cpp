@@ -15,7 +15,6 @@ namespace {
 
 const std::string Utf8Bom = "\xEF\xBB\xBF";
 
-
 // 8-bit text as the file holds it: UTF-8, or Windows-1251 when it is not
 // UTF-8 (a file saved by hand in the Russian code page).
 std::string decode8(const std::string& raw)
@@ -95,7 +94,8 @@ std::optional<std::string> readHexBytes(const std::string& list)
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = list.find(',', start);
-        const std::string item = trim(std::string_view(list).substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        const std::string item =
+            trim(std::string_view(list).substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (item.empty() || item.size() > 2)
             return std::nullopt;
         int byte = 0;
@@ -200,9 +200,7 @@ bool typedData(std::uint32_t type, std::string raw, bool eightBit, StoredValue& 
         out = fromUtf16Text(std::move(*text), kind);
         return true;
     }
-    case 3:
-        out = {ValueType::Binary, std::move(raw), 0, 0};
-        return true;
+    case 3: out = {ValueType::Binary, std::move(raw), 0, 0}; return true;
     case 4:
         if (raw.size() == 4) {
             std::uint32_t n = 0;
@@ -212,13 +210,11 @@ bool typedData(std::uint32_t type, std::string raw, bool eightBit, StoredValue& 
             return true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     out = {ValueType::Other, std::move(raw), 0, type};
     return true;
 }
-
 
 struct HexData {
     std::uint32_t type = 3;
@@ -236,8 +232,8 @@ std::optional<HexData> readHex(const std::string& data, const std::vector<std::s
         list = data.substr(4);
     } else if (startsWith(data, "hex(")) {
         const std::size_t close = data.find("):");
-        const auto n = close == std::string::npos ? std::nullopt
-                                                  : readHexNumber(std::string_view(data).substr(4, close - 4));
+        const auto n =
+            close == std::string::npos ? std::nullopt : readHexNumber(std::string_view(data).substr(4, close - 4));
         if (!n)
             return std::nullopt;
         hex.type = *n;
@@ -316,8 +312,8 @@ std::optional<std::string> widenedHex(const Line& e)
     const std::optional<HexData> hex = readHex(data, e.lines, 1);
     if (!hex || (hex->type != 1 && hex->type != 2 && hex->type != 7))
         return std::nullopt;
-    return decode8(e.lines.front().substr(0, e.dataStart)) + data.substr(0, data.find(':') + 1) +
-           hexList(utf16::fromUtf8(decode8(hex->bytes)));
+    return decode8(e.lines.front().substr(0, e.dataStart)) + data.substr(0, data.find(':') + 1)
+           + hexList(utf16::fromUtf8(decode8(hex->bytes)));
 }
 
 // tooDeep: the key of our root has more than MaxKeyDepth components.
@@ -382,8 +378,7 @@ Parsed parse(const Text& text)
                 doc.tooDeepLine = i + 1;
                 return doc;
             }
-        }
-        else if (t.front() == '"' || t.front() == '@')
+        } else if (t.front() == '"' || t.front() == '@')
             ok = parseValue(lines, i, doc.form, e);
         else
             ok = false;

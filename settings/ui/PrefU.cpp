@@ -6,8 +6,8 @@
 #include "platform/qt/KeyCodes.h"
 #include "platform/qt/Text.h"
 #include "settings/ui/FontColor.h"
-#include "widgets/WindowFrame.h"
 #include "ui_PrefU.h"
+#include "widgets/WindowFrame.h"
 
 #include <QAction>
 #include <QApplication>

@@ -81,7 +81,8 @@ TEST_F(AlarmTimerTest, DueAlarmRunsItsActionsInOrderFromTheProgramsFolder)
 TEST_F(AlarmTimerTest, TicksLeaveTheCurrentFolderButAlarmsStartFromTheProgramsFolder)
 {
     make();
-    alarms::SaveAlarms(dataDir, {{"09:00:00  6", "", "notes.txt", "", false}, {"09:00:01  6", "", "", "ring.wav", false}});
+    alarms::SaveAlarms(dataDir,
+                       {{"09:00:00  6", "", "notes.txt", "", false}, {"09:00:01  6", "", "", "ring.wav", false}});
     const std::filesystem::path programs = std::filesystem::canonical(dataDir);
     tickAt(8, 59, 58);
     EXPECT_EQ(std::filesystem::current_path(), programs);
@@ -103,7 +104,7 @@ TEST_F(AlarmTimerTest, AlarmDueWhileAMessageIsOpenFiresOnTop)
     make();
     TfmMain& w = shown();
     alarms::SaveAlarms(dataDir, {{"09:00:00  0123456", cp("первый"), "", "", false},
-                                {"09:01:00  0123456", cp("второй"), "", "", false}});
+                                 {"09:01:00  0123456", cp("второй"), "", "", false}});
     QStringList clockUnderBoxes;
     recorded.onShow = [&](const BoxRecord& box) {
         clockUnderBoxes << w.Panel1()->text();

@@ -1,14 +1,14 @@
 // The re-read fills the panes from listed event files, in order and colour.
 
-#include "tests/support/MainWindowFixture.h"
 #include "platform/core/Cp1251.h"
-#include "tests/support/fakes/FakeDialogs.h"
-#include "tests/support/fakes/FakeTrayIcon.h"
 #include "settings/ui/PrefU.h"
-#include "widgets/LinePaneAccessible.h"
 #include "tests/support/CurrentDir.h"
 #include "tests/support/KeyboardWalk.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/fakes/FakeDialogs.h"
+#include "tests/support/fakes/FakeTrayIcon.h"
+#include "widgets/LinePaneAccessible.h"
 
 #include <QAction>
 #include <QLabel>
@@ -52,12 +52,12 @@ using EventPanesTest = apptest::MainWindowFixture;
 TEST_F(EventPanesTest, CtrlRListsUpcomingEventsInOrderAndColour)
 {
     writeCp1251(dataDir / "dates.txt", "  25.12 Рождество\r\n"
-                                      "  20.12 Сегодняшнее\r\n"
-                                      "  01.01.2000 Новый год\r\n"
-                                      "  15.02 Далеко\r\n");
+                                       "  20.12 Сегодняшнее\r\n"
+                                       "  01.01.2000 Новый год\r\n"
+                                       "  15.02 Далеко\r\n");
     // A relative birthday path is read from the data folder.
     writeCp1251(dataDir / "birth.txt", "21.12.1990 Ивана\r\n"
-                                      "20.12 Именины\r\n");
+                                       "20.12 Именины\r\n");
     store.putText(AppKey + "\\Dates", "item1", (dataDir / "dates.txt").string());
     store.putText(AppKey + "\\Birthdays", "item1", "birth.txt");
     store.putText(AppKey, "FontColor", "32768"); // green
@@ -91,11 +91,11 @@ TEST_F(EventPanesTest, CtrlRListsUpcomingEventsInOrderAndColour)
 TEST_F(EventPanesTest, SkippedLinesAreToldUnderThePanesAndInTheIconsTooltip)
 {
     writeCp1251(dataDir / "dates.txt", "  25.12 Рождество\r\n"
-                                      "21.12 День рождения Маши\r\n"
-                                      "32.01 Нет такого дня\r\n"
-                                      "Праздник 01.01\r\n"
-                                      "\r\n"
-                                      "32.01 Ниже пустой строки\r\n");
+                                       "21.12 День рождения Маши\r\n"
+                                       "32.01 Нет такого дня\r\n"
+                                       "Праздник 01.01\r\n"
+                                       "\r\n"
+                                       "32.01 Ниже пустой строки\r\n");
     writeCp1251(dataDir / "good.txt", "  26.12 a\r\n");
     writeCp1251(dataDir / "birth.txt", "21.12.1990 Ивана\r\n5.11 Пети\r\n");
     store.putText(AppKey + "\\Dates", "item1", (dataDir / "dates.txt").string());
@@ -136,7 +136,7 @@ TEST_F(EventPanesTest, NameDaysLeaveTheBirthdayPaneWhenNoImenIsSet)
 TEST_F(EventPanesTest, FontColourChosenInThePreferencesColoursTheOrdinaryLines)
 {
     writeCp1251(dataDir / "dates.txt", "  20.12 Сегодняшнее\r\n"
-                                      "  25.12 Рождество\r\n");
+                                       "  25.12 Рождество\r\n");
     store.putText(AppKey + "\\Dates", "item1", (dataDir / "dates.txt").string());
     fakes::FakeDialogs dialogs;
     ScopedInstall<Dialogs> dialogsGuard(dialogs);

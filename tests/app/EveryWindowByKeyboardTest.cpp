@@ -3,7 +3,6 @@
 // and every control it reaches has a name and a role that says what it is.
 
 #include "alarms/ui/BudU.h"
-#include "widgets/LinePaneAccessible.h"
 #include "events/ui/DatBirthFilesU.h"
 #include "events/ui/SearchWindow.h"
 #include "settings/ui/PrefU.h"
@@ -13,6 +12,7 @@
 #include "text/ui/HlpU.h"
 #include "text/ui/PricU.h"
 #include "text/ui/ZamU.h"
+#include "widgets/LinePaneAccessible.h"
 
 #include <QAction>
 #include <QApplication>

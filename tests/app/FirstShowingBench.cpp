@@ -6,11 +6,10 @@
 // turn of the window's own modal loop. Each once, since only the very first
 // showing makes what the window needs.
 
-#include "widgets/LinePane.h"
-#include "app/MainU.h"
-#include "app/TrayApp.h"
 #include "alarms/core/AlarmFile.h"
 #include "alarms/ui/TodayEventsU.h"
+#include "app/MainU.h"
+#include "app/TrayApp.h"
 #include "events/ui/SearchU.h"
 #include "events/ui/SearchWindow.h"
 #include "tests/support/fakes/FakeAlarmServices.h"
@@ -18,6 +17,7 @@
 #include "tests/support/fakes/FakeTrayIcon.h"
 #include "tests/support/fakes/MemoryStore.h"
 #include "tests/support/fakes/RecordingBoxes.h"
+#include "widgets/LinePane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,8 +82,8 @@ BENCHMARK(BM_FirstSearchShowing)->Iterations(1)->UseManualTime()->Unit(benchmark
 
 void BM_FirstTodayShowing(benchmark::State& state)
 {
-    timeModalShowing(state, [] { program->action("N15")->trigger(); },
-                     [] { return zor::frmTodayEvents != nullptr; });
+    timeModalShowing(
+        state, [] { program->action("N15")->trigger(); }, [] { return zor::frmTodayEvents != nullptr; });
 }
 BENCHMARK(BM_FirstTodayShowing)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -313,7 +313,8 @@ TEST_F(MainWindowTest, ClickTogglesOnlyOnStatusNotifierPanelsAndADoubleClickTogg
             else
                 icon.doubleClick();
             seen.push_back(w.windowVisible());
-            EXPECT_EQ(zor::testing::shownCaption(w.action("N14")->text()), w.windowVisible() ? QStringLiteral("Спрятать") : QStringLiteral("Показать"));
+            EXPECT_EQ(zor::testing::shownCaption(w.action("N14")->text()),
+                      w.windowVisible() ? QStringLiteral("Спрятать") : QStringLiteral("Показать"));
         }
         EXPECT_EQ(seen, c.visibleAfter) << c.gestures;
     }
@@ -524,8 +525,7 @@ TEST_F(MainWindowTest, MenusListTheirEntriesInOrder)
     EXPECT_EQ(w.menuBar()->objectName(), QStringLiteral("MainMenu1"));
     const QStringList expected[] = {
         {QStringLiteral("Настройки"), QStringLiteral("Дни рождения"), QStringLiteral("Даты"),
-         QStringLiteral("Экспорт в календарь…"), QStringLiteral("-"),
-         QStringLiteral("Выход")},
+         QStringLiteral("Экспорт в календарь…"), QStringLiteral("-"), QStringLiteral("Выход")},
         {QStringLiteral("Будильники"), QStringLiteral("Заметки"), QStringLiteral("Просмотреть события на сегодня")},
         {QStringLiteral("Библия программиста"), QStringLiteral("Программерские афоризмы"),
          QStringLiteral("Анекдоты про программистов"), QStringLiteral("Анекдоты про студентов"),
@@ -709,17 +709,17 @@ TEST_P(EndingWithAnUnsavableNote, EndsWithOneBoxThatNamesTheFileKeptBeside)
     EXPECT_FALSE(fakes::FakeTrayIcon::last->visible);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachWay, EndingWithAnUnsavableNote,
-    ::testing::Values(EndPath{"MainMenu", [](TrayApp& w, EndSignals&) { w.action("actExit")->trigger(); }},
-                      EndPath{"IconMenu",
-                              [](TrayApp& w, EndSignals&) {
-                                  for (QAction* a : w.PopupMenu1()->actions())
-                                      if (a == w.action("actExit"))
-                                          a->trigger();
-                              }},
-                      EndPath{"Sigterm", [](TrayApp&, EndSignals&) { ::raise(SIGTERM); }}),
-    [](const ::testing::TestParamInfo<EndPath>& path) { return std::string(path.param.what); });
+INSTANTIATE_TEST_SUITE_P(EachWay, EndingWithAnUnsavableNote,
+                         ::testing::Values(EndPath{"MainMenu",
+                                                   [](TrayApp& w, EndSignals&) { w.action("actExit")->trigger(); }},
+                                           EndPath{"IconMenu",
+                                                   [](TrayApp& w, EndSignals&) {
+                                                       for (QAction* a : w.PopupMenu1()->actions())
+                                                           if (a == w.action("actExit"))
+                                                               a->trigger();
+                                                   }},
+                                           EndPath{"Sigterm", [](TrayApp&, EndSignals&) { ::raise(SIGTERM); }}),
+                         [](const ::testing::TestParamInfo<EndPath>& path) { return std::string(path.param.what); });
 
 TEST_F(MainWindowTest, SessionEndWithoutLeaveToAskKeepsTheNoteBesideSilentlyAndEnds)
 {

@@ -3,10 +3,10 @@
 // window hidden (start-up) and shown (Ctrl+R). The counters give the heap
 // that the filled panes hold: as built, and once painted at their last line.
 
-#include "widgets/LinePane.h"
 #include "app/PaneWriter.h"
 #include "events/core/structU.h"
 #include "platform/core/Cp1251.h"
+#include "widgets/LinePane.h"
 
 #include <QApplication>
 #include <QScrollBar>

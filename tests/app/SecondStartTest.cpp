@@ -5,8 +5,8 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ScopedEnv.h"
 
-#include "tests/support/fakes/FakeWindowActivation.h"
 #include "platform/qt/SingleInstance.h"
+#include "tests/support/fakes/FakeWindowActivation.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

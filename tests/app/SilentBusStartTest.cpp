@@ -7,24 +7,24 @@
 // and the alarm runs rather than being listed as missed. The bus and the X
 // server are started by this binary's main; without Xvfb it skips.
 
-#include "app/TrayApp.h"
 #include "app/TodayReminder.h"
+#include "app/TrayApp.h"
 
 #include "alarms/core/AlarmFile.h"
 #include "alarms/core/AlarmRecord.h"
 #include "alarms/core/CheckMemory.h"
 #include "alarms/ui/MissedU.h"
+#include "platform/core/StoreLayout.h"
+#include "platform/linux/SessionBusGate.h"
+#include "platform/qt/DesktopNotifier.h"
+#include "platform/qt/TrayIcon.h"
+#include "tests/support/CurrentDir.h"
+#include "tests/support/FirstLine.h"
+#include "tests/support/MuteBus.h"
 #include "tests/support/fakes/FakeAlarmServices.h"
 #include "tests/support/fakes/FakeAutostart.h"
 #include "tests/support/fakes/MemoryStore.h"
 #include "tests/support/fakes/RecordingBoxes.h"
-#include "platform/linux/SessionBusGate.h"
-#include "platform/core/StoreLayout.h"
-#include "platform/qt/DesktopNotifier.h"
-#include "platform/qt/TrayIcon.h"
-#include "tests/support/FirstLine.h"
-#include "tests/support/CurrentDir.h"
-#include "tests/support/MuteBus.h"
 
 #include <QApplication>
 #include <QDBusConnection>

@@ -11,7 +11,6 @@
 #include "platform/core/Cp1251.h"
 #include "tests/support/MainWindowFixture.h"
 
-
 #include <QAction>
 #include <QTimer>
 
@@ -86,7 +85,7 @@ TEST_F(SteppedReReadTest, FilesAreReadAfterStartUpAndThePanesFilledOnceAtTheEnd)
     TrayApp& w = make(loggingHooks(), ReReadMode::InSteps);
     EXPECT_TRUE(log.empty()) << "a file was read before the event loop turned";
     EXPECT_TRUE(w.readingInSteps());
-    EXPECT_TRUE(w.datesText().toPlainText().isEmpty()); 
+    EXPECT_TRUE(w.datesText().toPlainText().isEmpty());
     EXPECT_TRUE(w.birthText().toPlainText().isEmpty());
     finishSteps();
 
@@ -150,8 +149,7 @@ TEST_F(SteppedReReadTest, AReReadAskedForMeanwhileTakesItsPlace)
         finishSteps();
         // The first file's entries were dropped, not listed twice.
         const bool midnight = std::string(c.what) == "the midnight tick";
-        EXPECT_EQ(w.datesText().toPlainText(),
-                  midnight ? QStringLiteral("Сегодня  Концерт\nЗавтра  Бал") : Dates);
+        EXPECT_EQ(w.datesText().toPlainText(), midnight ? QStringLiteral("Сегодня  Концерт\nЗавтра  Бал") : Dates);
         EXPECT_EQ(w.birthText().toPlainText(), midnight ? QStringLiteral("Сегодня  Ивана (36-я годовщина)") : Birth);
         EXPECT_EQ(log.front(), "dates d1.txt (0 shown)");
         EXPECT_EQ(std::count(log.begin(), log.end(), "dates d1.txt (0 shown)"), 2);

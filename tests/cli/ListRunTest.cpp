@@ -71,14 +71,16 @@ TEST_F(ListRun, ColoursTodaysLinesOnlyWhereAsked)
         {"--color=never", true, false, false}, {"--color=auto", true, false, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.option ? c.option : "-") + (c.terminal ? " tty" : "") + (c.noColor ? " NO_COLOR" : ""));
+        SCOPED_TRACE(std::string(c.option ? c.option : "-") + (c.terminal ? " tty" : "")
+                     + (c.noColor ? " NO_COLOR" : ""));
         std::vector<std::string> args{"--days", "3"};
         if (c.option)
             args.push_back(c.option);
         const ListResult r = run(args, {c.terminal, c.noColor, {}});
-        EXPECT_EQ(r.out, c.coloured ? "\x1b[31mСегодня  Юбилей (25-я годовщина)\x1b[0m\n"
-                                      "Через 3 дня  Женский день\nЗавтра  Именины Марии\n"
-                                    : "Сегодня  Юбилей (25-я годовщина)\nЧерез 3 дня  Женский день\nЗавтра  Именины Марии\n");
+        EXPECT_EQ(r.out, c.coloured
+                             ? "\x1b[31mСегодня  Юбилей (25-я годовщина)\x1b[0m\n"
+                               "Через 3 дня  Женский день\nЗавтра  Именины Марии\n"
+                             : "Сегодня  Юбилей (25-я годовщина)\nЧерез 3 дня  Женский день\nЗавтра  Именины Марии\n");
     }
 }
 
@@ -99,27 +101,30 @@ TEST_F(ListRun, TellsWhatItCouldNotReadAndStillPrintsTheRest)
         store.apply(batch.setBytes("\\Software\\Brisvale\\Quillon\\Birthdays", "item1", births_));
     }
     zor::test::writeAll(zor::settingsFilePath(),
-                        zor::test::readAll(zor::settingsFilePath()) + "\n[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon\\Dates]\n\"item1\"=dword:00000001\n");
+                        zor::test::readAll(zor::settingsFilePath())
+                            + "\n[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon\\Dates]\n\"item1\"=dword:00000001\n");
     r = run({"--days", "1"});
     EXPECT_EQ(r.status, NotAllRead);
     EXPECT_EQ(r.out, "Завтра  Именины Марии\n");
-    EXPECT_NE(r.err.find("не удалось прочитать список файлов событий: Invalid data type for 'item1'"), std::string::npos)
+    EXPECT_NE(r.err.find("не удалось прочитать список файлов событий: Invalid data type for 'item1'"),
+              std::string::npos)
         << r.err;
 }
 
 TEST_F(ListRun, RefusesAWrongOptionInRussian)
 {
     const std::vector<std::vector<std::string>> wrong{
-        {"--days", "3651"}, {"--days", "-1"},   {"--days"},           {"--date", "29.02.2025"},
+        {"--days", "3651"},     {"--days", "-1"},      {"--days"},          {"--date", "29.02.2025"},
         {"--date", "1.3.2025"}, {"--color=sometimes"}, {"--file", "x.txt"}, {"--dates", "--birthdays"},
-        {"--json", "--ics"}, {"--frobnicate"}, {"--json=1"},
+        {"--json", "--ics"},    {"--frobnicate"},      {"--json=1"},
     };
     for (const auto& args : wrong) {
         SCOPED_TRACE(::testing::PrintToString(args));
         const ListResult r = run(args);
         EXPECT_EQ(r.status, WrongOption);
         EXPECT_EQ(r.out, "");
-        EXPECT_TRUE(r.err.starts_with("zoryanka-list: ") && r.err.ends_with("Справка: zoryanka-list --help\n")) << r.err;
+        EXPECT_TRUE(r.err.starts_with("zoryanka-list: ") && r.err.ends_with("Справка: zoryanka-list --help\n"))
+            << r.err;
     }
     const ListResult help = run({"--help"});
     EXPECT_EQ(help.status, Listed);

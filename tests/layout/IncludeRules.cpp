@@ -89,27 +89,18 @@ bool mayInclude(const Place& from, const Place& to)
     const bool lower = to.kind == Kind::PlatformCore || to.kind == Kind::PlatformQt || to.kind == Kind::Widgets;
     switch (from.kind) {
     case Kind::Tests:
-    case Kind::Wiring:
-        return true;
-    case Kind::PlatformCore:
-        return to.kind == Kind::PlatformCore;
-    case Kind::PlatformQt:
-        return to.kind == Kind::PlatformCore || to.kind == Kind::PlatformQt;
+    case Kind::Wiring: return true;
+    case Kind::PlatformCore: return to.kind == Kind::PlatformCore;
+    case Kind::PlatformQt: return to.kind == Kind::PlatformCore || to.kind == Kind::PlatformQt;
     case Kind::PlatformSystem:
         return to.kind == Kind::PlatformCore || to.kind == Kind::PlatformQt
                || (to.kind == Kind::PlatformSystem && to.layer == from.layer);
-    case Kind::Widgets:
-        return lower;
-    case Kind::Core:
-        return to.kind == Kind::PlatformCore || (to.kind == Kind::Core && to.top == from.top);
-    case Kind::Window:
-        return lower || to.kind == Kind::Core || (to.kind == Kind::Window && to.top == from.top);
-    case Kind::App:
-        return lower || to.kind == Kind::Core || to.kind == Kind::Window || to.kind == Kind::App;
-    case Kind::Tool:
-        return to.kind == Kind::PlatformCore || to.kind == Kind::Core || to.kind == Kind::Tool;
-    case Kind::Unknown:
-        return false;
+    case Kind::Widgets: return lower;
+    case Kind::Core: return to.kind == Kind::PlatformCore || (to.kind == Kind::Core && to.top == from.top);
+    case Kind::Window: return lower || to.kind == Kind::Core || (to.kind == Kind::Window && to.top == from.top);
+    case Kind::App: return lower || to.kind == Kind::Core || to.kind == Kind::Window || to.kind == Kind::App;
+    case Kind::Tool: return to.kind == Kind::PlatformCore || to.kind == Kind::Core || to.kind == Kind::Tool;
+    case Kind::Unknown: return false;
     }
     return false;
 }

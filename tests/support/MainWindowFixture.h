@@ -4,10 +4,11 @@
 // desktop notifier and clock (a Sunday at 10:00), and the program itself,
 // made on demand, with its main window made at its first showing.
 
-#include "widgets/LinePane.h"
 #include "app/MainU.h"
 #include "app/TrayApp.h"
+#include "widgets/LinePane.h"
 
+#include "tests/support/CurrentDir.h"
 #include "tests/support/fakes/FakeAlarmServices.h"
 #include "tests/support/fakes/FakeAutostart.h"
 #include "tests/support/fakes/FakeClock.h"
@@ -15,7 +16,6 @@
 #include "tests/support/fakes/FakeTrayIcon.h"
 #include "tests/support/fakes/MemoryStore.h"
 #include "tests/support/fakes/RecordingBoxes.h"
-#include "tests/support/CurrentDir.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

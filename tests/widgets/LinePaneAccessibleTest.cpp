@@ -4,9 +4,9 @@
 // both read and set. (What it tells of changes is in LinePaneToldTest: the
 // offscreen platform has no accessibility to tell.)
 
+#include "widgets/LinePaneAccessible.h"
 #include "platform/core/Cp1251.h"
 #include "widgets/LinePane.h"
-#include "widgets/LinePaneAccessible.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -27,7 +27,7 @@ PaneText linesOf(const std::vector<std::pair<const char*, QColor>>& lines)
     return text;
 }
 
-const QString Plain =QStringLiteral("Сегодня  Ёлка\nЗавтра  Концерт\nЧерез 3 дня  Бал");
+const QString Plain = QStringLiteral("Сегодня  Ёлка\nЗавтра  Концерт\nЧерез 3 дня  Бал");
 
 class LinePaneAccessibleTest : public ::testing::Test {
 protected:
@@ -38,7 +38,8 @@ protected:
         pane.resize(300, 200);
         pane.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&pane));
-        pane.append(linesOf({{"Сегодня  Ёлка", Qt::red}, {"Завтра  Концерт", Qt::black}, {"Через 3 дня  Бал", Qt::black}}));
+        pane.append(
+            linesOf({{"Сегодня  Ёлка", Qt::red}, {"Завтра  Концерт", Qt::black}, {"Через 3 дня  Бал", Qt::black}}));
         a11y = QAccessible::queryAccessibleInterface(&pane);
         text = a11y ? a11y->textInterface() : nullptr;
     }
@@ -111,13 +112,15 @@ TEST_F(LinePaneAccessibleTest, TextAtBeforeAndAfterAnOffset)
 TEST_F(LinePaneAccessibleTest, ALineIsTheRowShownAndAParagraphTheWholeEntry)
 {
     ASSERT_NE(text, nullptr);
-    const QString entry = QStringLiteral("Через 2 дня  ") + QStringLiteral("концерт ").repeated(20) + QStringLiteral("конец");
+    const QString entry =
+        QStringLiteral("Через 2 дня  ") + QStringLiteral("концерт ").repeated(20) + QStringLiteral("конец");
     pane.setPlainText(entry);
     const std::vector<int> rows = pane.rowStarts(0);
     ASSERT_GE(rows.size(), 3u);
     int start = 0;
     int end = 0;
-    EXPECT_EQ(text->textAtOffset(rows[1] + 1, QAccessible::LineBoundary, &start, &end), entry.mid(rows[1], rows[2] - rows[1]));
+    EXPECT_EQ(text->textAtOffset(rows[1] + 1, QAccessible::LineBoundary, &start, &end),
+              entry.mid(rows[1], rows[2] - rows[1]));
     EXPECT_EQ(start, rows[1]);
     EXPECT_EQ(text->textAtOffset(entry.size(), QAccessible::LineBoundary, &start, &end), entry.mid(rows.back()));
     EXPECT_EQ(text->textAtOffset(rows[1] + 1, QAccessible::ParagraphBoundary, &start, &end), entry);

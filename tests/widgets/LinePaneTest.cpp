@@ -3,8 +3,8 @@
 // the mouse or the keyboard's caret and copied with Ctrl+C or the context
 // menu's commands.
 
-#include "platform/core/Cp1251.h"
 #include "widgets/LinePane.h"
+#include "platform/core/Cp1251.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,10 +12,10 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QVBoxLayout>
-#include <QWheelEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace zor;
@@ -71,8 +71,8 @@ protected:
         for (int y = std::max(0, top.y() - half); y < std::min(image.height(), top.y() + half); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const QColor c = image.pixelColor(x, y);
-                if (std::abs(c.red() - color.red()) < 40 && std::abs(c.green() - color.green()) < 40 &&
-                    std::abs(c.blue() - color.blue()) < 40)
+                if (std::abs(c.red() - color.red()) < 40 && std::abs(c.green() - color.green()) < 40
+                    && std::abs(c.blue() - color.blue()) < 40)
                     return true;
             }
         return false;
@@ -96,7 +96,8 @@ TEST_F(LinePaneTest, DraggingSelectsAndCtrlCCopiesWhatWasSelected)
          QStringLiteral("Сегодня  Ёлка\nЗавтра  Концерт")},
         {"backwards from below the last line", QPoint(far, pane.viewport()->height() - 2), rowPoint(0, 0),
          QStringLiteral("Сегодня  Ёлка\nЗавтра  Концерт\nЧерез 3 дня  Бал")},
-        {"the start of the second line to its end", rowPoint(1, 0), rowPoint(1, far), QStringLiteral("Завтра  Концерт")},
+        {"the start of the second line to its end", rowPoint(1, 0), rowPoint(1, far),
+         QStringLiteral("Завтра  Концерт")},
         {"a click selects nothing", rowPoint(1), rowPoint(1), QString()},
     };
     for (const Case& c : cases) {
@@ -123,17 +124,25 @@ TEST_F(LinePaneTest, KeysMoveTheCaretShiftSelectsAndCtrlCCopies)
         QString selected;
     };
     const std::vector<Case> cases = {
-        {"three characters", {{Qt::Key_Right, Shift}, {Qt::Key_Right, Shift}, {Qt::Key_Right, Shift}}, QStringLiteral("Сег")},
+        {"three characters",
+         {{Qt::Key_Right, Shift}, {Qt::Key_Right, Shift}, {Qt::Key_Right, Shift}},
+         QStringLiteral("Сег")},
         {"to the row's end", {{Qt::Key_End, Shift}}, QStringLiteral("Сегодня  Ёлка")},
-        {"a row down, then to its end", {{Qt::Key_Down, Shift}, {Qt::Key_End, Shift}},
+        {"a row down, then to its end",
+         {{Qt::Key_Down, Shift}, {Qt::Key_End, Shift}},
          QStringLiteral("Сегодня  Ёлка\nЗавтра  Концерт")},
-        {"over a line's end", {{Qt::Key_End, None}, {Qt::Key_Right, Shift}, {Qt::Key_Right, Shift}}, QStringLiteral("\nЗ")},
+        {"over a line's end",
+         {{Qt::Key_End, None}, {Qt::Key_Right, Shift}, {Qt::Key_Right, Shift}},
+         QStringLiteral("\nЗ")},
         {"to the end", {{Qt::Key_End, CtrlShift}}, QStringLiteral("Сегодня  Ёлка\nЗавтра  Концерт\nЧерез 3 дня  Бал")},
-        {"the last word, backwards", {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Left, CtrlShift}}, QStringLiteral("Бал")},
+        {"the last word, backwards",
+         {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Left, CtrlShift}},
+         QStringLiteral("Бал")},
         {"the last row from its start",
          {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Home, Shift}},
          QStringLiteral("Через 3 дня  Бал")},
-        {"a page down reaches the last line", {{Qt::Key_PageDown, Shift}, {Qt::Key_End, Shift}},
+        {"a page down reaches the last line",
+         {{Qt::Key_PageDown, Shift}, {Qt::Key_End, Shift}},
          QStringLiteral("Сегодня  Ёлка\nЗавтра  Концерт\nЧерез 3 дня  Бал")},
         {"a move without Shift drops the selection", {{Qt::Key_Right, Shift}, {Qt::Key_Right, None}}, QString()},
         {"up from the first row goes to the start", {{Qt::Key_Right, None}, {Qt::Key_Up, Shift}}, QStringLiteral("С")},
@@ -301,7 +310,8 @@ TEST_F(LinePaneTest, ALongLineWrapsAndTheScrollBarReachesTheLastLine)
 // into view, by the scroll bar, the wheel and the caret.
 TEST_F(LinePaneTest, EveryRowOfATallEntryInAShortPaneCanBeShown)
 {
-    const QString tall = QStringLiteral("Через 2 дня  ") + QStringLiteral("концерт ").repeated(30) + QStringLiteral("конец");
+    const QString tall =
+        QStringLiteral("Через 2 дня  ") + QStringLiteral("концерт ").repeated(30) + QStringLiteral("конец");
     pane.setPlainText(tall + QStringLiteral("\nЗавтра  Бал"));
     const int rowHeight = QFontMetrics(pane.font()).height();
     pane.resize(300, pane.height() - pane.viewport()->height() + Margin + 4 * rowHeight + 2);

@@ -59,8 +59,7 @@ void record(QAccessibleEvent* event)
         t.selectionStart = static_cast<QAccessibleTextSelectionEvent*>(event)->selectionStart();
         t.selectionEnd = static_cast<QAccessibleTextSelectionEvent*>(event)->selectionEnd();
         break;
-    default:
-        break;
+    default: break;
     }
     told().push_back(t);
 }
@@ -169,8 +168,9 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("at-spi-bus-launcher"),
-                                                            {QStringLiteral("/usr/libexec"), QStringLiteral("/usr/lib/at-spi2-core")});
+    const QString launcher =
+        QStandardPaths::findExecutable(QStringLiteral("at-spi-bus-launcher"),
+                                       {QStringLiteral("/usr/libexec"), QStringLiteral("/usr/lib/at-spi2-core")});
     if (xvfb.isEmpty() || daemon.isEmpty() || launcher.isEmpty()) {
         std::puts("SKIPPED: needs Xvfb (Debian package xvfb), dbus-daemon (package dbus-daemon) and "
                   "at-spi-bus-launcher (package at-spi2-core)");
@@ -186,8 +186,9 @@ int main(int argc, char** argv)
         return 1;
     Helper x;
     // -displayfd 1: the server prints its display number on its standard output.
-    x.process.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                           QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24")});
+    x.process.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                           QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                           QStringLiteral("800x600x24")});
     QByteArray out;
     while (x.process.waitForStarted(5000) && !out.contains('\n') && x.process.waitForReadyRead(10000))
         out += x.process.readAllStandardOutput();

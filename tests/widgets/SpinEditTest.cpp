@@ -37,8 +37,8 @@ TEST(SpinEdit, ArrowKeysStepTheNumberWithin32Bits)
         {"5", Qt::Key_Down, "4"},
         {"0", Qt::Key_Down, "-1"},
         {"-1000000", Qt::Key_Down, "-1000001"},
-        {" 0x1E", Qt::Key_Up, "31"},            // read as a whole number of the store
-        {"abc", Qt::Key_Up, "1"},               // no number counts as 0
+        {" 0x1E", Qt::Key_Up, "31"}, // read as a whole number of the store
+        {"abc", Qt::Key_Up, "1"},    // no number counts as 0
         {"-", Qt::Key_Down, "-1"},
         {"", Qt::Key_Up, "1"},
         {"2147483647", Qt::Key_Up, "2147483647"}, // saturates, never wraps

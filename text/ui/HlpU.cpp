@@ -2,8 +2,8 @@
 
 #include "platform/qt/Handler.h"
 #include "text/ui/HelpText.h"
-#include "widgets/WindowFrame.h"
 #include "ui_HlpU.h"
+#include "widgets/WindowFrame.h"
 
 #include <QTextBlockFormat>
 #include <QTextCursor>

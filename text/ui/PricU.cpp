@@ -3,8 +3,8 @@
 #include "platform/core/Process.h"
 #include "platform/qt/Handler.h"
 #include "text/core/TextFiles.h"
-#include "widgets/WindowFrame.h"
 #include "ui_PricU.h"
+#include "widgets/WindowFrame.h"
 
 #include <QPlainTextEdit>
 #include <QShowEvent>

@@ -9,9 +9,9 @@
 #include "platform/core/AppError.h"
 #include "platform/core/Cp1251.h"
 #include "platform/core/TextFile.h"
-#include "tests/support/fakes/FakeClock.h"
 #include "tests/support/OddFiles.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/fakes/FakeClock.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -7,10 +7,10 @@
 
 #include "alarms/core/AlarmFile.h"
 #include "alarms/core/TimeDays.h"
-#include "tests/support/fakes/FakeClock.h"
-#include "tests/support/fakes/MemoryStore.h"
 #include "platform/core/StoreLayout.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/fakes/FakeClock.h"
+#include "tests/support/fakes/MemoryStore.h"
 
 #include <gtest/gtest.h>
 

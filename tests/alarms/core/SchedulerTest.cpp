@@ -3,10 +3,10 @@
 
 #include "alarms/core/AlarmFile.h"
 #include "alarms/core/TimeDays.h"
-#include "tests/support/fakes/FakeClock.h"
 #include "tests/support/FileTimes.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/OddFiles.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/fakes/FakeClock.h"
 
 #include <gtest/gtest.h>
 
@@ -548,14 +548,20 @@ TEST(IsDue, ComparesTheTimeTextAndLooksForTheDayDigitAsATickDoes)
         bool due;
     };
     const Case cases[] = {
-        {"09:00:00  0123456", "09:00:00", 3, true}, {"09:00:00  56", "09:00:00", 4, false},
-        {"09:00:00  56", "09:00:00", 6, true},      {"09:00:00  56", "09:00:01", 6, false},
-        {"9:00:00  0", "09:00:00", 0, false},       {"09:00:00", "09:00:00", 0, false},
+        {"09:00:00  0123456", "09:00:00", 3, true},
+        {"09:00:00  56", "09:00:00", 4, false},
+        {"09:00:00  56", "09:00:00", 6, true},
+        {"09:00:00  56", "09:00:01", 6, false},
+        {"9:00:00  0", "09:00:00", 0, false},
+        {"09:00:00", "09:00:00", 0, false},
         {"09:00:00 0", "09:00:00", 0, true}, // days are read from character 10 on
         {"", "00:00:00", 0, false},
-        {"24:00:00  0123456", "00:00:00", 1, false}, {"23:59:60  0123456", "00:00:00", 1, false},
-        {"09:00:0a  0123456", "09:00:00", 1, false}, {"09:00:00  x7 9,5", "09:00:00", 5, true},
-        {"09:00:00  789", "09:00:00", 0, false},     {"23:59:59  6", "23:59:59", 6, true},
+        {"24:00:00  0123456", "00:00:00", 1, false},
+        {"23:59:60  0123456", "00:00:00", 1, false},
+        {"09:00:0a  0123456", "09:00:00", 1, false},
+        {"09:00:00  x7 9,5", "09:00:00", 5, true},
+        {"09:00:00  789", "09:00:00", 0, false},
+        {"23:59:59  6", "23:59:59", 6, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(isDue(c.timeDays, c.now, c.weekday), c.due) << c.timeDays << " @ " << c.now;
@@ -566,8 +572,8 @@ TEST(IsDue, ComparesTheTimeTextAndLooksForTheDayDigitAsATickDoes)
         RecordingActions recorder;
         Scheduler s{recorder};
         // Monday 3 June 2024 is weekday 0.
-        const auto date = std::chrono::local_days{std::chrono::year{2024} / std::chrono::June / 3}
-                          + std::chrono::days{c.weekday};
+        const auto date =
+            std::chrono::local_days{std::chrono::year{2024} / std::chrono::June / 3} + std::chrono::days{c.weekday};
         tickOnce(s, date + *time, dir.path());
         EXPECT_EQ(recorder.log, c.due ? Log{"message due"} : Log{}) << c.timeDays << " @ " << c.now;
     }

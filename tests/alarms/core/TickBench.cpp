@@ -1,8 +1,8 @@
 // One tick's work: read Bud.dat and test every alarm against the current second.
 #include "alarms/core/AlarmFile.h"
 #include "alarms/core/Scheduler.h"
-#include "tests/support/fakes/FakeClock.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/fakes/FakeClock.h"
 
 #include <benchmark/benchmark.h>
 

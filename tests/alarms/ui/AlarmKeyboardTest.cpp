@@ -7,14 +7,14 @@
 #include "alarms/ui/MissedU.h"
 #include "alarms/ui/TodayEventsU.h"
 #include "platform/core/Cp1251.h"
-#include "tests/support/fakes/FakeClock.h"
-#include "tests/support/fakes/FakeDialogs.h"
-#include "tests/support/fakes/RecordingBoxes.h"
 #include "tests/support/AccessLetters.h"
 #include "tests/support/KeyboardWalk.h"
 #include "tests/support/OddFiles.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/fakes/FakeClock.h"
+#include "tests/support/fakes/FakeDialogs.h"
+#include "tests/support/fakes/RecordingBoxes.h"
 
 #include <QAccessible>
 #include <QCheckBox>

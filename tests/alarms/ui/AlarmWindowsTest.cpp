@@ -6,12 +6,12 @@
 #include "alarms/ui/TodayEventsU.h"
 #include "platform/core/Cp1251.h"
 #include "platform/core/TextFile.h"
-#include "tests/support/fakes/FakeClock.h"
-#include "tests/support/fakes/FakeDialogs.h"
-#include "tests/support/fakes/RecordingBoxes.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/OddFiles.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/fakes/FakeClock.h"
+#include "tests/support/fakes/FakeDialogs.h"
+#include "tests/support/fakes/RecordingBoxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>

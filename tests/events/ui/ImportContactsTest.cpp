@@ -39,8 +39,7 @@ class ImportContacts : public EventUiTest {
 protected:
     // Picks the contacts file in the open dialog and, in the check list,
     // does what act does before it returns the button to press.
-    void import(TfmDatBirth& list, const std::string& vcf,
-                const std::function<QPushButton*(TfmImportContacts&)>& act)
+    void import(TfmDatBirth& list, const std::string& vcf, const std::function<QPushButton*(TfmImportContacts&)>& act)
     {
         fakeDialogs.openAnswers.push_back(QString::fromStdString(vcf));
         ModalDriver driver([&](QWidget* w) {
@@ -72,10 +71,10 @@ protected:
     }
 };
 
-const std::vector<std::string> Cards21{"12.04.1985 Анна Смирнова", "05.07 Борис Кузнецов",
-                                       "29.02.1992 Вера Попова", "18.08.2012 Вера Попова, годовщина свадьбы",
-                                       "01.01.2000 Emoji 🎂 Friend",
-                                       "10.10.1970 Григорий Длинноимённый-Многосложный Александрович"};
+const std::vector<std::string> Cards21{
+    "12.04.1985 Анна Смирнова",  "05.07 Борис Кузнецов",
+    "29.02.1992 Вера Попова",    "18.08.2012 Вера Попова, годовщина свадьбы",
+    "01.01.2000 Emoji 🎂 Friend", "10.10.1970 Григорий Длинноимённый-Многосложный Александрович"};
 const std::vector<std::string> Cards30{
     "31.12.1979 Дмитрий Соколов",
     "08.03.1992 Евгения Александровна Очень-Длинная-Фамилия-Чтобы-Строка-Непременно-Сложилась", "21.03 Жанна"};
@@ -93,85 +92,88 @@ TEST_P(ImportInto, TheFileThenHoldsExactlyTheTickedLines)
 {
     const bool utf8 = GetParam().utf8;
     const std::string kept = "05.07 Борис Кузнецов";
-    const std::string file =
-        utf8 ? writeBytes("b.txt", "\xEF\xBB\xBF" + kept + "\r\n") : writeLines("b.txt", {kept});
+    const std::string file = utf8 ? writeBytes("b.txt", "\xEF\xBB\xBF" + kept + "\r\n") : writeLines("b.txt", {kept});
     TfmDatBirth& list = openList(file, false);
     ASSERT_TRUE(list.btnImport()->isVisible());
 
     QStringList shown21;
     import(list, contacts("cards21.vcf"), [&](TfmImportContacts& d) {
         shown21 = rowsOf(d);
-        return d.btnAddChecked();
-    });
-    QStringList expectedRows;
-    for (const std::string& l : Cards21)
-        expectedRows << (l == kept ? QString("-" + QString::fromStdString(l) + "|уже есть")
-                                   : QString("+" + QString::fromStdString(l) + "|"));
-    EXPECT_EQ(shown21, expectedRows);
+    return d.btnAddChecked();
+});
+QStringList expectedRows;
+for (const std::string& l : Cards21)
+    expectedRows << (l == kept ? QString("-" + QString::fromStdString(l) + "|уже есть")
+                               : QString("+" + QString::fromStdString(l) + "|"));
+EXPECT_EQ(shown21, expectedRows);
 
-    // 3.0: one line changed before adding, one unticked from the keyboard.
+// 3.0: one line changed before adding, one unticked from the keyboard.
     import(list, contacts("cards30.vcf"), [](TfmImportContacts& d) {
         QTableWidget& t = *d.tblPeople();
-        t.item(2, TfmImportContacts::LineColumn)->setText("21.03 Жанны");
-        t.setFocus();
-        t.setCurrentCell(0, TfmImportContacts::NameColumn);
-        QTest::keyClick(&t, Qt::Key_Space);
-        return d.btnAddChecked();
-    });
-    import(list, contacts("cards40.vcf"), [](TfmImportContacts& d) { return d.btnAddChecked(); });
+    t.item(2, TfmImportContacts::LineColumn)->setText("21.03 Жанны");
+    t.setFocus();
+    t.setCurrentCell(0, TfmImportContacts::NameColumn);
+    QTest::keyClick(&t, Qt::Key_Space);
+    return d.btnAddChecked();
+    } // namespace
+);
+    import(list, contacts("cards40.vcf"), [](TfmImportContacts& d) { return d.btnAddChecked();
+    } // namespace zor::eventsui
+);
 
-    std::vector<std::string> expected{kept, Cards30[1], "21.03 Жанны"};
-    for (const auto* cards : {&Cards21, &Cards40})
-        for (const std::string& l : *cards)
-            if (l != kept && (utf8 || l.find("🎂") == std::string::npos))
-                expected.push_back(l);
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(fileLines(file, utf8), expected);
-    if (utf8) {
-        EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('\n').toStdString();
-    } else {
-        // The one name Windows-1251 cannot hold is told, by its line.
-        ASSERT_EQ(boxTexts().size(), 1);
-        EXPECT_TRUE(boxTexts().first().contains("«01.01.2000 Emoji 🎂 Friend»")) << boxTexts().first().toStdString();
-    }
+std::vector<std::string> expected{kept, Cards30[1], "21.03 Жанны"};
+for (const auto* cards : {&Cards21, &Cards40})
+    for (const std::string& l : *cards)
+        if (l != kept && (utf8 || l.find("🎂") == std::string::npos))
+            expected.push_back(l);
+std::sort(expected.begin(), expected.end());
+EXPECT_EQ(fileLines(file, utf8), expected);
+if (utf8) {
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('\n').toStdString();
+} else {
+    // The one name Windows-1251 cannot hold is told, by its line.
+    ASSERT_EQ(boxTexts().size(), 1);
+    EXPECT_TRUE(boxTexts().first().contains("«01.01.2000 Emoji 🎂 Friend»")) << boxTexts().first().toStdString();
+}
 
-    // The same contacts again: all there, none ticked; ticking one anyway
-    // writes no second copy, and the file keeps its bytes.
-    const std::string before = readBytes(file);
-    QStringList again;
+// The same contacts again: all there, none ticked; ticking one anyway
+// writes no second copy, and the file keeps its bytes.
+const std::string before = readBytes(file);
+QStringList again;
     import(list, contacts("cards40.vcf"), [&](TfmImportContacts& d) {
         again = rowsOf(d);
-        d.tblPeople()->item(0, TfmImportContacts::NameColumn)->setCheckState(Qt::Checked);
-        return d.btnAddChecked();
+    d.tblPeople()->item(0, TfmImportContacts::NameColumn)->setCheckState(Qt::Checked);
+    return d.btnAddChecked();
     });
     EXPECT_EQ(again, QStringList({"-" + QString::fromStdString(Cards40[0]) + "|уже есть",
                                   "-" + QString::fromStdString(Cards40[1]) + "|уже есть",
                                   "-" + QString::fromStdString(Cards40[2]) + "|уже есть"}));
     EXPECT_EQ(readBytes(file), before);
-}
+    }
 
-INSTANTIATE_TEST_SUITE_P(Files, ImportInto,
-                         ::testing::Values(Target{"Utf8", true}, Target{"Windows1251", false}),
-                         [](const ::testing::TestParamInfo<Target>& p) { return std::string(p.param.name); });
+    INSTANTIATE_TEST_SUITE_P(Files, ImportInto, ::testing::Values(Target{"Utf8", true}, Target{"Windows1251", false}),
+                             [](const ::testing::TestParamInfo<Target>& p) { return std::string(p.param.name); });
 
-TEST_F(ImportContacts, ALineAddedMeanwhileByAnotherProgramIsKept)
-{
-    const std::string file = writeLines("b.txt", {"01.01 Старая"});
-    TfmDatBirth& list = openList(file, false);
-    writeLines("b.txt", {"01.01 Старая", "02.02 Чужая"});
-    import(list, contacts("cards40.vcf"), [](TfmImportContacts& d) { return d.btnAddChecked(); });
+    TEST_F(ImportContacts, ALineAddedMeanwhileByAnotherProgramIsKept)
+    {
+        const std::string file = writeLines("b.txt", {"01.01 Старая"});
+        TfmDatBirth& list = openList(file, false);
+        writeLines("b.txt", {"01.01 Старая", "02.02 Чужая"});
+    import(list, contacts("cards40.vcf"), [](TfmImportContacts& d) { return d.btnAddChecked();
+    });
     std::vector<std::string> expected{"01.01 Старая", "02.02 Чужая"};
     expected.insert(expected.end(), Cards40.begin(), Cards40.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(fileLines(file, false), expected);
-}
+    }
 
-TEST_F(ImportContacts, CancelWritesNothingAndOtherFilesAreTold)
-{
-    const std::string file = writeLines("b.txt", {"01.01 Старая"});
-    const std::string before = readBytes(file);
-    TfmDatBirth& list = openList(file, false);
-    import(list, contacts("cards30.vcf"), [](TfmImportContacts& d) { return d.btnCancel(); });
+    TEST_F(ImportContacts, CancelWritesNothingAndOtherFilesAreTold)
+    {
+        const std::string file = writeLines("b.txt", {"01.01 Старая"});
+        const std::string before = readBytes(file);
+        TfmDatBirth& list = openList(file, false);
+    import(list, contacts("cards30.vcf"), [](TfmImportContacts& d) { return d.btnCancel();
+    });
     EXPECT_EQ(readBytes(file), before);
 
     const struct {
@@ -190,37 +192,37 @@ TEST_F(ImportContacts, CancelWritesNothingAndOtherFilesAreTold)
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
     EXPECT_EQ(readBytes(file), before);
-}
-
-TEST_F(ImportContacts, ReachableByKeyboardAndNamed)
-{
-    TfmDatBirth& list = openList(writeLines("b.txt", {}), false);
-    EXPECT_EQ(testing::accessLetterFaults(testing::controlCaptions(&list)), QStringList());
-    // The strip is short: the button says less, and its name all.
-    const QString shown = list.btnImport()->accessibleName();
-    EXPECT_EQ(shown, "Импорт из контактов…");
-    // Every button of the strip, now one more, still shows its caption whole.
-    for (QPushButton* b : list.findChildren<QPushButton*>()) {
-        const QString caption = testing::shownCaption(b->text());
-        EXPECT_LE(b->fontMetrics().horizontalAdvance(caption) + 12, b->width()) << caption.toStdString();
     }
-    EXPECT_NE(list.btnImport()->focusPolicy() & Qt::TabFocus, 0);
-    const QList<QAction*> menu = list.lstLines()->actions();
-    ASSERT_EQ(menu.size(), 1);
-    EXPECT_EQ(menu.first()->text(), shown);
-    EXPECT_TRUE(menu.first()->isVisible());
 
-    TfmImportContacts dialog(&list, {{"Иван", "05.11", "05.11 Иван", false}});
-    EXPECT_EQ(testing::accessLetterFaults(testing::controlCaptions(&dialog)), QStringList());
-    EXPECT_FALSE(dialog.tblPeople()->accessibleName().isEmpty());
-    EXPECT_TRUE(dialog.btnAddChecked()->isDefault());
-    list.hide();
+    TEST_F(ImportContacts, ReachableByKeyboardAndNamed)
+    {
+        TfmDatBirth& list = openList(writeLines("b.txt", {}), false);
+        EXPECT_EQ(testing::accessLetterFaults(testing::controlCaptions(&list)), QStringList());
+        // The strip is short: the button says less, and its name all.
+        const QString shown = list.btnImport()->accessibleName();
+        EXPECT_EQ(shown, "Импорт из контактов…");
+        // Every button of the strip, now one more, still shows its caption whole.
+        for (QPushButton* b : list.findChildren<QPushButton*>()) {
+            const QString caption = testing::shownCaption(b->text());
+            EXPECT_LE(b->fontMetrics().horizontalAdvance(caption) + 12, b->width()) << caption.toStdString();
+        }
+        EXPECT_NE(list.btnImport()->focusPolicy() & Qt::TabFocus, 0);
+        const QList<QAction*> menu = list.lstLines()->actions();
+        ASSERT_EQ(menu.size(), 1);
+        EXPECT_EQ(menu.first()->text(), shown);
+        EXPECT_TRUE(menu.first()->isVisible());
 
-    // No import for a date-event file.
-    openList(writeLines("d.txt", {}), true);
-    EXPECT_FALSE(list.btnImport()->isVisible());
-    EXPECT_FALSE(menu.first()->isVisible());
-}
+        TfmImportContacts dialog(&list, {{"Иван", "05.11", "05.11 Иван", false}});
+        EXPECT_EQ(testing::accessLetterFaults(testing::controlCaptions(&dialog)), QStringList());
+        EXPECT_FALSE(dialog.tblPeople()->accessibleName().isEmpty());
+        EXPECT_TRUE(dialog.btnAddChecked()->isDefault());
+        list.hide();
 
-} // namespace
-} // namespace zor::eventsui
+        // No import for a date-event file.
+        openList(writeLines("d.txt", {}), true);
+        EXPECT_FALSE(list.btnImport()->isVisible());
+        EXPECT_FALSE(menu.first()->isVisible());
+    }
+
+    } // namespace
+    } // namespace zor::eventsui

@@ -11,9 +11,9 @@
 #include "events/ui/DatBirthU.h"
 #include "platform/core/Cp1251.h"
 #include "platform/core/TextFile.h"
-#include "widgets/WindowOnDemand.h"
 #include "tests/support/fakes/MemoryStore.h"
 #include "tests/support/fakes/RecordingBoxes.h"
+#include "widgets/WindowOnDemand.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -113,8 +113,7 @@ void BM_SaveEventList(benchmark::State& state)
         view.setCurrentIndex(view.model()->index(static_cast<int>(lines / 3), 0));
         // Another program rewrites the file with its first line changed.
         if (change == EditChangedFile)
-            std::ofstream(file, std::ios::binary)
-                << "01.01 Another program " << n << bytes.substr(bytes.find("\r\n"));
+            std::ofstream(file, std::ios::binary) << "01.01 Another program " << n << bytes.substr(bytes.find("\r\n"));
         state.ResumeTiming();
         const Hold hold = holdWhile([&] {
             if (change == Delete)

@@ -82,10 +82,7 @@ protected:
         EXPECT_TRUE(acted) << "the write never began";
     }
 
-    std::string startFile()
-    {
-        return writeLines("b.txt", {"01.01 Оли", "02.02 Пети", "03.03 Вани"});
-    }
+    std::string startFile() { return writeLines("b.txt", {"01.01 Оли", "02.02 Пети", "03.03 Вани"}); }
 
     WriteGate gate;
 };
@@ -128,8 +125,8 @@ TEST_F(SavingWhileLive, NoSecondChangeWhileOneIsWritten)
         });
         EXPECT_FALSE(list.saving());
         EXPECT_EQ(gate.arrived(), 1);
-        const std::string expected = c.byEditor ? crlf({"01.01 Ольги", "02.02 Пети", "03.03 Вани"})
-                                                : crlf({"02.02 Пети", "03.03 Вани"});
+        const std::string expected =
+            c.byEditor ? crlf({"01.01 Ольги", "02.02 Пети", "03.03 Вани"}) : crlf({"02.02 Пети", "03.03 Вани"});
         EXPECT_EQ(readBytes(f), expected);
         QTRY_VERIFY(!fmBirthEdt || !fmBirthEdt->isVisible());
         QTRY_VERIFY(list.btnDel()->isEnabled());
@@ -155,8 +152,16 @@ TEST_F(SavingWhileLive, ACloseDuringTheWriteFollowsIt)
     };
     const Case cases[] = {
         {"written", false, SaveFailedChoice::Discard, true, {"02.02 Пети", "03.03 Вани"}},
-        {"failed, closed without saving", true, SaveFailedChoice::Discard, true, {"01.01 Оли", "02.02 Пети", "03.03 Вани"}},
-        {"failed, back to the window", true, SaveFailedChoice::Cancel, false, {"01.01 Оли", "02.02 Пети", "03.03 Вани"}},
+        {"failed, closed without saving",
+         true,
+         SaveFailedChoice::Discard,
+         true,
+         {"01.01 Оли", "02.02 Пети", "03.03 Вани"}},
+        {"failed, back to the window",
+         true,
+         SaveFailedChoice::Cancel,
+         false,
+         {"01.01 Оли", "02.02 Пети", "03.03 Вани"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,12 +169,13 @@ TEST_F(SavingWhileLive, ACloseDuringTheWriteFollowsIt)
         TfmDatBirth& list = openList(f, false);
         setCurrentLine(0);
         recorded.saveAnswers = {c.choice};
-        whileWriting([&] { list.btnDel()->click(); }, [&] {
-            if (c.fails)
-                std::filesystem::permissions(f, std::filesystem::perms::owner_read);
-            list.btnClose()->click();
-            EXPECT_TRUE(list.isVisible());
-        });
+        whileWriting([&] { list.btnDel()->click(); },
+                     [&] {
+                         if (c.fails)
+                             std::filesystem::permissions(f, std::filesystem::perms::owner_read);
+                         list.btnClose()->click();
+                         EXPECT_TRUE(list.isVisible());
+                     });
         if (c.closes) {
             QTRY_VERIFY(!list.isVisible());
         } else {
@@ -196,11 +202,12 @@ TEST_F(SavingWhileLive, TheProgramsEndWaitsForTheWrite)
     TfmDatBirth& list = openList(f, false);
     setCurrentLine(0);
     QTimer::singleShot(0, [&] {
-        whileWriting([&] { list.btnDel()->click(); }, [&] {
-            list.hide();
-            gate.open();
-            QCoreApplication::exit(0);
-        });
+        whileWriting([&] { list.btnDel()->click(); },
+                     [&] {
+                         list.hide();
+                         gate.open();
+                         QCoreApplication::exit(0);
+                     });
         QCoreApplication::exit(0);
     });
     QCoreApplication::exec();

@@ -4,9 +4,9 @@
 
 #include "platform/core/AppError.h"
 #include "platform/core/Cp1251.h"
-#include "tests/support/fakes/RecordingBoxes.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/fakes/RecordingBoxes.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -132,7 +132,8 @@ TEST_F(SearchWindow, MissingFileIsReportedAndTheLastLoadedLinesStay)
 {
     window->show();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(boxTexts(), QStringList{u"Cannot open file "_s + QString::fromStdString((dataDir / "Birthdays.txt").string()) + u"."_s});
+    EXPECT_EQ(boxTexts(), QStringList{u"Cannot open file "_s
+                                      + QString::fromStdString((dataDir / "Birthdays.txt").string()) + u"."_s});
     search(QStringLiteral("Маши"));
     EXPECT_TRUE(results().isEmpty());
 

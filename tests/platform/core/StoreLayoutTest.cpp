@@ -1,5 +1,5 @@
-#include "platform/core/AppError.h"
 #include "platform/core/StoreLayout.h"
+#include "platform/core/AppError.h"
 #include "tests/support/fakes/MemoryStore.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Process.h"
 
-#include "tests/support/fakes/FakeClock.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/fakes/FakeClock.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,8 @@ TEST(PathText, CrossesToQtAndBackAsItStands)
         const char* bytes;
         QString text;
     } cases[] = {
-        {"/tmp/\xD0\x91\xD1\x83\xD0\xB4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBD\xD0\xB8\xD0\xBA.wav", QStringLiteral("/tmp/Будильник.wav")},
+        {"/tmp/\xD0\x91\xD1\x83\xD0\xB4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBD\xD0\xB8\xD0\xBA.wav",
+         QStringLiteral("/tmp/Будильник.wav")},
         {"https://host//a/./b?c=1", QStringLiteral("https://host//a/./b?c=1")},
         {"notes/../Zam.txt", QStringLiteral("notes/../Zam.txt")},
         {"", QString()},

@@ -3,13 +3,13 @@
 #include "platform/core/AppError.h"
 #include "platform/core/Autostart.h"
 #include "platform/core/StoreLayout.h"
-#include "tests/support/fakes/FakeAlarmServices.h"
-#include "tests/support/fakes/FakeAutostart.h"
-#include "tests/support/fakes/MemoryStore.h"
 #include "platform/linux/XdgAutostart.h"
 #include "settings/core/AppSettings.h"
 #include "settings/core/SettingsOps.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/fakes/FakeAlarmServices.h"
+#include "tests/support/fakes/FakeAutostart.h"
+#include "tests/support/fakes/MemoryStore.h"
 
 #include <gtest/gtest.h>
 

@@ -78,7 +78,8 @@ TEST(RegDocument, EditedIndexIsWhatTheWrittenBytesParseTo)
 TEST(RegDocument, BytesThatAreNoTextGiveNoDocument)
 {
     EXPECT_FALSE(RegDocument::fromBytes(std::string("REGEDIT4\n\0", 10)));
-    EXPECT_FALSE(RegDocument::fromBytes("\xFF\xFE" "A")); // UTF-16LE of an odd length
+    EXPECT_FALSE(RegDocument::fromBytes("\xFF\xFE"
+                                        "A")); // UTF-16LE of an odd length
     EXPECT_TRUE(RegDocument::fromBytes(""));
 }
 
@@ -121,13 +122,23 @@ TEST(RegDocument, HugeFilesAreReadOrRefusedQuickly)
     };
     const std::string deepest = repeated("\\d", reglayout::MaxKeyDepth);
     const Case cases[] = {
-        {"40000 nested keys on one line", header + "[HKEY_CURRENT_USER" + repeated("\\a", 40'000) + "]\n", 2, {}, {}, {}},
+        {"40000 nested keys on one line",
+         header + "[HKEY_CURRENT_USER" + repeated("\\a", 40'000) + "]\n",
+         2,
+         {},
+         {},
+         {}},
         {"nested one key deeper on each line",
-         header + "; deep\n[HKEY_CURRENT_USER" + deepest + "]\n[-HKEY_CURRENT_USER" + deepest + "\\e]\n", 4, {}, {}, {}},
-        {"keys as deep as a file may go",
-         header + "[HKEY_CURRENT_USER" + deepest + "]\n\"v\"=\"bottom\"\n", 0, deepest.substr(1), "v", "bottom"},
+         header + "; deep\n[HKEY_CURRENT_USER" + deepest + "]\n[-HKEY_CURRENT_USER" + deepest + "\\e]\n",
+         4,
+         {},
+         {},
+         {}},
+        {"keys as deep as a file may go", header + "[HKEY_CURRENT_USER" + deepest + "]\n\"v\"=\"bottom\"\n", 0,
+         deepest.substr(1), "v", "bottom"},
         {"100000 sibling keys", siblingKeys(100'000), 0, "s\\K99999", "V", "99999"},
-        {"a 600 KB quoted text", header + "[HKEY_CURRENT_USER\\L]\n\"t\"=\"" + longText + "\"\n", 0, "L", "t", longText},
+        {"a 600 KB quoted text", header + "[HKEY_CURRENT_USER\\L]\n\"t\"=\"" + longText + "\"\n", 0, "L", "t",
+         longText},
         {"a hex list over 50000 lines",
          header + "[HKEY_CURRENT_USER\\L]\n\"h\"=hex(1):" + repeated("41,00,\\\n  ", 50'000) + "42,00,00,00\n", 0, "L",
          "h", repeated("A", 50'000) + "B"},

@@ -43,24 +43,28 @@ struct Start {
 };
 const Start Starts[] = {
     {"none", ""},
-    {"our own", Head + "[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon]\r\n\"days\"=\"5\"\r\n\r\n"
-                       "[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon\\Dates]\r\n" + list("d", 1, 17)},
-    {"by hand",
-     Head + "; kept\r\n[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon\\Dates]\r\n" + list("a", 1, 3) +
-         "nonsense line\r\n\"Extra\"=hex(7):41,00,00,00,00,00\r\n; between\r\n\r\n"
-         "[HKEY_CURRENT_USER\\Software\\Other]\r\n\"x\"=\"1\"\r\n\r\n"
-         "[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon\\Dates]\r\n\"item2\"=\"/again.txt\"\r\n" + list("b", 4, 6) +
-         "\"item5\"=-\r\n; last comment of the block\r\n\r\n"
-         "[HKEY_LOCAL_MACHINE\\Software]\r\n\"item1\"=\"not ours\"\r\n"},
-    {"key removed and made again",
-     Head + "[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon\\Dates]\r\n" + list("a", 1, 4) +
-         "\r\n[-HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon\\Dates]\r\n\r\n"
-         "[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon\\DATES]\r\n" + list("c", 2, 3)},
+    {"our own", Head
+                    + "[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon]\r\n\"days\"=\"5\"\r\n\r\n"
+                      "[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon\\Dates]\r\n"
+                    + list("d", 1, 17)},
+    {"by hand", Head + "; kept\r\n[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon\\Dates]\r\n" + list("a", 1, 3)
+                    + "nonsense line\r\n\"Extra\"=hex(7):41,00,00,00,00,00\r\n; between\r\n\r\n"
+                      "[HKEY_CURRENT_USER\\Software\\Other]\r\n\"x\"=\"1\"\r\n\r\n"
+                      "[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon\\Dates]\r\n\"item2\"=\"/again.txt\"\r\n"
+                    + list("b", 4, 6)
+                    + "\"item5\"=-\r\n; last comment of the block\r\n\r\n"
+                      "[HKEY_LOCAL_MACHINE\\Software]\r\n\"item1\"=\"not ours\"\r\n"},
+    {"key removed and made again", Head + "[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon\\Dates]\r\n"
+                                       + list("a", 1, 4)
+                                       + "\r\n[-HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon\\Dates]\r\n\r\n"
+                                         "[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon\\DATES]\r\n"
+                                       + list("c", 2, 3)},
     {"old header, LF lines, no trailing newline",
      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon\\Dates]\n\"item1\"=\"/x\"\n\"Item2\"=\"/y\""},
     {"comments among the values",
-     Head + "[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon\\Dates]\r\n\"keep\"=\"1\"\r\n; about item2\r\n\r\n"
-            "\"item2\"=\"/b\"\r\n; about item1\r\n\"item1\"=\"/a\"\r\n\r\n; the end\r\n"},
+     Head
+         + "[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon\\Dates]\r\n\"keep\"=\"1\"\r\n; about item2\r\n\r\n"
+           "\"item2\"=\"/b\"\r\n; about item1\r\n\"item1\"=\"/a\"\r\n\r\n; the end\r\n"},
     {"no header", "[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon\\Dates]\r\n" + list("n", 1, 2)},
 };
 
@@ -99,8 +103,8 @@ void oneByOne(RegFileStore& store, const StoreBatch& batch)
 Strings readBack(RegFileStore& store)
 {
     Strings out;
-    for (const std::string& key : {App, Dates, App + "\\Birthdays", std::string("\\Software\\Other"),
-                                   std::string("\\Software\\New\\Deep")}) {
+    for (const std::string& key :
+         {App, Dates, App + "\\Birthdays", std::string("\\Software\\Other"), std::string("\\Software\\New\\Deep")}) {
         out.push_back("[" + key + "]" + (store.openKey(key, false) ? "" : " missing"));
         for (const std::string& name : store.valueNames(key))
             out.push_back(name + "=" + store.value(key, name)->data);
@@ -283,17 +287,17 @@ TEST_F(RegFileBatch, AFileThatCannotBeWrittenFailsWhereTheSingleWritesWouldHave)
     EXPECT_EQ(readable.valueNames(Dates).size(), 17u);
     // Once files can be written again the same batch goes through.
     EXPECT_TRUE(readable.apply(list).ok());
-    EXPECT_EQ(readable.valueNames(Dates), (Strings{"item3", "item4", "item5", "item6", "item7", "item8", "item9",
-                                                   "item10", "item11", "item12", "item13", "item14", "item15",
-                                                   "item16", "item17", "item1", "item2"}));
+    EXPECT_EQ(readable.valueNames(Dates),
+              (Strings{"item3", "item4", "item5", "item6", "item7", "item8", "item9", "item10", "item11", "item12",
+                       "item13", "item14", "item15", "item16", "item17", "item1", "item2"}));
 }
 
 TEST_F(RegFileBatch, BytesThatAreNotUtf8ComeBackAsTheyWere)
 {
-    const std::string latin = "/home/u/caf\xE9.txt";    // ISO 8859-1
+    const std::string latin = "/home/u/caf\xE9.txt";     // ISO 8859-1
     const std::string cyrillic = "/home/u/\xCF\xF0.txt"; // Windows-1251 "Пр"
-    const std::string content = Head + "[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon\\Dates]\r\n\"item1\"=\"" +
-                                latin + "\"\r\n\"item2\"=\"" + cyrillic + "\"\r\n\"item3\"=\"/home/u/файл.txt\"\r\n";
+    const std::string content = Head + "[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon\\Dates]\r\n\"item1\"=\"" + latin
+                                + "\"\r\n\"item2\"=\"" + cyrillic + "\"\r\n\"item3\"=\"/home/u/файл.txt\"\r\n";
     lay(file, content);
     RegFileStore store(file);
     const std::optional<StoredValue> first = store.value(Dates, "item1");
@@ -312,11 +316,13 @@ TEST_F(RegFileBatch, BytesThatAreNotUtf8ComeBackAsTheyWere)
     StoreBatch swap;
     for (const char* name : {"item1", "item2", "item3"})
         swap.deleteValue(Dates, name);
-    swap.setBytes(Dates, "item1", cyrillic).setBytes(Dates, "item2", latin).setBytes(Dates, "item3", "/home/u/файл.txt");
+    swap.setBytes(Dates, "item1", cyrillic)
+        .setBytes(Dates, "item2", latin)
+        .setBytes(Dates, "item3", "/home/u/файл.txt");
     ASSERT_TRUE(store.apply(swap).ok());
-    EXPECT_EQ(test::readAll(file), Head + "[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon\\Dates]\r\n\"item1\"=\"" +
-                                       cyrillic + "\"\r\n\"item2\"=\"" + latin +
-                                       "\"\r\n\"item3\"=\"/home/u/файл.txt\"\r\n");
+    EXPECT_EQ(test::readAll(file), Head + "[HKEY_CURRENT_USER\\Software\\Brisvale\\Quillon\\Dates]\r\n\"item1\"=\""
+                                       + cyrillic + "\"\r\n\"item2\"=\"" + latin
+                                       + "\"\r\n\"item3\"=\"/home/u/файл.txt\"\r\n");
     RegFileStore fresh(file);
     EXPECT_EQ(storedBytes(*fresh.value(Dates, "item1")), cyrillic);
     EXPECT_EQ(storedBytes(*fresh.value(Dates, "item2")), latin);

@@ -169,13 +169,13 @@ TEST_F(RegFile, KeysKeepCreationOrderAndFirstSpelling)
     ASSERT_TRUE(store.createKey("\\b\\C\\D"));
     ASSERT_TRUE(store.setText("\\a\\E", "Name", "1"));
     ASSERT_TRUE(store.setText("\\A\\e", "NAME", "2"));
-    EXPECT_EQ(text(), Head +
-                          "[HKEY_CURRENT_USER\\B]\n\n"
-                          "[HKEY_CURRENT_USER\\A]\n\n"
-                          "[HKEY_CURRENT_USER\\B\\C]\n\n"
-                          "[HKEY_CURRENT_USER\\B\\C\\D]\n\n"
-                          "[HKEY_CURRENT_USER\\A\\E]\n"
-                          "\"Name\"=\"2\"\n\n");
+    EXPECT_EQ(text(), Head
+                          + "[HKEY_CURRENT_USER\\B]\n\n"
+                            "[HKEY_CURRENT_USER\\A]\n\n"
+                            "[HKEY_CURRENT_USER\\B\\C]\n\n"
+                            "[HKEY_CURRENT_USER\\B\\C\\D]\n\n"
+                            "[HKEY_CURRENT_USER\\A\\E]\n"
+                            "\"Name\"=\"2\"\n\n");
     EXPECT_EQ(store.value("\\A\\E", "name")->data, "2");
     EXPECT_EQ(store.valueNames("a\\e"), Strings{"Name"});
 }
@@ -210,39 +210,51 @@ TEST_F(RegFile, EveryLegalLineIsReadAndKeptOnRewrite)
         std::vector<Expect> values;
     };
     const Case cases[] = {
-        {"quoted text", "\"Path\"=\"C:\\\\Мои \\\"файлы\\\" a\\b\"\n",
+        {"quoted text",
+         "\"Path\"=\"C:\\\\Мои \\\"файлы\\\" a\\b\"\n",
          {{"Path", ValueType::Text, "C:\\Мои \"файлы\" a\\b"}}},
         {"default value", "@=\"default\"\n", {{"", ValueType::Text, "default"}}},
-        {"dword", "\"days\"=dword:0000001a\n\"n\" = dword:ff\n",
+        {"dword",
+         "\"days\"=dword:0000001a\n\"n\" = dword:ff\n",
          {{"days", ValueType::WholeNumber, "", 26}, {"n", ValueType::WholeNumber, "", 255}}},
-        {"binary", "\"Blob\"=hex:00,ff,10\n\"Empty\"=hex:\n",
+        {"binary",
+         "\"Blob\"=hex:00,ff,10\n\"Empty\"=hex:\n",
          {{"Blob", ValueType::Binary, bytes({0, 0xff, 0x10})}, {"Empty", ValueType::Binary, ""}}},
         {"hex(1) and hex(2) in UTF-16LE",
          "\"T\"=hex(1):41,00,0d,00,0a,00,42,00,00,00\n"
          "\"Home\"=hex(2):25,00,14,04,1e,04,1c,04,25,00,2f,00,3d,d8,00,de,00,00\n",
          {{"T", ValueType::Text, "A\r\nB"}, {"Home", ValueType::ExpandText, "%ДОМ%/\U0001F600"}}},
-        {"hex(4) little-endian number", "\"d\"=hex(4):1e,00,00,00\n\"odd\"=hex(4):1e,00\n",
+        {"hex(4) little-endian number",
+         "\"d\"=hex(4):1e,00,00,00\n\"odd\"=hex(4):1e,00\n",
          {{"d", ValueType::WholeNumber, "", 30}, {"odd", ValueType::Other, bytes({0x1e, 0}), 0, 4}}},
-        {"multi-string hex(7)", "\"m\"=hex(7):41,00,00,00,42,00,00,00,00,00\n",
+        {"multi-string hex(7)",
+         "\"m\"=hex(7):41,00,00,00,42,00,00,00,00,00\n",
          {{"m", ValueType::Other, bytes({0x41, 0, 0, 0, 0x42, 0, 0, 0, 0, 0}), 0, 7}}},
-        {"64-bit hex(b)", "\"q\"=hex(b):01,02,00,00,00,00,00,80\n",
+        {"64-bit hex(b)",
+         "\"q\"=hex(b):01,02,00,00,00,00,00,80\n",
          {{"q", ValueType::Other, bytes({1, 2, 0, 0, 0, 0, 0, 0x80}), 0, 0xb}}},
-        {"none hex(0)", "\"z\"=hex(0):\n\"z1\"=hex(0):ab\n",
+        {"none hex(0)",
+         "\"z\"=hex(0):\n\"z1\"=hex(0):ab\n",
          {{"z", ValueType::Other, "", 0, 0}, {"z1", ValueType::Other, bytes({0xab}), 0, 0}}},
-        {"continued over lines", "\"long\"=hex(7):41,00,\\\n  42,00,\\\n  00,00\n\"after\"=\"x\"\n",
+        {"continued over lines",
+         "\"long\"=hex(7):41,00,\\\n  42,00,\\\n  00,00\n\"after\"=\"x\"\n",
          {{"long", ValueType::Other, bytes({0x41, 0, 0x42, 0, 0, 0}), 0, 7}, {"after", ValueType::Text, "x"}}},
         {"value removal", "\"x\"=\"1\"\n\"y\"=\"2\"\n\"x\"=-\n\"gone\"=-\n", {{"y", ValueType::Text, "2"}}},
-        {"value set again", "\"x\"=\"1\"\n\"y\"=\"2\"\n\"X\"=\"3\"\n",
+        {"value set again",
+         "\"x\"=\"1\"\n\"y\"=\"2\"\n\"X\"=\"3\"\n",
          {{"x", ValueType::Text, "3"}, {"y", ValueType::Text, "2"}}},
-        {"comments and blank lines", "; first\n\"a\"=\"1\"\n\n;; between\n  ; indented\n\"b\"=\"2\"\n",
+        {"comments and blank lines",
+         "; first\n\"a\"=\"1\"\n\n;; between\n  ; indented\n\"b\"=\"2\"\n",
          {{"a", ValueType::Text, "1"}, {"b", ValueType::Text, "2"}}},
         {"key removal",
          "\"a\"=\"1\"\n[HKEY_CURRENT_USER\\A\\B]\n\"in\"=\"1\"\n[-HKEY_CURRENT_USER\\A\\B]\n\"lost\"=\"1\"\n"
          "[HKEY_CURRENT_USER\\A]\n\"b\"=\"2\"\n",
          {{"a", ValueType::Text, "1"}, {"b", ValueType::Text, "2"}}},
-        {"another root", "\"a\"=\"1\"\n[HKEY_LOCAL_MACHINE\\A]\n\"m\"=\"1\"\n[HKEY_CURRENT_USER\\A]\n\"b\"=\"2\"\n",
+        {"another root",
+         "\"a\"=\"1\"\n[HKEY_LOCAL_MACHINE\\A]\n\"m\"=\"1\"\n[HKEY_CURRENT_USER\\A]\n\"b\"=\"2\"\n",
          {{"a", ValueType::Text, "1"}, {"b", ValueType::Text, "2"}}},
-        {"Windows-1251 text", "\"w\"=\"\xcf\xf0\xe8\xe2\xe5\xf2, \xec\xe8\xf0\"\n\"\xc8\xec\xff\"=\"utf-8 \xd0\x94\"\n",
+        {"Windows-1251 text",
+         "\"w\"=\"\xcf\xf0\xe8\xe2\xe5\xf2, \xec\xe8\xf0\"\n\"\xc8\xec\xff\"=\"utf-8 \xd0\x94\"\n",
          {{"w", ValueType::Text, "Привет, мир"}, {"Имя", ValueType::Text, "utf-8 Д"}}},
         {"a CR inside quotes", "\"cr\"=\"a\rb\"\n", {{"cr", ValueType::Text, "a\rb"}}},
     };
@@ -271,16 +283,19 @@ TEST_F(RegFile, WritingOneValueLeavesEveryOtherLineAsItWas)
     writeFile(Head + SectionA + before);
     ASSERT_TRUE(store.setText("\\A", "DAYS", "30"));
     ASSERT_TRUE(store.setText("\\A", "sp", "y"));
-    EXPECT_EQ(text(), Head + SectionA +
-                          "; kept by hand\n\"cr\"=\"a\rb\"\n\"w\"=\"\xe0\xe1\"\n\"days\"=\"30\"\n"
-                          "\"m\"=hex(7):41,00,00,00,00,00\n\"sp\" = \"y\"\n");
+    EXPECT_EQ(text(), Head + SectionA
+                          + "; kept by hand\n\"cr\"=\"a\rb\"\n\"w\"=\"\xe0\xe1\"\n\"days\"=\"30\"\n"
+                            "\"m\"=hex(7):41,00,00,00,00,00\n\"sp\" = \"y\"\n");
     EXPECT_EQ(store.value("\\A", "w")->data, "аб");
     EXPECT_EQ(store.value("\\A", "cr")->data, "a\rb");
 
     // Text that a line cannot hold goes as hex(1); removing a value takes every line that set it.
     writeFile(Head + SectionA + "\"x\"=\"1\"\n\"y\"=\"2\"\n\"x\"=\"3\"\n");
     ASSERT_TRUE(store.setText("\\A", "y", "two\nlines"));
-    EXPECT_EQ(text(), Head + SectionA + "\"x\"=\"1\"\n\"y\"=hex(1):74,00,77,00,6f,00,0a,00,6c,00,69,00,6e,00,65,00,73,00,00,00\n\"x\"=\"3\"\n");
+    EXPECT_EQ(
+        text(),
+        Head + SectionA
+            + "\"x\"=\"1\"\n\"y\"=hex(1):74,00,77,00,6f,00,0a,00,6c,00,69,00,6e,00,65,00,73,00,00,00\n\"x\"=\"3\"\n");
     store.deleteValue("\\A", "X");
     EXPECT_EQ(text(), Head + SectionA + "\"y\"=hex(1):74,00,77,00,6f,00,0a,00,6c,00,69,00,6e,00,65,00,73,00,00,00\n");
     EXPECT_EQ(RegFileStore(file).value("\\A", "y")->data, "two\nlines");
@@ -301,7 +316,8 @@ TEST_F(RegFile, ValuesAfterAKeyRemovalGoIntoANewSection)
     writeFile(Head + SectionA + "\"a\"=\"1\"\n\n[-HKEY_CURRENT_USER\\A]\n; the end\n");
     EXPECT_FALSE(store.openKey("\\A", false));
     ASSERT_TRUE(store.setText("\\A", "b", "2"));
-    EXPECT_EQ(text(), Head + SectionA + "\"a\"=\"1\"\n\n[-HKEY_CURRENT_USER\\A]\n; the end\n\n" + SectionA + "\"b\"=\"2\"\n\n");
+    EXPECT_EQ(text(),
+              Head + SectionA + "\"a\"=\"1\"\n\n[-HKEY_CURRENT_USER\\A]\n; the end\n\n" + SectionA + "\"b\"=\"2\"\n\n");
     EXPECT_EQ(RegFileStore(file).valueNames("\\A"), Strings{"b"});
 }
 
@@ -330,17 +346,10 @@ TEST_F(RegFile, IllegalLineSpoilsOnlyItself)
         std::vector<std::size_t> reported; // the line numbers told
     };
     const Case cases[] = {
-        {"garbage", {5}},
-        {"\"y\"=\"open", {5}},
-        {"\"x\"=\"1\" trailing", {5}},
-        {"\"d\"=dword:xyz", {5}},
-        {"\"d\"=dword:123456789", {5}},
-        {"\"h\"=hex:1g", {5}},
-        {"\"e\"=hex(2):41", {5}},
-        {"\"t\"=hex(zz):00", {5}},
-        {"[HKEY_CURRENT_USER\\A", {5}},
-        {"[SOMEWHERE\\A]", {5}},
-        {"\"h\"=hex:01,\\", {5}}, // its continuation is the next value, which is read
+        {"garbage", {5}},         {"\"y\"=\"open", {5}},          {"\"x\"=\"1\" trailing", {5}},
+        {"\"d\"=dword:xyz", {5}}, {"\"d\"=dword:123456789", {5}}, {"\"h\"=hex:1g", {5}},
+        {"\"e\"=hex(2):41", {5}}, {"\"t\"=hex(zz):00", {5}},      {"[HKEY_CURRENT_USER\\A", {5}},
+        {"[SOMEWHERE\\A]", {5}},  {"\"h\"=hex:01,\\", {5}}, // its continuation is the next value, which is read
     };
     for (const Case& c : cases) {
         const std::string original = Head + SectionA + "\"before\"=\"1\"\n" + c.line + "\n\"after\"=\"2\"\n";
@@ -428,7 +437,9 @@ TEST_F(RegFile, FileComesBackInTheEncodingItCameIn)
          with(exportValues, "→ \U0001F600"), utf16File(exportText + "\"new\"=\"→ \U0001F600\"\r\n")},
         {"REGEDIT4 with Cyrillic", regedit4, "Мир", with(regedit4Values, "Мир"),
          regedit4 + "\"new\"=\"\xcc\xe8\xf0\"\n"},
-        {"REGEDIT4 given a character outside Windows-1251", regedit4, "Мир →",
+        {"REGEDIT4 given a character outside Windows-1251",
+         regedit4,
+         "Мир →",
          {{"w", ValueType::Text, "При"},
           {"e", ValueType::ExpandText, "%Д%"},
           {"m", ValueType::Other, bytes({0x10, 0x04, 0, 0, 0x31, 0x04, 0, 0, 0, 0}), 0, 7},
@@ -438,9 +449,15 @@ TEST_F(RegFile, FileComesBackInTheEncodingItCameIn)
                    "\"e\"=hex(2):25,00,14,04,25,00,00,00\r\n\"m\"=hex(7):10,04,00,00,31,04,00,00,00,00\r\n"
                    "\"b\"=hex:c4,00\r\n\"new\"=\"Мир →\"\r\n"),
          true},
-        {"UTF-8 made by the program", std::nullopt, "Мир →", {{"new", ValueType::Text, "Мир →"}},
+        {"UTF-8 made by the program",
+         std::nullopt,
+         "Мир →",
+         {{"new", ValueType::Text, "Мир →"}},
          Head + SectionA + "\"new\"=\"Мир →\"\n\n"},
-        {"UTF-8 with its mark", "\xEF\xBB\xBF" + Head + SectionA, "Мир", {{"new", ValueType::Text, "Мир"}},
+        {"UTF-8 with its mark",
+         "\xEF\xBB\xBF" + Head + SectionA,
+         "Мир",
+         {{"new", ValueType::Text, "Мир"}},
          "\xEF\xBB\xBF" + Head + SectionA + "\"new\"=\"Мир\"\n"},
     };
     for (const Case& c : cases) {
@@ -496,12 +513,17 @@ TEST_F(RegFile, LoneSurrogateOfAUtf16FileRoundTrips)
 {
     const std::string lone = "\xED\xA0\x80"; // the form of the code unit D800
     const std::string original = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n"
-                                 "\"s\"=\"a" + lone + "b\"\r\n"
-                                 "\"e\"=hex(2):00,d8,41,00,00,00\r\n";
+                                 "\"s\"=\"a"
+                                 + lone
+                                 + "b\"\r\n"
+                                   "\"e\"=hex(2):00,d8,41,00,00,00\r\n";
     writeFile(utf16File(original));
     {
         const std::string raw = text();
-        ASSERT_NE(raw.find(std::string("a\0\x00\xD8" "b\0", 6)), std::string::npos); // the fixture has the unit
+        ASSERT_NE(raw.find(std::string("a\0\x00\xD8"
+                                       "b\0",
+                                       6)),
+                  std::string::npos); // the fixture has the unit
     }
     const auto s = store.value("\\A", "s");
     ASSERT_TRUE(s && s->bytes);

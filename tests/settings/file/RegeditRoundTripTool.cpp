@@ -40,13 +40,16 @@ std::vector<Case> cases()
     const std::string exportText = "Windows Registry Editor Version 5.00\r\n\r\n"
                                    "[HKEY_CURRENT_USER\\Software\\Brisvale\\RoundTrip\\export]\r\n"
                                    "\"Путь\"=\"C:\\\\Мои файлы\"\r\n"
-                                   "\"lone\"=\"a" + lone + "b\"\r\n"
-                                   "\"e\"=hex(2):25,00,14,04,25,00,00,00\r\n"
-                                   "\"m\"=hex(7):10,04,00,00,31,04,00,00,00,00\r\n"
-                                   "\"d\"=dword:0000001e\r\n";
+                                   "\"lone\"=\"a"
+                                   + lone
+                                   + "b\"\r\n"
+                                     "\"e\"=hex(2):25,00,14,04,25,00,00,00\r\n"
+                                     "\"m\"=hex(7):10,04,00,00,31,04,00,00,00,00\r\n"
+                                     "\"d\"=dword:0000001e\r\n";
     const auto regedit4 = [](const std::string& key) {
-        return "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Brisvale\\RoundTrip\\" + key +
-               "]\r\n\"w\"=\"\xcf\xf0\xe8\xe2\xe5\xf2\"\r\n\"e\"=hex(2):25,c4,25,00\r\n\"m\"=hex(7):c0,00,e1,00,00\r\n";
+        return "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Brisvale\\RoundTrip\\" + key
+               + "]\r\n\"w\"=\"\xcf\xf0\xe8\xe2\xe5\xf2\"\r\n\"e\"=hex(2):25,c4,25,00\r\n\"m\"=hex(7):c0,00,e1,00,"
+                 "00\r\n";
     };
     return {
         {"export", utf16File(exportText), "Мир"},
@@ -89,8 +92,8 @@ std::string describe(const StoredValue& v, bool eightBit)
                                 : eightBit && v.type == ValueType::Other && v.rawType == 7
                                     ? utf16::fromUtf8(cp1251::toUtf8(v.data))
                                     : v.data;
-    std::string out = std::to_string(static_cast<int>(v.type)) + "/" + std::to_string(v.rawType) + "/" +
-                      std::to_string(v.number) + " [";
+    std::string out = std::to_string(static_cast<int>(v.type)) + "/" + std::to_string(v.rawType) + "/"
+                      + std::to_string(v.number) + " [";
     static constexpr char Digits[] = "0123456789abcdef";
     for (const char ch : meaning) {
         out += Digits[static_cast<unsigned char>(ch) >> 4];

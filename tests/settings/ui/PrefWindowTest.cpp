@@ -1,15 +1,15 @@
 #include "settings/ui/PrefU.h"
 
 #include "platform/core/StoreLayout.h"
+#include "settings/ui/FontColor.h"
+#include "tests/support/AccessLetters.h"
+#include "tests/support/KeyboardWalk.h"
+#include "tests/support/QtPrint.h"
 #include "tests/support/fakes/FakeAlarmServices.h"
 #include "tests/support/fakes/FakeAutostart.h"
 #include "tests/support/fakes/FakeDialogs.h"
 #include "tests/support/fakes/MemoryStore.h"
 #include "tests/support/fakes/RecordingBoxes.h"
-#include "settings/ui/FontColor.h"
-#include "tests/support/AccessLetters.h"
-#include "tests/support/KeyboardWalk.h"
-#include "tests/support/QtPrint.h"
 #include "widgets/SpinEdit.h"
 
 #include <QAbstractSpinBox>

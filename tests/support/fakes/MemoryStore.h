@@ -38,9 +38,10 @@ public:
         failValues_.clear();
     }
 
-    // Every call, for tests of order: "open <path> create|nocreate", "set <path> <name>=<text>", "delete <path> <name>".
+    // Every call, for tests of order: "open <path> create|nocreate", "set <path> <name>=<text>", "delete <path>
+    // <name>".
     std::vector<std::string> log;
-    int writes = 0; // successful creations of keys, value writes and removals of values
+    int writes = 0;  // successful creations of keys, value writes and removals of values
     int batches = 0; // batches applied whole
 
 private:

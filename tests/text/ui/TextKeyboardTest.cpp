@@ -4,10 +4,10 @@
 #include "text/ui/PricU.h"
 #include "text/ui/ZamU.h"
 
-#include "tests/support/fakes/RecordingBoxes.h"
 #include "tests/support/AccessLetters.h"
 #include "tests/support/KeyboardWalk.h"
 #include "tests/support/QtPrint.h"
+#include "tests/support/fakes/RecordingBoxes.h"
 
 #include <QAccessible>
 #include <QPlainTextEdit>

@@ -5,10 +5,10 @@
 
 #include "platform/core/Cp1251.h"
 #include "platform/core/TextEncoding.h"
-#include "tests/support/fakes/FakeDialogs.h"
 #include "tests/support/AccessLetters.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/OddFiles.h"
+#include "tests/support/fakes/FakeDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -298,9 +298,9 @@ TEST_F(Notes, ANoteSwappedForALinkIsWrittenOnlyToTheFileTheQuestionNames)
     write("other", "theirs");
     fs::remove(dataDir / "Zam");
     fs::create_symlink(dataDir / "other", dataDir / "Zam");
-    const QString question = QString::fromStdString("Путь «" + (dataDir / "Zam").string() + "» указывает на «"
-                                                    + (fs::canonical(dataDir) / "other").string()
-                                                    + "». Записать в этот файл?");
+    const QString question =
+        QString::fromStdString("Путь «" + (dataDir / "Zam").string() + "» указывает на «"
+                               + (fs::canonical(dataDir) / "other").string() + "». Записать в этот файл?");
 
     recorded.answers = {Answer::No};
     recorded.saveAnswers = {SaveFailedChoice::Cancel};
@@ -722,7 +722,8 @@ protected:
     void writeAll()
     {
         for (const TextCollection& c : TextCollections)
-            std::ofstream(dataDir / c.file, std::ios::binary) << cp(std::string("Текст ") + c.file + "\r\nвторая строка");
+            std::ofstream(dataDir / c.file, std::ios::binary)
+                << cp(std::string("Текст ") + c.file + "\r\nвторая строка");
     }
     TrayApp& main()
     {
