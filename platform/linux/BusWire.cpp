@@ -1,5 +1,7 @@
 #include "platform/linux/BusWire.h"
 
+#include "platform/core/Utf8.h"
+
 namespace zor::buswire {
 
 namespace {
@@ -97,17 +99,6 @@ std::optional<std::uint32_t> replySerial(const Reader& r, std::size_t at, std::s
         }
     }
     return found;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 std::string unescaped(std::string_view value)
