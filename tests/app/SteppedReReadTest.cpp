@@ -44,6 +44,25 @@ protected:
     }
     ~SteppedReReadTest() override { EXPECT_EQ(events::StructCount(), 0u) << "entries left in the event list"; }
 
+    // A way to ask the program for a re-read.
+    struct Ask {
+        const char* what;
+        std::function<void(TrayApp&)> ask;
+    };
+    static Ask ctrlR()
+    {
+        return {"Ctrl+R", [](TrayApp& w) { w.action("actReadEvents")->trigger(); }};
+    }
+    Ask midnightTick()
+    {
+        return {"the midnight tick", [this](TrayApp& w) {
+                    fakeClock.set(fakes::FakeClock::at(2026, 12, 20, 23, 59, 59));
+                    w.Timer1Timer();
+                    fakeClock.set(fakes::FakeClock::at(2026, 12, 21, 0, 0, 0));
+                    w.Timer1Timer();
+                }};
+    }
+
     // The event calendar's own scans, each logged with what the panes show at that moment.
     EventScanHooks loggingHooks(std::function<void(const std::string&)> atScan = {})
     {
@@ -118,22 +137,12 @@ TEST_F(SteppedReReadTest, OtherEventsRunBetweenTheFiles)
 
 TEST_F(SteppedReReadTest, AReReadAskedForMeanwhileTakesItsPlace)
 {
-    struct Case {
-        const char* what;
-        std::function<void(TrayApp&)> ask;
-    };
-    const std::vector<Case> cases = {
-        {"Ctrl+R", [](TrayApp& w) { w.action("actReadEvents")->trigger(); }},
-        {"the midnight tick",
-         [this](TrayApp& w) {
-             fakeClock.set(fakes::FakeClock::at(2026, 12, 20, 23, 59, 59));
-             w.Timer1Timer();
-             fakeClock.set(fakes::FakeClock::at(2026, 12, 21, 0, 0, 0));
-             w.Timer1Timer();
-         }},
+    const std::vector<Ask> cases = {
+        ctrlR(),
+        midnightTick(),
         {"another re-read in steps", [](TrayApp& w) { w.readEventsInSteps(); }},
     };
-    for (const Case& c : cases) {
+    for (const Ask& c : cases) {
         SCOPED_TRACE(c.what);
         fakeClock.set(fakes::FakeClock::at(2026, 12, 20, 10, 0, 0));
         log.clear();
@@ -186,12 +195,8 @@ TEST_F(SteppedReReadTest, AnErrorInAStepEndsTheReReadAndIsShown)
 // files are read over later turns, and the panes change once, to the new lines.
 TEST_F(SteppedReReadTest, EveryReReadRunsInStepsAndChangesThePanesOnce)
 {
-    struct Case {
-        const char* what;
-        std::function<void(TrayApp&)> ask;
-    };
-    const std::vector<Case> cases = {
-        {"Ctrl+R", [](TrayApp& w) { w.action("actReadEvents")->trigger(); }},
+    const std::vector<Ask> cases = {
+        ctrlR(),
         {"the file lists' close",
          [](TrayApp& w) {
              QTimer::singleShot(0, [] { fmDatBirthFiles->reject(); });
@@ -203,15 +208,9 @@ TEST_F(SteppedReReadTest, EveryReReadRunsInStepsAndChangesThePanesOnce)
              store.putText(AppKey, "days", "5");
              w.runningSettings().load();
          }},
-        {"the midnight tick",
-         [this](TrayApp& w) {
-             fakeClock.set(fakes::FakeClock::at(2026, 12, 20, 23, 59, 59));
-             w.Timer1Timer();
-             fakeClock.set(fakes::FakeClock::at(2026, 12, 21, 0, 0, 0));
-             w.Timer1Timer();
-         }},
+        midnightTick(),
     };
-    for (const Case& c : cases) {
+    for (const Ask& c : cases) {
         SCOPED_TRACE(c.what);
         fakeClock.set(fakes::FakeClock::at(2026, 12, 20, 10, 0, 0));
         store.putText(AppKey, "days", "20");

@@ -12,7 +12,6 @@ using namespace zor::events::test;
 
 namespace {
 
-class ScanDatesTest : public EventFilesTest {};
 
 struct ScanCase {
     const char* name;
@@ -20,6 +19,23 @@ struct ScanCase {
     std::int32_t lookAhead;
     std::string file; // UTF-8, stored as Windows-1251
     std::vector<Entry> expected;
+};
+
+class ScanDatesTest : public EventFilesTest {
+protected:
+    // Each file also as its UTF-8 twins: the same text gives the same entries.
+    template <std::size_t N>
+    void expectScans(const ScanCase (&cases)[N])
+    {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            for (const StoredForm& form : storedForms(c.file)) {
+                SCOPED_TRACE(form.name);
+                ScanDates(c.today, c.lookAhead, writeBytes("dates.txt", form.bytes));
+                EXPECT_EQ(takeEntries(), c.expected);
+            }
+        }
+    }
 };
 
 // 10 March 2004 is a Wednesday of a leap year.
@@ -114,15 +130,7 @@ TEST_F(ScanDatesTest, SelectsAndWordsEachKindOfLine)
         {"400-byte line ends the content", Mar10, 20, long399 + "L\r\n  12.03 b\r\n",
          {{"Завтра  " + std::string(391, 'x'), 1}}},
     };
-    // Each file also as its UTF-8 twins: the same text gives the same entries.
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (const StoredForm& form : storedForms(c.file)) {
-            SCOPED_TRACE(form.name);
-            ScanDates(c.today, c.lookAhead, writeBytes("dates.txt", form.bytes));
-            EXPECT_EQ(takeEntries(), c.expected);
-        }
-    }
+    expectScans(cases);
 }
 
 // Orthodox Easter 2027 is on 2 May, 2028 on 16 April; Western Easter 2027
@@ -150,14 +158,7 @@ TEST_F(ScanDatesTest, LinesCountedFromEasterTakeThisYearsDateUntilItHasPassed)
          "П+ a\r\nП+1000 b\r\nПx7 c\r\nП+7x d\r\nЗ7 e\r\nП+1 f\r\n",
          {{"Через 2 дня f", 2}}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (const StoredForm& form : storedForms(c.file)) {
-            SCOPED_TRACE(form.name);
-            ScanDates(c.today, c.lookAhead, writeBytes("dates.txt", form.bytes));
-            EXPECT_EQ(takeEntries(), c.expected);
-        }
-    }
+    expectScans(cases);
 }
 
 // A line begun by a date, as a birthday file has it, is the fixed date it
