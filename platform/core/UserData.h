@@ -21,7 +21,8 @@ inline constexpr std::array<const char*, 2> SeededSamples{"Dates.txt", "Birthday
 bool isCarriedOverFile(std::string_view name);
 
 // Each system's platform library defines these two.
-// The user's folder ($XDG_DATA_HOME/zoryanka on Linux, ~/.local/share/zoryanka without it).
+// The user's folder ($XDG_DATA_HOME/zoryanka on Linux, ~/.local/share/zoryanka without it;
+// on Windows the executable's folder when this user may write it, else %APPDATA%\Zoryanka).
 std::filesystem::path perUserDataDir();
 // Whether the user may create files in the folder; false when it is missing.
 bool canWriteFolder(const std::filesystem::path& dir);

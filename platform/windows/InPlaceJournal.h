@@ -1,0 +1,54 @@
+#pragma once
+// The recovery copies that keep a save written over a file's own content from
+// leaving the file torn. The new content goes to a copy in the user's data
+// folder first, whole and flushed, with the file's volume serial, file index
+// and path and a checksum; only then is the file written, and the copy
+// removed once the file holds the new content durably. A start after a kill
+// writes the content of every whole copy into its file again
+// (finishInterruptedSaves); a torn copy is ignored, its file still old.
+
+#include "platform/core/TextFile.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <windows.h>
+
+namespace zor {
+
+// The folder of the copies: "unfinished-saves" in the user's data folder.
+std::filesystem::path recoveryFolder();
+
+class InPlaceJournal {
+public:
+    // Writes and flushes the copy of bytes for the file that path names and
+    // id describes; nothing when it cannot be written whole (no disk space
+    // among the causes), and then nothing of it is left.
+    static std::optional<InPlaceJournal> record(const std::filesystem::path& path, const FileIdentity& id,
+                                                std::string_view bytes);
+
+    // Removes the copy: its file holds the new content.
+    void discard();
+
+private:
+    explicit InPlaceJournal(std::filesystem::path copy) : copy_(std::move(copy)) {}
+
+    std::filesystem::path copy_;
+};
+
+// What an in-place write did to the file.
+enum class Overwrite {
+    Done,      // the file holds the bytes, flushed
+    Untouched, // failed before any byte of the file changed (no disk space among the causes)
+    Partial,   // failed midway: the file holds neither content whole
+};
+
+// Writes bytes over the content of the file open for writing at h, whose
+// length is oldSize: the space for a longer content is taken first, so that a
+// full disk fails the write before the file changes.
+Overwrite overwriteContent(HANDLE h, std::uint64_t oldSize, std::string_view bytes);
+
+} // namespace zor
