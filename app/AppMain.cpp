@@ -19,7 +19,6 @@
 #include "platform/qt/SingleInstance.h"
 #include "platform/qt/SystemServices.h"
 #include "platform/qt/Translation.h"
-#include "settings/file/SettingsFile.h"
 #include "widgets/LinePaneAccessible.h"
 
 #include <QApplication>
@@ -31,7 +30,7 @@ namespace zor {
 
 namespace {
 
-int runInTray(const BusGate& bus)
+int runInTray(const BusGate& bus, const SettingsPlace& place)
 {
     const std::unique_ptr<SingleInstance> instance = makeSingleInstance();
     if (!instance->claim())
@@ -40,7 +39,7 @@ int runInTray(const BusGate& bus)
     // read, by this copy alone: no other one saves meanwhile.
     finishInterruptedSaves();
 
-    const std::unique_ptr<NoticingStore> store = settings::makeSettingsStore();
+    const std::unique_ptr<NoticingStore> store = place.open();
     // What the load finds wrong in the settings file is shown after start-up.
     StoreNotices storeNotices(*store);
     store->setLinkQuestion([](const std::filesystem::path& link, const std::filesystem::path& target) {
@@ -56,7 +55,7 @@ int runInTray(const BusGate& bus)
     Services services{*store,    *autostart, {*sound, *opener, *power}, executablePath(), userDataDir(programDir),
                       programDir};
     // A new user sees the samples' holidays and name days at once.
-    events::listSamplesAtFirstStart(*store, settings::settingsStoreIsNew(), services.dataDir);
+    events::listSamplesAtFirstStart(*store, place.isNew(), services.dataDir);
 
     // Long event files must not hold up the program: every re-read goes in
     // steps, a large file in slices.
@@ -80,7 +79,7 @@ int runInTray(const BusGate& bus)
 
 } // namespace
 
-int runApplication(int argc, char** argv)
+int runApplication(int argc, char** argv, const SettingsPlace& place)
 {
     if (!hasDisplay()) {
         std::fputs("zoryanka: нет дисплея (не задана ни DISPLAY, ни WAYLAND_DISPLAY); "
@@ -110,7 +109,7 @@ int runApplication(int argc, char** argv)
     // window must not end it; the program ends it explicitly.
     QApplication::setQuitOnLastWindowClosed(false);
     try {
-        return runInTray(*bus);
+        return runInTray(*bus, place);
     } catch (const std::exception& e) {
         showError(nullptr, QString::fromUtf8(e.what()));
     } catch (...) {
