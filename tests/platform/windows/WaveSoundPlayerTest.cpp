@@ -3,6 +3,7 @@
 #include "platform/qt/Text.h"
 #include "tests/support/WavBytes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -65,7 +66,8 @@ TEST_F(WaveSoundPlayerTest, AWavFileGoesToTheSystemByItsNativePathWithoutAWait)
     ASSERT_EQ(s.files.size(), 1u);
     EXPECT_EQ(QString::fromStdWString(s.files[0]), QDir::toNativeSeparators(wav));
     EXPECT_EQ(s.flags[0], DWORD(SND_ASYNC | SND_FILENAME | SND_NODEFAULT));
-    QTest::qWait(20); // a failure would post its beep
+    // A failure would have posted its beep by now.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(s.beepsMade, 0);
 }
 
