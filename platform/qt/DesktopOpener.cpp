@@ -1,7 +1,6 @@
 #include "platform/qt/DesktopOpener.h"
 
 #include "platform/core/Process.h"
-#include "platform/qt/SystemServices.h"
 #include "platform/qt/Text.h"
 
 #include <QDesktopServices>
@@ -23,9 +22,9 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// Whether the text begins with a URL scheme of two characters or more and
-// its colon.
-bool isLink(const QString& text)
+} // namespace
+
+bool DesktopOpener::isLink(const QString& text)
 {
     // A scheme: a letter, then letters, digits, "+", "-" or ".", then ":".
     // One letter before the colon is a drive ("C:\..."), not a scheme.
@@ -38,14 +37,6 @@ bool isLink(const QString& text)
             return false;
     }
     return true;
-}
-
-} // namespace
-
-// The same on every system that Qt runs on.
-std::unique_ptr<Opener> makeOpener()
-{
-    return std::make_unique<DesktopOpener>();
 }
 
 DesktopOpener::DesktopOpener(StartProgram startProgram, OpenUrl openUrl)

@@ -29,6 +29,10 @@ public:
     static bool startDetached(const QString& program);
     static bool openWithDesktop(const QUrl& url);
 
+    // Whether the text begins with a URL scheme of two characters or more and
+    // its colon (one letter before the colon is a drive).
+    static bool isLink(const QString& text);
+
 private:
     StartProgram startProgram_;
     OpenUrl openUrl_;

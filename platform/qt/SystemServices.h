@@ -13,7 +13,7 @@ namespace zor {
 // Plays the alarms' sounds (platform/linux: the desktop's event sounds).
 std::unique_ptr<SoundPlayer> makeSoundPlayer();
 
-// Opens what an alarm names, with the desktop's handlers (DesktopOpener).
+// Opens what an alarm names (platform/linux: the desktop's handlers, DesktopOpener).
 std::unique_ptr<Opener> makeOpener();
 
 // Powers the machine off for the alarms (platform/linux: logind on the system bus).
