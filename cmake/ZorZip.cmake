@@ -14,6 +14,14 @@ set(CPACK_COMPONENTS_ALL zor_program zor_data)
 
 if(TARGET zoryanka)
   install(FILES ${ZOR_WINDOWS_QT_DLLS} ${ZOR_WINDOWS_RUNTIME_DLLS} DESTINATION ${ZOR_PROGRAM_DIR} COMPONENT zor_program)
+  # The compiler's runtime comes with its debugging symbols (libstdc++ is
+  # ten times its size with them); the kit's DLLs are stripped already.
+  foreach(dll IN LISTS ZOR_WINDOWS_RUNTIME_DLLS)
+    get_filename_component(name ${dll} NAME)
+    install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ZOR_PROGRAM_DIR}/${name}\" COMMAND_ERROR_IS_FATAL ANY)"
+      COMPONENT zor_program)
+  endforeach()
   foreach(plugin IN LISTS ZOR_WINDOWS_QT_PLUGINS)
     get_filename_component(folder ${plugin} DIRECTORY)
     install(FILES ${ZOR_WINDOWS_QT_PREFIX}/plugins/${plugin} DESTINATION ${ZOR_PROGRAM_DIR}/${folder} COMPONENT zor_program)
