@@ -13,6 +13,7 @@
 #include "events/ui/SearchU.h"
 #include "events/ui/SearchWindow.h"
 #include "platform/qt/Handler.h"
+#include "platform/qt/Text.h"
 #include "platform/qt/Ticker.h"
 #include "platform/qt/TrayIcon.h"
 #include "settings/ui/PrefU.h"
@@ -181,7 +182,7 @@ void TrayApp::FormCreate()
 
 void TrayApp::Timer1Timer()
 {
-    alarms_->tick(dataDir.toStdString());
+    alarms_->tick(toPath(dataDir));
 }
 
 void TrayApp::showClock(const QString& time)

@@ -11,6 +11,11 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   if(ZOR_WERROR)
     target_compile_options(zor_options INTERFACE -Werror)
   endif()
+  # MinGW's GCC, optimising, sees Qt's strings in std::optional as maybe
+  # uninitialised where they are not (inlined from Qt's headers).
+  if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(zor_options INTERFACE -Wno-maybe-uninitialized)
+  endif()
 elseif(MSVC)
   # The sources are UTF-8 (Russian texts), and the compiler keeps to the standard.
   target_compile_options(zor_options INTERFACE /W4 /permissive- /utf-8 /Zc:__cplusplus)

@@ -26,7 +26,9 @@ zor_program_packages=(
 # headless Wayland compositor with a bar's tray and its screenshots; the
 # screen reader test the desktop's accessibility bus and its Python client;
 # the settings file's round trip a real registry editor, Wine's (64-bit only,
-# about 100 MB to fetch without its recommends); the layout check of the
+# about 100 MB to fetch without its recommends), which also runs the Windows
+# build's tests, cross-built with MinGW-w64 (POSIX threads) and GoogleTest's
+# source (scripts/build-windows); the layout check of the
 # changed lines git clang-format, which comes with clang-format; the check of
 # zoryanka-list's calendar an independent iCalendar reader and its rule expansion.
 zor_test_packages=(
@@ -38,7 +40,7 @@ zor_test_packages=(
   xvfb xauth trayer xdotool x11-utils imagemagick python3
   sway waybar grim dbus-bin
   at-spi2-core python3-gi gir1.2-atspi-2.0
-  wine wine64
+  wine wine64 g++-mingw-w64-x86-64-posix googletest
   clang-format
   python3-icalendar python3-dateutil
 )

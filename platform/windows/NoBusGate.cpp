@@ -1,5 +1,5 @@
-// Windows has no desktop message bus for Qt to wait on: the gate has nothing
-// to ask and nothing to keep Qt off.
+// Windows has no desktop message bus for Qt to wait on: the gate lets
+// everything through.
 #include "platform/qt/BusGate.h"
 
 namespace zor {

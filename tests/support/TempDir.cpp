@@ -3,17 +3,52 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
 namespace zor::test {
 
+namespace {
+
+// The C library's environment: POSIX names it one way, Windows' another.
+void putVariable(const std::string& name, const std::string& value)
+{
+#ifdef _WIN32
+    ::_putenv_s(name.c_str(), value.c_str());
+#else
+    ::setenv(name.c_str(), value.c_str(), 1);
+#endif
+}
+
+void dropVariable(const std::string& name)
+{
+#ifdef _WIN32
+    ::_putenv_s(name.c_str(), ""); // an empty value removes it there
+#else
+    ::unsetenv(name.c_str());
+#endif
+}
+
+} // namespace
+
 TempDir::TempDir(const std::string& prefix)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    // A new folder of a random name; creating it is the test that no other
+    // run has it.
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::ostringstream name;
+        name << prefix << '-' << std::hex << random();
+        std::error_code ec;
+        if (std::filesystem::create_directory(base / name.str(), ec)) {
+            path_ = base / name.str();
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary folder");
 }
 
 TempDir::~TempDir()
@@ -31,19 +66,19 @@ EnvGuard::EnvGuard(std::string name) : name_(std::move(name))
 EnvGuard::~EnvGuard()
 {
     if (old_)
-        ::setenv(name_.c_str(), old_->c_str(), 1);
+        putVariable(name_, *old_);
     else
-        ::unsetenv(name_.c_str());
+        dropVariable(name_);
 }
 
 void EnvGuard::set(const std::string& value)
 {
-    ::setenv(name_.c_str(), value.c_str(), 1);
+    putVariable(name_, value);
 }
 
 void EnvGuard::unset()
 {
-    ::unsetenv(name_.c_str());
+    dropVariable(name_);
 }
 
 std::string readAll(const std::filesystem::path& p)

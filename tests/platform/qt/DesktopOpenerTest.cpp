@@ -1,9 +1,11 @@
 #include "platform/qt/DesktopOpener.h"
+#include "platform/qt/Text.h"
 
 #include "tests/support/CurrentDir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -28,7 +30,10 @@ protected:
         f.setPermissions(p);
         return f.fileName();
     }
-    void open(const QString& path) { opener.open(QFile::encodeName(path).toStdString()); }
+    void open(const QString& path) { opener.open(QFile(path).filesystemFileName()); }
+    // Whether files here keep an execute bit that makes them programs; a
+    // system that starts files by what they are (Windows) has none.
+    bool executeBitsCount() { return QFileInfo(make(QStringLiteral("probe"), true)).isExecutable(); }
 
     QTemporaryDir dir;
     std::vector<QString> programs;
@@ -41,6 +46,8 @@ protected:
 TEST_F(DesktopOpenerTest, ExecutableFilesStartDirectlyEverythingElseGoesToTheDesktop)
 {
     ASSERT_TRUE(dir.isValid());
+    if (!executeBitsCount())
+        GTEST_SKIP() << "no execute bits on this system";
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
 
     struct Case {
@@ -77,6 +84,8 @@ TEST_F(DesktopOpenerTest, ExecutableFilesStartDirectlyEverythingElseGoesToTheDes
 TEST_F(DesktopOpenerTest, FileWithTheExecuteBitThatDoesNotStartOpensAsADocument)
 {
     ASSERT_TRUE(dir.isValid());
+    if (!executeBitsCount())
+        GTEST_SKIP() << "no execute bits on this system";
     const QString doc = make(QStringLiteral("report.odt"), true, "PK\x03\x04 not a program");
     programsStart = false;
 
@@ -92,6 +101,8 @@ TEST_F(DesktopOpenerTest, FileWithTheExecuteBitThatDoesNotStartOpensAsADocument)
 TEST_F(DesktopOpenerTest, RealStartRefusesDocumentsWithTheExecuteBit)
 {
     ASSERT_TRUE(dir.isValid());
+    if (!executeBitsCount())
+        GTEST_SKIP() << "no execute bits on this system";
     const QString marker = dir.filePath(QStringLiteral("marker"));
     const QByteArray touch = "touch '" + QFile::encodeName(marker) + "'\n";
     DesktopOpener real{DesktopOpener::startDetached, [this](const QUrl& u) {
@@ -112,7 +123,7 @@ TEST_F(DesktopOpenerTest, RealStartRefusesDocumentsWithTheExecuteBit)
         SCOPED_TRACE(c.what);
         urls.clear();
         EXPECT_FALSE(DesktopOpener::startDetached(c.path));
-        real.open(QFile::encodeName(c.path).toStdString());
+        real.open(QFile(c.path).filesystemFileName());
         ASSERT_EQ(urls.size(), 1u);
         EXPECT_EQ(urls[0], QUrl::fromLocalFile(c.path));
     }
@@ -152,8 +163,10 @@ TEST_F(DesktopOpenerTest, LinksOpenWithTheDesktopAsTheyStand)
 TEST_F(DesktopOpenerTest, TextsThatAreNoLinkNameFilesHere)
 {
     ASSERT_TRUE(dir.isValid());
+    if (QDir::isAbsolutePath(QStringLiteral("C:/")))
+        GTEST_SKIP() << "drive letters name drives on this system";
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
-    test::CurrentDir here(dir.path().toStdString());
+    test::CurrentDir here(toPath(dir.path()));
     ASSERT_TRUE(here.ok());
 
     struct Case {
@@ -191,10 +204,12 @@ TEST_F(DesktopOpenerTest, TextThatIsNoValidLinkOpensNothing)
 TEST_F(DesktopOpenerTest, RelativePathsResolveAgainstTheCurrentDirectory)
 {
     ASSERT_TRUE(dir.isValid());
+    if (!executeBitsCount())
+        GTEST_SKIP() << "no execute bits on this system";
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     const QString tool = make(QStringLiteral("tool"), true);
     const QString doc = make(QStringLiteral("sub/doc.txt"), false);
-    test::CurrentDir here(dir.path().toStdString());
+    test::CurrentDir here(toPath(dir.path()));
     ASSERT_TRUE(here.ok());
 
     // A bare name must not be looked up in PATH: it names the file here.

@@ -7,9 +7,16 @@ namespace {
 
 // A path crosses into Qt's file names and back unchanged: no cleaning of
 // separators or dots (a link's text goes through as a path too), and the
-// system's UTF-8 bytes either way.
+// same UTF-8 either way.
 TEST(PathText, CrossesToQtAndBackAsItStands)
 {
+    const auto fromUtf8 = [](const char* bytes) {
+        return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(bytes)));
+    };
+    const auto utf8Of = [](const std::filesystem::path& path) {
+        const std::u8string text = path.u8string();
+        return std::string(text.begin(), text.end());
+    };
     const struct {
         const char* bytes;
         QString text;
@@ -21,8 +28,8 @@ TEST(PathText, CrossesToQtAndBackAsItStands)
         {"", QString()},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(fromPath(std::filesystem::path(c.bytes)), c.text) << c.bytes;
-        EXPECT_EQ(toPath(c.text).native(), c.bytes) << c.bytes;
+        EXPECT_EQ(fromPath(fromUtf8(c.bytes)), c.text) << c.bytes;
+        EXPECT_EQ(utf8Of(toPath(c.text)), c.bytes) << c.bytes;
     }
 }
 
