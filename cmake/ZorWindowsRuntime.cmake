@@ -3,7 +3,7 @@
 # the Windows kit has not and the build machine's Qt has
 # (/usr/share/qt6/translations, from qt6-translations-l10n).
 get_filename_component(ZOR_WINDOWS_QT_PREFIX "${Qt6_DIR}/../../.." ABSOLUTE)
-set(ZOR_WINDOWS_QT_MODULES Core Gui Widgets)
+set(ZOR_WINDOWS_QT_MODULES Core Gui Widgets Network)
 set(ZOR_WINDOWS_QT_DLLS)
 foreach(module IN LISTS ZOR_WINDOWS_QT_MODULES)
   list(APPEND ZOR_WINDOWS_QT_DLLS ${ZOR_WINDOWS_QT_PREFIX}/bin/Qt6${module}.dll)

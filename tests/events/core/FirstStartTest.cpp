@@ -92,9 +92,10 @@ TEST_F(FirstStartTest, StoreThatCannotBeWrittenIsLetBe)
     EXPECT_TRUE(events::readFileList(store, FileList::Birthdays).empty());
 }
 
-// The settings file as the program keeps it: the samples are listed at the
-// start without one, never again once the user emptied the lists, and never
-// when the file was there before.
+#ifndef _WIN32
+// The settings file as the program keeps it on Linux: the samples are listed
+// at the start without one, never again once the user emptied the lists, and
+// never when the file was there before.
 TEST_F(FirstStartTest, SettingsFileDecidesAcrossStarts)
 {
     test::EnvGuard config("XDG_CONFIG_HOME");
@@ -131,5 +132,6 @@ TEST_F(FirstStartTest, SettingsFileDecidesAcrossStarts)
     EXPECT_FALSE(events::listSamplesAtFirstStart(store, settings::settingsStoreIsNew(), userDir));
     EXPECT_TRUE(events::readFileList(store, FileList::Dates).empty());
 }
+#endif
 
 } // namespace
