@@ -99,7 +99,7 @@ std::chrono::sys_seconds Scheduler::quietUntil(const ClockReading& now, const Cl
     // offset ends it: the first second with the new offset is found by halves.
     const auto sameOffset = [&](seconds s) { return zone.toLocal(now.utc + s) == now.local + s; };
     if (!sameOffset(most)) {
-        seconds lo{0}; // the offset holds here
+        seconds lo{0};     // the offset holds here
         seconds hi = most; // and not here
         while (hi - lo > seconds{1}) {
             const seconds mid = lo + (hi - lo) / 2;

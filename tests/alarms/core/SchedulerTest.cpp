@@ -332,17 +332,16 @@ TEST_F(SchedulerTest, APlannedQuietIsNoGapUnlessTheTickComesMuchLater)
         LocalTime next;
         Log log;
     };
-    const LocalTime nine = FakeClock::at(2024, 6, 3, 9);
-    const LocalTime late = FakeClock::at(2024, 6, 3, 23, 50);
+    const auto monday = [](int h, int mi, int s = 0) { return FakeClock::at(2024, 6, 3, h, mi, s); };
+    const LocalTime nine = monday(9, 0);
+    const Log missedAll{"missed 09:05:00 c", "missed 09:20:00 a", "missed 09:20:30 b"};
     const Case cases[] = {
-        {"as planned", nine, true, 20min, FakeClock::at(2024, 6, 3, 9, 20), {"message a"}},
-        {"a little late", nine, true, 20min, FakeClock::at(2024, 6, 3, 9, 20, 40), {"message a", "message b"}},
-        {"woken early", nine, true, 20min, FakeClock::at(2024, 6, 3, 9, 10), {}},
-        {"much later than planned", nine, true, 20min, FakeClock::at(2024, 6, 3, 9, 30),
-         {"missed 09:05:00 c", "missed 09:20:00 a", "missed 09:20:30 b"}},
-        {"the same tick without a plan", nine, false, 0s, FakeClock::at(2024, 6, 3, 9, 20),
-         {"missed 09:05:00 c", "message a"}},
-        {"midnight", late, true, 10min, FakeClock::at(2024, 6, 4), {"day"}},
+        {"as planned", nine, true, 20min, monday(9, 20), {"message a"}},
+        {"a little late", nine, true, 20min, monday(9, 20, 40), {"message a", "message b"}},
+        {"woken early", nine, true, 20min, monday(9, 10), {}},
+        {"much later than planned", nine, true, 20min, monday(9, 30), missedAll},
+        {"the same tick without a plan", nine, false, 0s, monday(9, 20), {"missed 09:05:00 c", "message a"}},
+        {"midnight", monday(23, 50), true, 10min, FakeClock::at(2024, 6, 4), {"day"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -370,7 +369,7 @@ TEST_F(SchedulerTest, APlanHoldsForTheNextTickOnly)
     save({messageAt("09:30:00  0", "a")});
     tickAt(FakeClock::at(2024, 6, 3, 9));
     ASSERT_TRUE(scheduler.planQuiet(clock, Scheduler::MaxQuiet));
-    tickAt(FakeClock::at(2024, 6, 3, 9, 10)); // woken
+    tickAt(FakeClock::at(2024, 6, 3, 9, 10));     // woken
     tickAt(FakeClock::at(2024, 6, 3, 9, 30, 30)); // twenty minutes later, with no plan
     EXPECT_EQ(actions.log, Log{"missed 09:30:00 a"});
     EXPECT_FALSE(Scheduler{actions}.planQuiet(clock, Scheduler::MaxQuiet)) << "planned before any check";
