@@ -4,7 +4,8 @@
 // the seconds are counted in UTC, so a catch-up spans 60 real seconds whatever
 // the wall clock does, and each is checked at the local time it had. When
 // more than 60 seconds have passed (sleep, the clock set forward) only the
-// current second is checked. A local time that has been checked already is
+// current second is checked; the seconds of a quiet the scheduler planned
+// (planQuiet) count as checked and are no such gap. A local time that has been checked already is
 // not checked again when the wall clock shows it once more: the hour repeated
 // as daylight saving time ends, or a zone further west. A step back of the
 // clock by up to 60 seconds (a correction) checks nothing until the clock is
