@@ -12,6 +12,7 @@
 #include "platform/core/UserData.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/BusGate.h"
+#include "platform/qt/ClockWatch.h"
 #include "platform/qt/Display.h"
 #include "platform/qt/EndSignals.h"
 #include "platform/qt/Handler.h"
@@ -66,6 +67,9 @@ int runInTray(const BusGate& bus, const SettingsPlace& place)
     // A request to end from the system ends the program as «Выход» does.
     const std::unique_ptr<EndSignals> endSignals = makeEndSignals();
     app.endOn(*endSignals);
+    // The timer sleeps while nothing is due; a jump of the clock wakes it.
+    const std::unique_ptr<ClockWatch> clockWatch = makeClockWatch();
+    app.wakeOn(*clockWatch);
     // Without a notification area the window is the only way to reach the
     // program; a panel that starts after the program is waited for first.
     app.startInTray();

@@ -123,6 +123,8 @@ void TfmMain::showEvent(QShowEvent* event)
     // The clock strip was not written while the window was not seen.
     if (!app_.clockText().isEmpty())
         ui->Panel1->setText(app_.clockText());
+    // The timer may be sleeping while the clock was not seen.
+    app_.wakeTimer();
     app_.updateShowCaption();
 }
 

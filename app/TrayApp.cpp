@@ -1,5 +1,6 @@
 #include "app/TrayApp.h"
 
+#include "alarms/core/AlarmFile.h"
 #include "alarms/ui/BudU.h"
 #include "alarms/ui/MissedU.h"
 #include "alarms/ui/TodayEventsU.h"
@@ -12,6 +13,8 @@
 #include "events/ui/DatBirthFilesU.h"
 #include "events/ui/SearchU.h"
 #include "events/ui/SearchWindow.h"
+#include "platform/qt/ClockWatch.h"
+#include "platform/qt/FolderWatch.h"
 #include "platform/qt/Handler.h"
 #include "platform/qt/Text.h"
 #include "platform/qt/Ticker.h"
@@ -49,8 +52,12 @@ TrayApp::TrayApp(const Services& services, EventScanHooks hooks, ReReadMode reRe
     setUpTrayIcon();
 
     timer1_ = new Ticker(this);
+    timer1_->setObjectName(QStringLiteral("Timer1"));
     connectHandler(timer1_, &Ticker::tick, this, &TrayApp::Timer1Timer);
     timer1_->start();
+    const std::string budDat = alarms::alarmFilePath(services_.dataDir).filename().string();
+    dataWatch_ = new FolderWatch(services_.dataDir, {QString::fromStdString(budDat)}, this);
+    connect(dataWatch_, &FolderWatch::changed, this, &TrayApp::wakeTimer);
 
 #ifndef QT_NO_SESSIONMANAGER
     // The session ending: the desktop asks the program to keep its data, and
@@ -183,6 +190,19 @@ void TrayApp::FormCreate()
 void TrayApp::Timer1Timer()
 {
     alarms_->tick(toPath(dataDir));
+    // Seen, the clock strip counts every second.
+    if (!windowVisible())
+        timer1_->quietFor(alarms_->quietAfterTick(alarms::Scheduler::MaxQuiet));
+}
+
+void TrayApp::wakeTimer()
+{
+    timer1_->wake();
+}
+
+void TrayApp::wakeOn(ClockWatch& watch)
+{
+    connect(&watch, &ClockWatch::changed, this, &TrayApp::wakeTimer);
 }
 
 void TrayApp::showClock(const QString& time)

@@ -32,7 +32,9 @@ class QTimer;
 
 namespace zor {
 
+class ClockWatch;
 class EndSignals;
+class FolderWatch;
 class SingleInstance;
 class StepRunner;
 class TfmMain;
@@ -168,7 +170,13 @@ public:
     // A single click: the toggle on a StatusNotifier panel, where no
     // double-click comes; nothing on an XEmbed tray.
     void TrayIcon1Click();
+    // The tick: the alarms, then, while no window shows the clock, a sleep
+    // until the next second that asks for a tick (an alarm, midnight), an
+    // hour at most.
     void Timer1Timer();
+    // A tick at once, for what the sleep did not foresee: the clock shown,
+    // Bud.dat changed, the wall clock set, the zone changed, a resume.
+    void wakeTimer();
     // At start-up and at midnight: today's lines as a desktop notice, once a
     // day, when the preference asks for it.
     void remindOfToday();
@@ -187,6 +195,8 @@ public:
     void showOn(SingleInstance& instance);
     // A request to end from the system ends the program as «Выход» does.
     void endOn(EndSignals& signals);
+    // The wall clock set, the zone changed or a resume wakes the timer.
+    void wakeOn(ClockWatch& watch);
     // The end of every way out (both menus' «Выход», the close box without
     // NoClose, the end signals, the session's end): the windows write what
     // they hold, asking only when mayAsk; then every window and the icon go
@@ -253,6 +263,8 @@ private:
     TfmMain* window_ = nullptr;
     TodayReminder* reminder_ = nullptr;
     Ticker* timer1_ = nullptr;
+    // Bud.dat changed by anyone wakes the timer.
+    FolderWatch* dataWatch_ = nullptr;
     std::unique_ptr<alarms::AlarmRunner> alarms_;
     // Its error boxes have no owner.
     std::unique_ptr<StepRunner> readSteps_;

@@ -61,6 +61,8 @@ void TrayApp::actBudExecute()
         windowOnDemand(fmBud, services_.dataDir, nullptr);
         // Ending the program with the list open keeps the alarms set in it.
         connect(this, &TrayApp::ending, fmBud, [this] { fmBud->saveAtEnd(endingMayAsk_); });
+        // Its saves count at once, whatever the folder's watch sees.
+        connect(fmBud, &TfmBud::saved, this, &TrayApp::wakeTimer);
     }
     showOnDemand(fmBud, services_.dataDir, nullptr);
 }

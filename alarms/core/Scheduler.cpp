@@ -4,6 +4,7 @@
 #include "alarms/core/TimeDays.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace zor::alarms {
@@ -93,10 +94,20 @@ std::chrono::sys_seconds Scheduler::quietUntil(const ClockReading& now, const Cl
                                                std::chrono::seconds most) const
 {
     using namespace std::chrono;
-    most = std::clamp(most, seconds{1}, MaxCatchUp);
+    most = std::clamp(most, seconds{1}, MaxQuiet);
+    // Within the span the local times are a sum of seconds; a change of
+    // offset ends it: the first second with the new offset is found by halves.
+    const auto sameOffset = [&](seconds s) { return zone.toLocal(now.utc + s) == now.local + s; };
+    if (!sameOffset(most)) {
+        seconds lo{0};     // the offset holds here
+        seconds hi = most; // and not here
+        while (hi - lo > seconds{1}) {
+            const seconds mid = lo + (hi - lo) / 2;
+            (sameOffset(mid) ? lo : hi) = mid;
+        }
+        most = hi;
+    }
     const LocalTime end = now.local + most;
-    if (zone.toLocal(now.utc + most) != end)
-        return now.utc + 1s; // the span is no sum of seconds: tick through it
     const local_days today = floor<days>(now.local);
     // A new date is a tick of its own, and comes before any alarm of that date.
     LocalTime first = std::min(end, LocalTime{today + days{1}});
@@ -107,6 +118,14 @@ std::chrono::sys_seconds Scheduler::quietUntil(const ClockReading& now, const Cl
             first = t;
     }
     return now.utc + (first - now.local);
+}
+
+std::optional<std::chrono::sys_seconds> Scheduler::planQuiet(const Clock& zone, std::chrono::seconds most)
+{
+    if (!lastChecked_)
+        return std::nullopt;
+    quietTill_ = quietUntil(*lastChecked_, zone, most);
+    return quietTill_;
 }
 
 // The seconds one tick checks: from first up to now.
@@ -148,14 +167,20 @@ std::optional<Scheduler::Span> Scheduler::claimSeconds(const ClockReading& now)
 
     // Those after the last one checked, up to now; after a big gap, or the
     // clock set back by more than a correction, the current second alone.
+    // The seconds of a planned quiet asked for nothing and count as checked,
+    // up to the planned one or up to now, whichever is first.
+    const std::optional<std::chrono::sys_seconds> quiet = std::exchange(quietTill_, std::nullopt);
     if (previous) {
-        const std::chrono::seconds step = now.utc - previous->utc;
+        std::chrono::sys_seconds from = previous->utc;
+        if (quiet && now.utc > from)
+            from = std::max(from, std::min(now.utc, *quiet) - 1s);
+        const std::chrono::seconds step = now.utc - from;
         if (step == 0s)
             return std::nullopt; // this second has been checked
         if (step < 0s && step >= -MaxCatchUp)
             return std::nullopt; // the clock was corrected back: these seconds have been checked
         if (step > 0s && step <= MaxCatchUp)
-            span.first = previous->utc + 1s;
+            span.first = from + 1s;
         else if (step < 0s)
             latestLocal_.reset(); // the clock was set back: its times are checked again
         else

@@ -4,7 +4,8 @@
 // the seconds are counted in UTC, so a catch-up spans 60 real seconds whatever
 // the wall clock does, and each is checked at the local time it had. When
 // more than 60 seconds have passed (sleep, the clock set forward) only the
-// current second is checked. A local time that has been checked already is
+// current second is checked; the seconds of a quiet the scheduler planned
+// (planQuiet) count as checked and are no such gap. A local time that has been checked already is
 // not checked again when the wall clock shows it once more: the hour repeated
 // as daylight saving time ends, or a zone further west. A step back of the
 // clock by up to 60 seconds (a correction) checks nothing until the clock is
@@ -80,13 +81,19 @@ public:
     std::optional<ClockReading> checkedUpTo() const;
 
     // The first second after now that asks for a tick, at most `most` later
-    // (a minute at the longest: catching up goes no further): one with an
-    // alarm of Bud.dat as last read due, or the first of a new date; the
-    // second after now while the offset from UTC changes within the span.
-    // A tick may sleep until then while nothing is shown; a change of
-    // Bud.dat, of the clock or of the zone is not foreseen here, so whoever
-    // sleeps on it wakes for those too.
+    // (an hour at the longest): one with an alarm of Bud.dat as last read
+    // due, the first of a new date, or the first with another offset from
+    // UTC. A change of Bud.dat, of the clock or of the zone is not foreseen
+    // here, so whoever sleeps on it wakes for those too.
     std::chrono::sys_seconds quietUntil(const ClockReading& now, const Clock& zone, std::chrono::seconds most) const;
+    // The same from the latest second checked, kept as the plan of the next
+    // tick: one that comes before that second is no gap, whatever the time
+    // since the last one (a wake), and checks its own second only, the
+    // seconds skipped having asked for nothing; one that comes up to 60
+    // seconds after it catches up from it; a later one is sleep or the clock
+    // set, as for ticks without a plan. Nothing before the first check.
+    std::optional<std::chrono::sys_seconds> planQuiet(const Clock& zone, std::chrono::seconds most);
+    static constexpr std::chrono::seconds MaxQuiet{3600};
 
     // How many times Bud.dat was read (or tried) since the scheduler was made.
     std::uint64_t fileReads() const { return fileReads_; }
@@ -112,6 +119,7 @@ private:
     std::optional<LocalTime> latestLocal_;          // the latest local time checked
     std::chrono::sys_seconds latestAt_{};           // when it was checked
     std::optional<ClockReading> resumed_;           // until the first tick
+    std::optional<std::chrono::sys_seconds> quietTill_; // the plan for the next tick
     std::string fileBuffer_;                        // Bud.dat's bytes as last read
     std::filesystem::path fileDir_;                 // the folder of filePath_
     std::optional<std::filesystem::path> filePath_; // Bud.dat in fileDir_

@@ -63,6 +63,15 @@ void AlarmRunner::tick(const std::filesystem::path& dataDir)
         memory_.note(*checked);
 }
 
+std::chrono::milliseconds AlarmRunner::quietAfterTick(std::chrono::seconds most)
+{
+    const Clock& c = clock();
+    const std::optional<std::chrono::sys_seconds> until = scheduler_.planQuiet(c, most);
+    // Counted from the clock as it reads now, never past the planned second.
+    const std::chrono::sys_seconds now = c.read().utc;
+    return until && *until > now ? std::chrono::milliseconds{*until - now} : std::chrono::milliseconds{0};
+}
+
 void AlarmRunner::atEnd()
 {
     memory_.keep();

@@ -10,6 +10,7 @@
 #include "alarms/core/Scheduler.h"
 #include "platform/core/Services.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -37,6 +38,11 @@ public:
     // One tick: the clock strip, then the alarms due since the last tick, with
     // Bud.dat and the relative paths of its alarms taken from dataDir.
     void tick(const std::filesystem::path& dataDir);
+
+    // After a tick: how long the timer may sleep, at most `most`, before the
+    // next second that asks for a tick; the next tick is no gap if it comes
+    // then or earlier.
+    std::chrono::milliseconds quietAfterTick(std::chrono::seconds most);
 
     // The system shutdown; each failed step is told in a message box.
     void shutDown() override;

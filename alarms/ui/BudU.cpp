@@ -276,6 +276,7 @@ void TfmBud::saveChanges()
     fileRows_ = alarms::decodeAlarmRows(bytes);
     rows_ = fileRows_;
     changes_.clear();
+    Q_EMIT saved();
 }
 
 void TfmBud::resolveUnmatched(const std::vector<std::size_t>& unmatched)

@@ -71,6 +71,10 @@ public:
     void btnDelClick();
     void btnCloseClick();
 
+Q_SIGNALS:
+    // Bud.dat was written.
+    void saved();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

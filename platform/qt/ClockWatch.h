@@ -1,7 +1,8 @@
 #pragma once
-// Tells when the wall clock was set, the time zone changed, or the machine
-// woke, so that whatever keeps the time of day (the clock strip, the next
-// midnight) reads the clock afresh. Each system makes its own.
+// Tells when the wall clock can no longer be trusted to have moved on by the
+// time the timer saw pass: the wall clock was set, the zone changed, or the
+// machine woke. A timer that sleeps until a wall-clock second wakes on it.
+// Each system implements makeClockWatch (platform/linux, platform/windows).
 
 #include <QObject>
 
@@ -16,6 +17,7 @@ Q_SIGNALS:
     void changed();
 };
 
+// Watches this system's clock from now until the object goes.
 std::unique_ptr<ClockWatch> makeClockWatch();
 
 } // namespace zor

@@ -22,7 +22,8 @@ Ticker::Ticker(QObject* parent, int intervalMs) : QObject(parent), interval_(int
 
 void Ticker::start()
 {
-    due_ = std::chrono::steady_clock::now() + interval_;
+    tickDue_ = std::chrono::steady_clock::now();
+    due_ = tickDue_ + interval_;
     timer_.start(interval_);
 }
 

@@ -19,11 +19,14 @@ public:
     bool isActive() const { return timer_.isActive(); }
     int interval() const { return interval_.count(); }
     // From within a tick: the next one comes `quiet` after this one was due,
-    // rounded up to a whole step, instead of one step later.
+    // rounded up to a whole step, instead of one step later; outside a tick,
+    // after the latest one (or the start).
     void quietFor(std::chrono::milliseconds quiet);
     // A tick as soon as the event loop turns, the steps going on from it;
     // for what a quiet wait did not foresee.
     void wake();
+    // When the coming tick is due.
+    std::chrono::steady_clock::time_point nextDue() const { return due_; }
 
 Q_SIGNALS:
     void tick();

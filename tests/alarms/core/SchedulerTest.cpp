@@ -284,7 +284,10 @@ TEST(QuietUntil, NoSecondBeforeItAsksForATick)
         {"midnight before tomorrow's alarm", {"00:00:10  1"}, late, 60s, 30s},
         {"tonight's alarm before midnight", {"23:59:45  0"}, late, 60s, 15s},
         {"tomorrow's alarm, not today's weekday", {"00:00:10  0"}, FakeClock::at(2024, 6, 4), 60s, 60s},
-        {"summer time begins within the span", {}, FakeClock::at(2024, 3, 31, 1, 59, 30), 60s, 1s, true},
+        {"summer time begins within the span", {}, FakeClock::at(2024, 3, 31, 1, 59, 30), 60s, 30s, true},
+        {"summer time begins within the hour", {"03:30:00  6"}, FakeClock::at(2024, 3, 31, 1, 20), 3600s, 2400s, true},
+        {"an hour at the longest", {"15:00:00  0"}, nine, 24h, 3600s},
+        {"the alarm of the hour", {"09:59:59  0"}, nine, Scheduler::MaxQuiet, 3599s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -310,8 +313,66 @@ TEST(QuietUntil, NoSecondBeforeItAsksForATick)
         EXPECT_EQ(actions.log, Log{}) << "asked before " << c.quiet.count() << " s";
         // The longest wait and the step through a change of offset are ticks that need not ask.
         scheduler.tick(clock, dir.path());
-        EXPECT_EQ(actions.log.empty(), c.quiet == c.most || c.berlin) << "at " << c.quiet.count() << " s";
+        EXPECT_EQ(actions.log.empty(), c.quiet == std::min(c.most, Scheduler::MaxQuiet) || c.berlin)
+            << "at " << c.quiet.count() << " s";
     }
+}
+
+// After a planned quiet the next tick is no gap when it comes as planned, a
+// little late (it catches up from the planned second) or woken early (it
+// checks its own second, and an alarm saved meanwhile for a time gone by does
+// not fire); much later than planned it is sleep, as without a plan.
+TEST_F(SchedulerTest, APlannedQuietIsNoGapUnlessTheTickComesMuchLater)
+{
+    struct Case {
+        const char* name;
+        LocalTime from;
+        bool plan;
+        std::chrono::seconds expectedQuiet;
+        LocalTime next;
+        Log log;
+    };
+    const auto monday = [](int h, int mi, int s = 0) { return FakeClock::at(2024, 6, 3, h, mi, s); };
+    const LocalTime nine = monday(9, 0);
+    const Log missedAll{"missed 09:05:00 c", "missed 09:20:00 a", "missed 09:20:30 b"};
+    const Case cases[] = {
+        {"as planned", nine, true, 20min, monday(9, 20), {"message a"}},
+        {"a little late", nine, true, 20min, monday(9, 20, 40), {"message a", "message b"}},
+        {"woken early", nine, true, 20min, monday(9, 10), {}},
+        {"much later than planned", nine, true, 20min, monday(9, 30), missedAll},
+        {"the same tick without a plan", nine, false, 0s, monday(9, 20), {"missed 09:05:00 c", "message a"}},
+        {"midnight", monday(23, 50), true, 10min, FakeClock::at(2024, 6, 4), {"day"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingActions log;
+        Scheduler s{log};
+        save({messageAt("09:20:00  0", "a"), messageAt("09:20:30  0", "b")});
+        clock.set(c.from);
+        s.tick(clock, dir.path());
+        if (c.plan) {
+            const std::optional<std::chrono::sys_seconds> until = s.planQuiet(clock, Scheduler::MaxQuiet);
+            ASSERT_TRUE(until);
+            EXPECT_EQ(*until - clock.utc(), c.expectedQuiet);
+        }
+        // Saved during the quiet, for a time already gone.
+        save({messageAt("09:05:00  0", "c"), messageAt("09:20:00  0", "a"), messageAt("09:20:30  0", "b")});
+        clock.set(c.next);
+        s.tick(clock, dir.path());
+        EXPECT_EQ(log.log, c.log);
+    }
+}
+
+// The plan holds for one tick: the next plain tick after a wake counts from it.
+TEST_F(SchedulerTest, APlanHoldsForTheNextTickOnly)
+{
+    save({messageAt("09:30:00  0", "a")});
+    tickAt(FakeClock::at(2024, 6, 3, 9));
+    ASSERT_TRUE(scheduler.planQuiet(clock, Scheduler::MaxQuiet));
+    tickAt(FakeClock::at(2024, 6, 3, 9, 10));     // woken
+    tickAt(FakeClock::at(2024, 6, 3, 9, 30, 30)); // twenty minutes later, with no plan
+    EXPECT_EQ(actions.log, Log{"missed 09:30:00 a"});
+    EXPECT_FALSE(Scheduler{actions}.planQuiet(clock, Scheduler::MaxQuiet)) << "planned before any check";
 }
 
 // The data folder given changes: its own Bud.dat counts from that tick on.
