@@ -127,14 +127,13 @@ TEST(SilentBusStartTest, TheProgramComesUpWithItsIconItsClockAndTheFirstAlarm)
     EXPECT_FALSE(w.TrayIcon1()->clickActivates()) << "the StatusNotifier path needs the bus";
 
     // The clock ticks.
-    QTRY_VERIFY_WITH_TIMEOUT(!w.clockText().isEmpty(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.clockText().isEmpty(); }, 3000));
     const QString first = w.clockText();
-    QTRY_VERIFY_WITH_TIMEOUT(w.clockText() != first, 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.clockText() != first; }, 3000));
 
     // The alarm runs at its second and nothing is listed as missed.
     const auto untilAlarm = duration_cast<milliseconds>(alarmAt - zor::clock().read().local) + milliseconds(2500);
-    QTRY_VERIFY_WITH_TIMEOUT(recorded.texts().contains(QStringLiteral("Pora")),
-                             static_cast<int>(std::max<milliseconds::rep>(untilAlarm.count(), 0)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorded.texts().contains(QStringLiteral("Pora")); }, static_cast<int>(std::max<milliseconds::rep>(untilAlarm.count(), 0))));
     EXPECT_TRUE(!fmMissed || !fmMissed->isVisible());
 
     // Today's notice does not wait on the bus: the notifier gives up at once
@@ -149,7 +148,7 @@ TEST(SilentBusStartTest, TheProgramComesUpWithItsIconItsClockAndTheFirstAlarm)
     QElapsedTimer asked;
     asked.start();
     notifier->notify(DesktopNotice{QStringLiteral("Зорянка"), {}, QStringLiteral("Сегодня"), QStringLiteral("x"), {}, {}});
-    QTRY_VERIFY_WITH_TIMEOUT(answered, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 2000));
     EXPECT_FALSE(shown);
     EXPECT_LT(asked.elapsed(), 500) << "the notifier waited on the silent bus";
 }

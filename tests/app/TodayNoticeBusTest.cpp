@@ -54,7 +54,7 @@ TEST_F(TodayNoticeBusTest, OneNoticeAtStartNoneAtTheNextStartThatDayOneAfterMidn
 {
     ASSERT_NO_FATAL_FAILURE(startService());
     make();
-    QTRY_COMPARE_WITH_TIMEOUT(calls().size(), 1u, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls().size() == 1u; }, 5000)) << calls().size();
     const auto first = calls().front();
     EXPECT_EQ(first.appName, QStringLiteral("Зорянка"));
     EXPECT_EQ(first.appIcon, QStringLiteral("zoryanka"));
@@ -72,7 +72,7 @@ TEST_F(TodayNoticeBusTest, OneNoticeAtStartNoneAtTheNextStartThatDayOneAfterMidn
     app->Timer1Timer();
     fakeClock.set(FakeClock::at(2026, 12, 21, 0, 0, 0));
     app->Timer1Timer();
-    QTRY_COMPARE_WITH_TIMEOUT(calls().size(), 2u, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls().size() == 2u; }, 5000)) << calls().size();
     EXPECT_EQ(calls().back().body, QStringLiteral("Концерт"));
 
     // The desktop took them: the icon said nothing of its own.
@@ -83,16 +83,16 @@ TEST_F(TodayNoticeBusTest, ClickOnTheNoticeShowsTheWindow)
 {
     ASSERT_NO_FATAL_FAILURE(startService());
     TrayApp& w = make();
-    QTRY_COMPARE_WITH_TIMEOUT(calls().size(), 1u, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls().size() == 1u; }, 5000)) << calls().size();
     ASSERT_FALSE(w.windowVisible());
     service->sendActionInvoked(101, QStringLiteral("default"));
-    QTRY_VERIFY_WITH_TIMEOUT(w.windowVisible(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.windowVisible(); }, 5000));
 }
 
 TEST_F(TodayNoticeBusTest, WithoutTheServiceOnTheBusTheTrayIconSaysIt)
 {
     make();
-    QTRY_COMPARE_WITH_TIMEOUT(FakeTrayIcon::last->messages.size(), std::size_t{1}, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FakeTrayIcon::last->messages.size() == std::size_t{1}; }, 5000)) << FakeTrayIcon::last->messages.size();
     EXPECT_EQ(FakeTrayIcon::last->messages.front().text, QStringLiteral("Ёлка"));
 }
 

@@ -49,7 +49,7 @@ protected:
         });
         list.btnImport()->click();
         EXPECT_TRUE(driver.acted());
-        QTRY_VERIFY_WITH_TIMEOUT(!list.saving(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.saving(); }, 5000));
     }
 
     // The file's lines as UTF-8 text, sorted, and whether its bytes were UTF-8.

@@ -128,8 +128,8 @@ TEST_F(SavingWhileLive, NoSecondChangeWhileOneIsWritten)
         const std::string expected =
             c.byEditor ? crlf({"01.01 Ольги", "02.02 Пети", "03.03 Вани"}) : crlf({"02.02 Пети", "03.03 Вани"});
         EXPECT_EQ(readBytes(f), expected);
-        QTRY_VERIFY(!fmBirthEdt || !fmBirthEdt->isVisible());
-        QTRY_VERIFY(list.btnDel()->isEnabled());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !fmBirthEdt || !fmBirthEdt->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list.btnDel()->isEnabled(); }, 5000));
         EXPECT_NE(list.lblStatus()->text(), "Сохранение файла…");
         EXPECT_EQ(recorded.shown.size(), c.byEditor ? 0u : 1u); // the deletion's question only
         list.close();
@@ -177,7 +177,7 @@ TEST_F(SavingWhileLive, ACloseDuringTheWriteFollowsIt)
                          EXPECT_TRUE(list.isVisible());
                      });
         if (c.closes) {
-            QTRY_VERIFY(!list.isVisible());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !list.isVisible(); }, 5000));
         } else {
             QCoreApplication::processEvents();
             EXPECT_TRUE(list.isVisible());
