@@ -1,6 +1,7 @@
 #include "platform/qt/TrayIcon.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
@@ -20,13 +21,16 @@ public:
                          });
     }
     bool isAvailable() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
-    // Qt shows the icon as a StatusNotifier item when a watcher was on the
-    // session bus as the icon was made, and docks it into an XEmbed tray as a
-    // window of its own otherwise. That window is the one sign of the choice
-    // Qt offers without its D-Bus module.
+    // Windows' notification area tells a double-click from a click, as an
+    // XEmbed tray does. On Linux Qt shows the icon as a StatusNotifier item
+    // when a watcher was on the session bus as the icon was made, and docks
+    // it into an XEmbed tray as a window of its own otherwise. That window is
+    // the one sign of the choice Qt offers without its D-Bus module.
     bool clickActivates() const override
     {
         if (!icon_.isVisible() || !QSystemTrayIcon::isSystemTrayAvailable())
+            return false;
+        if (QGuiApplication::platformName() == QLatin1String("windows"))
             return false;
         for (const QWidget* w : QApplication::topLevelWidgets())
             if (w->inherits("QSystemTrayIconSys"))
