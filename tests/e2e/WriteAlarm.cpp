@@ -13,10 +13,43 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <shellapi.h> // after windows.h, which it needs
+
+// The arguments as UTF-8: Windows hands main() the ANSI code page's bytes,
+// which cannot hold every message.
+static std::vector<std::string> utf8Arguments()
+{
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> args;
+    for (int i = 0; i < count; ++i) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string arg(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), size, nullptr, nullptr);
+        args.push_back(std::move(arg));
+    }
+    LocalFree(wide);
+    return args;
+}
+#endif
 
 int main(int argc, char** argv)
 {
+#ifdef _WIN32
+    std::vector<std::string> args = utf8Arguments();
+    std::vector<char*> pointers;
+    for (std::string& arg : args)
+        pointers.push_back(arg.data());
+    argc = static_cast<int>(pointers.size());
+    argv = pointers.data();
+#endif
     if (argc != 4) {
         std::fputs("usage: zor_e2e_write_alarm FOLDER HH:MM:SS MESSAGE\n", stderr);
         return 2;

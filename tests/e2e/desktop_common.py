@@ -82,6 +82,9 @@ class Session:
     SHOT_PREFIX = ""  # the start of a screenshot's name in the output folder
     STALE = []  # patterns of an earlier run's files in the output folder, removed at start
     TOOLS = {}  # command -> Debian package
+    # The options naming what the test runs: the build to install and the
+    # alarm writer unless a subclass says otherwise.
+    ARGUMENTS = ["build", "write_alarm"]
     TOOL_ARGUMENTS = []  # options naming a further tool of this test's, copied beside the install
     # Run as root, the desktop runs as this user; None keeps this test's own.
     ORDINARY_USER = None
@@ -332,9 +335,7 @@ def main(session_class, description):
     screenshot of that moment and the logs."""
     tag = session_class.TAG
     parser = argparse.ArgumentParser(description=description)
-    parser.add_argument("--build", help="the build folder to install from")
-    parser.add_argument("--write-alarm", help="the tool that writes Bud.dat")
-    for name in session_class.TOOL_ARGUMENTS:
+    for name in [*session_class.ARGUMENTS, *session_class.TOOL_ARGUMENTS]:
         parser.add_argument("--" + name.replace("_", "-"))
     parser.add_argument("--out", help="where the screenshots go")
     parser.add_argument("--cmake", default="cmake")
@@ -348,7 +349,7 @@ def main(session_class, description):
         return SKIP
     if args.check_tools:
         return 0
-    needed = ["build", "write_alarm", *session_class.TOOL_ARGUMENTS, "out"]
+    needed = [*session_class.ARGUMENTS, *session_class.TOOL_ARGUMENTS, "out"]
     if not all(getattr(args, name) for name in needed):
         parser.error(", ".join("--" + n.replace("_", "-") for n in needed[:-1]) + f" and --{needed[-1]} are needed")
     for name in needed:
