@@ -133,7 +133,8 @@ TEST(SilentBusStartTest, TheProgramComesUpWithItsIconItsClockAndTheFirstAlarm)
 
     // The alarm runs at its second and nothing is listed as missed.
     const auto untilAlarm = duration_cast<milliseconds>(alarmAt - zor::clock().read().local) + milliseconds(2500);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorded.texts().contains(QStringLiteral("Pora")); }, static_cast<int>(std::max<milliseconds::rep>(untilAlarm.count(), 0))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorded.texts().contains(QStringLiteral("Pora")); },
+                                static_cast<int>(std::max<milliseconds::rep>(untilAlarm.count(), 0))));
     EXPECT_TRUE(!fmMissed || !fmMissed->isVisible());
 
     // Today's notice does not wait on the bus: the notifier gives up at once

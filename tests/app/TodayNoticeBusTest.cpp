@@ -92,7 +92,8 @@ TEST_F(TodayNoticeBusTest, ClickOnTheNoticeShowsTheWindow)
 TEST_F(TodayNoticeBusTest, WithoutTheServiceOnTheBusTheTrayIconSaysIt)
 {
     make();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FakeTrayIcon::last->messages.size() == std::size_t{1}; }, 5000)) << FakeTrayIcon::last->messages.size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FakeTrayIcon::last->messages.size() == std::size_t{1}; }, 5000))
+        << FakeTrayIcon::last->messages.size();
     EXPECT_EQ(FakeTrayIcon::last->messages.front().text, QStringLiteral("Ёлка"));
 }
 
