@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 namespace zor {
 
@@ -20,8 +21,7 @@ class TranslationOnFirstUse : public QTranslator {
 public:
     TranslationOnFirstUse(QString file, QObject* parent) : QTranslator(parent), file_(std::move(file)) {}
 
-    QString translate(const char* context, const char* sourceText, const char* disambiguation,
-                      int n) const override
+    QString translate(const char* context, const char* sourceText, const char* disambiguation, int n) const override
     {
         // Asked as the translation is installed: Russian reads left to right,
         // the answer the file gives.
