@@ -2,9 +2,10 @@
 
 #include "app/icon/IconSizes.h"
 
-#include <QFile>
 #include <QImage>
 #include <QPixmap>
+#include <QResource>
+#include <QSysInfo>
 
 #include <map>
 
@@ -16,34 +17,48 @@ namespace {
 // every size of IconSizes.
 const QString IconImages = QStringLiteral(":/zoryanka/zoryanka-icon.argb");
 
-quint32 wordAt(const QByteArray& data, qsizetype at)
+quint32 wordAt(const uchar* data)
 {
     quint32 word = 0;
     for (int i = 3; i >= 0; --i)
-        word = (word << 8) | static_cast<unsigned char>(data[at + i]);
+        word = (word << 8) | data[i];
     return word;
 }
 
-// The built-in images by size; none when the resource is missing or cut short.
+// One image of size by size pixels, each a little-endian word. Where those
+// words are this machine's own pixels, the image is the stored bytes
+// themselves, read-only: no copy of it is kept while the program runs.
+QImage imageAt(const uchar* pixels, int size)
+{
+    constexpr auto Format = QImage::Format_ARGB32_Premultiplied;
+    if (QSysInfo::ByteOrder == QSysInfo::LittleEndian && reinterpret_cast<quintptr>(pixels) % alignof(QRgb) == 0)
+        return QImage(pixels, size, size, qsizetype{size} * 4, Format);
+    QImage image(size, size, Format);
+    for (int y = 0; y < size; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size; ++x, pixels += 4)
+            line[x] = wordAt(pixels);
+    }
+    return image;
+}
+
+// The built-in images by size; none when the resource is missing, stored
+// compressed or cut short.
 std::map<int, QImage> renderedImages()
 {
     std::map<int, QImage> images;
-    QFile file(IconImages);
-    if (!file.open(QIODevice::ReadOnly))
+    const QResource resource(IconImages);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
         return images;
-    const QByteArray data = file.readAll();
-    for (qsizetype at = 0; at + 4 <= data.size();) {
-        const int size = static_cast<int>(wordAt(data, at));
+    const uchar* data = resource.data();
+    const qsizetype total = resource.size();
+    for (qsizetype at = 0; at + 4 <= total;) {
+        const int size = static_cast<int>(wordAt(data + at));
         at += 4;
-        if (size <= 0 || size > 1024 || at + qsizetype{size} * size * 4 > data.size())
+        if (size <= 0 || size > 1024 || at + qsizetype{size} * size * 4 > total)
             break;
-        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < size; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < size; ++x, at += 4)
-                line[x] = wordAt(data, at);
-        }
-        images.emplace(size, image);
+        images.emplace(size, imageAt(data + at, size));
+        at += qsizetype{size} * size * 4;
     }
     return images;
 }

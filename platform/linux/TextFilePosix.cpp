@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
@@ -144,14 +144,32 @@ std::filesystem::path linkTarget(std::filesystem::path p)
 }
 
 // The permission bits a newly created file gets: 0666 less the umask. The
-// umask is read from /proc so that no other thread sees it changed.
+// umask is read from /proc so that no other thread sees it changed, with
+// plain reads: a stream would set up the C++ locales, whose code then stays
+// resident for the rest of the run.
 mode_t newFileMode()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("Umask:", 0) == 0)
-            return 0666 & ~static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    const Fd status(retryingEintr([] { return ::open("/proc/self/status", O_RDONLY | O_CLOEXEC); }));
+    char text[4096];
+    std::size_t size = 0;
+    while (status.ok() && size < sizeof text) {
+        const int got =
+            retryingEintr([&] { return static_cast<int>(::read(status.get(), text + size, sizeof text - size)); });
+        if (got <= 0)
+            break;
+        size += static_cast<std::size_t>(got);
+    }
+    const std::string_view all(text, size);
+    static constexpr std::string_view Label = "\nUmask:";
+    if (const std::size_t at = all.find(Label); at != std::string_view::npos) {
+        std::size_t digits = at + Label.size();
+        while (digits < all.size() && (all[digits] == ' ' || all[digits] == '\t'))
+            ++digits;
+        unsigned mask = 0;
+        const auto [end, error] = std::from_chars(all.data() + digits, all.data() + all.size(), mask, 8);
+        if (error == std::errc() && end != all.data() + digits)
+            return 0666 & ~static_cast<mode_t>(mask);
+    }
     const mode_t mask = ::umask(022);
     ::umask(mask);
     return 0666 & ~mask;

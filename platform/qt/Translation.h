@@ -11,6 +11,7 @@ namespace zor {
 // its own texts into the application, once; true when the translation is
 // installed (now or before). False when the translation file is missing:
 // Qt's texts then stay in English, its dates are Russian all the same.
+// The translation file is read when the first text is asked for.
 bool installRussianQtTexts(QCoreApplication& app);
 
 } // namespace zor

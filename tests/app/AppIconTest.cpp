@@ -1,6 +1,8 @@
 #include "app/AppIcon.h"
 
 #include <QImage>
+#include <QResource>
+#include <QSysInfo>
 #include <gtest/gtest.h>
 
 using namespace zor;
@@ -38,6 +40,27 @@ TEST(AppIcon, PixmapHasTheSizeAskedFor)
         EXPECT_FALSE(image.allGray());
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
         EXPECT_EQ(qAlpha(image.pixel(size / 2, size * 3 / 4)), 255);
+    }
+}
+
+// The built-in sizes are the stored bytes themselves where the machine's
+// pixel order is theirs: no copy of them is kept for the whole run.
+TEST(AppIcon, BuiltInSizesAreNotCopied)
+{
+    if (QSysInfo::ByteOrder != QSysInfo::LittleEndian)
+        GTEST_SKIP() << "the images are converted on this machine";
+    const QResource stored(QStringLiteral(":/zoryanka/zoryanka-icon.argb"));
+    ASSERT_TRUE(stored.isValid());
+    const auto from = reinterpret_cast<quintptr>(stored.data());
+    const auto to = from + static_cast<quintptr>(stored.size());
+    const QIcon icon = appIcon();
+    for (int size : {16, 32, 128}) {
+        SCOPED_TRACE(size);
+        const QImage image = icon.pixmap(size, size).toImage();
+        ASSERT_EQ(image.size(), QSize(size, size));
+        const auto bits = reinterpret_cast<quintptr>(image.constBits());
+        EXPECT_GE(bits, from);
+        EXPECT_LE(bits + static_cast<quintptr>(image.sizeInBytes()), to);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QGuiApplication>
 #include <QTableView>
 #include <QToolButton>
 #include <QTranslator>
@@ -22,6 +23,9 @@ TEST(RussianQtTexts, AreInstalledOnceAndTranslateTheStandardButtons)
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No"), QStringLiteral("&Нет"));
     EXPECT_EQ(QCoreApplication::translate("QFontDialog", "Select Font"), QStringLiteral("Выбор шрифта"));
+    // Asked of the translation as it is installed, before its file is read.
+    EXPECT_EQ(QCoreApplication::translate("QGuiApplication", "QT_LAYOUT_DIRECTION"), QStringLiteral("LTR"));
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
 }
 
 TEST(RussianQtTexts, TheDateFieldsCalendarNamesMonthsAndDaysInRussianUnderAnotherLanguage)
