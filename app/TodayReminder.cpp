@@ -90,6 +90,9 @@ TodayReminder::TodayReminder(SettingsStore& store, TrayIcon& icon, QObject* pare
 {
     connect(notifier_, &DesktopNotifier::answered, this, &TodayReminder::answered);
     connect(notifier_, &DesktopNotifier::clicked, this, &TodayReminder::clicked);
+    // The icon's own message stands in for the desktop's notice, a click on
+    // it too (the icon shows no other message).
+    connect(&icon_, &TrayIcon::messageClicked, this, &TodayReminder::clicked);
 }
 
 QString iconToolTip(qsizetype count, const QStringList& skippedLines)

@@ -19,6 +19,7 @@ public:
                              else if (reason == QSystemTrayIcon::DoubleClick)
                                  Q_EMIT doubleClicked();
                          });
+        connect(&icon_, &QSystemTrayIcon::messageClicked, this, &TrayIcon::messageClicked);
     }
     bool isAvailable() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
     // Windows' notification area tells a double-click from a click, as an

@@ -37,6 +37,9 @@ public:
 Q_SIGNALS:
     void clicked();
     void doubleClicked();
+    // The user clicked the message shown beside the icon (where the system
+    // reports it: Windows does, an XEmbed tray does not).
+    void messageClicked();
 };
 
 class SystemTrayIcon;

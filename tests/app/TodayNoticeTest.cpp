@@ -190,6 +190,18 @@ TEST_F(TodayNoticeTest, ClickingTheNoticeShowsTheMainWindow)
     EXPECT_EQ(zor::testing::shownCaption(w.action("N14")->text()), QStringLiteral("Спрятать"));
 }
 
+TEST_F(TodayNoticeTest, ClickingTheIconsMessageInsteadShowsTheMainWindow)
+{
+    notifierFactory.available = false;
+    listFiles(Dates, Birth);
+    TrayApp& w = make();
+    settle();
+    ASSERT_EQ(trayMessages().size(), 1u);
+    ASSERT_FALSE(w.windowVisible());
+    FakeTrayIcon::last->clickMessage();
+    EXPECT_TRUE(w.windowVisible());
+}
+
 TEST_F(TodayNoticeTest, TheTooltipCountsTodaysLinesAfterEveryReRead)
 {
     listFiles("  21.12 Концерт\r\n", "");

@@ -38,6 +38,7 @@ public:
         Q_EMIT clicked();
         Q_EMIT doubleClicked();
     }
+    void clickMessage() { Q_EMIT messageClicked(); }
     void setAvailable(bool on) { available_ = on; }
 
     // What isAvailable() answers for icons made from now on.
