@@ -95,6 +95,7 @@ class Session:
         self.out = args.out
         self.processes = []  # (name, Popen)
         self.shots = 0
+        self.step_number = 0
         self.env = None
         self.home = None
         self.proc = None
@@ -141,6 +142,11 @@ class Session:
 
     def log(self, text):
         print(f"{self.TAG}: {text}", flush=True)
+
+    def log_step(self, text):
+        """The start of the next step, numbered."""
+        self.step_number += 1
+        self.log(f"{self.step_number}. {text}")
 
     def shot(self, name):
         self.shots += 1

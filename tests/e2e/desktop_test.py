@@ -273,7 +273,7 @@ class XDesktop(Session):
     # --- the steps -------------------------------------------------------
 
     def step_starts_with_icon_only(self):
-        self.log("1. the program starts with only its icon, the notification area coming after it")
+        self.log_step("the program starts with only its icon, the notification area coming after it")
         self.start_program()
         started = time.monotonic()
         # At login the panel often starts after the programs that start with
@@ -301,7 +301,7 @@ class XDesktop(Session):
         self.shot("icon-only")
 
     def step_double_click_shows(self):
-        self.log("2. a double-click on the icon shows the main window")
+        self.log_step("a double-click on the icon shows the main window")
         x, y = self.icon_centre()
         # On an XEmbed tray a single click does nothing: the window waits for
         # a double-click, which must toggle it once, not twice.
@@ -315,7 +315,7 @@ class XDesktop(Session):
         self.shot("main-window")
 
     def step_second_start_brings_forward(self):
-        self.log("3. a second start brings the window forward")
+        self.log_step("a second start brings the window forward")
         # Hidden: a double-click again hides the window, the second copy shows it.
         x, y = self.icon_centre()
         self.run(["xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1"])
@@ -342,40 +342,46 @@ class XDesktop(Session):
         self.shot("brought-forward")
         end(cover)
 
+    def alarm_box(self):
+        """The alarm's message box, when it shows."""
+        for w, kinds in self.program_windows():
+            if "DIALOG" in kinds and w.name == TITLE:
+                return w
+        return None
+
+    def tray_menu(self, before):
+        """The icon's menu, when it shows; before: the windows shown until then."""
+        for w, kinds in self.program_windows():
+            if "POPUP" in kinds:
+                return w
+        return None
+
     def step_alarm_shows_box(self):
-        self.log("4. an alarm due a few seconds ahead shows its message box at that second")
+        self.log_step("an alarm due a few seconds ahead shows its message box at that second")
         due = self.alarm_ahead()
 
         def box():
             self.alive()
-            for w, kinds in self.program_windows():
-                if "DIALOG" in kinds and w.name == TITLE:
-                    return w
-            return None
-        found = wait_for("the alarm's message box", box, 12, interval=0.05)
+            return self.alarm_box()
+        found = wait_for("the alarm's message box", box, 15, interval=0.05)
         self.check_on_time(due, f"message box {found}")
         self.shot("alarm-box")
         self.run(["xdotool", "windowfocus", "--sync", str(found.id), "key", "Return"])
         wait_for("the message box closed by Enter", lambda: all(w.id != found.id for w, _ in self.program_windows()), 10)
 
     def step_exit_from_tray_menu(self):
-        self.log("5. «Выход» from the icon's menu ends the program")
+        self.log_step("«Выход» from the icon's menu ends the program")
+        before = {w.id for w, _ in self.program_windows()}
         x, y = self.icon_centre()
         self.run(["xdotool", "mousemove", str(x), str(y), "click", "3"])
-
-        def menu():
-            for w, kinds in self.program_windows():
-                if "POPUP" in kinds:
-                    return w
-            return None
-        found = wait_for("the icon's menu", menu, 10)
+        found = wait_for("the icon's menu", lambda: self.tray_menu(before), 10)
         # «Выход» is the menu's last entry: Up from no entry goes to it.
         self.run(["xdotool", "key", "Up"])
         time.sleep(0.3)
         self.shot("tray-menu-exit")
         self.run(["xdotool", "key", "Return"])
         self.check_ended("«Выход»")
-        wait_for("the icon gone from the notification area", lambda: self.tray_icon() is None, 5)
+        wait_for("the icon gone from the notification area", lambda: self.tray_icon() is None, 10)
         self.check_socket_gone()
         self.log(f"  ended with code 0 (menu {found})")
         self.shot("after-exit")

@@ -136,7 +136,7 @@ class WineDesktop(XDesktop):
     # --- the steps -------------------------------------------------------
 
     def step_icon_docks(self):
-        self.log("1. the icon docks in the notification area and no window shows")
+        self.log_step("the icon docks in the notification area and no window shows")
         self.start_program()
 
         def docked():
@@ -154,7 +154,7 @@ class WineDesktop(XDesktop):
         self.shot("icon-only")
 
     def step_double_click_shows_events(self):
-        self.log("2. a double-click on the icon shows the main window with the listed file's event")
+        self.log_step("a double-click on the icon shows the main window with the listed file's event")
         x, y = self.icon_centre()
         self.run(["xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1"])
         self.main = wait_for(f"the main window «{TITLE}»", self.main_window, 15)
@@ -167,49 +167,33 @@ class WineDesktop(XDesktop):
         wait_for("the main window drawn with text (8 colours or more)", drawn, 15)
         self.shot("main-window")
 
-    def step_alarm_shows_box(self):
-        self.log("3. an alarm due a few seconds ahead shows its message box at that second")
-        due = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0) + datetime.timedelta(seconds=6)
+    def alarm_ahead(self, seconds=6):
+        """An alarm due a few whole seconds ahead, written into Bud.dat beside
+        the executable by the Windows alarm writer; returns its second."""
+        due = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0) + datetime.timedelta(seconds=seconds)
         # The program runs with TZ=UTC, as Wine passes the zone on.
-        local = due.strftime("%H:%M:%S")
-        self.wine([self.write_alarm, self.windows_path(self.program_dir), local, ALARM_TEXT], timeout=60,
+        due_text = due.strftime("%H:%M:%S")
+        self.wine([self.write_alarm, self.windows_path(self.program_dir), due_text, ALARM_TEXT], timeout=60,
                   env=self.env)
-        self.log(f"  alarm at {local} written to Bud.dat beside the executable")
-        main = self.main
+        self.log(f"  alarm at {due_text} written to Bud.dat beside the executable")
+        return due
 
-        def box():
-            self.alive()
-            for w, kinds in self.program_windows():
-                if w.id != main.id and w.name == TITLE:
-                    return w
-            return None
-        found = wait_for("the alarm's message box", box, 15, interval=0.05)
-        self.check_on_time(due, f"message box {found}")
-        self.shot("alarm-box")
-        self.run(["xdotool", "windowfocus", "--sync", str(found.id), "key", "Return"])
-        wait_for("the message box closed by Enter", lambda: all(w.id != found.id for w, _ in self.program_windows()), 10)
+    def alarm_box(self):
+        # Wine gives the box no type of its own: it is the other window «Зорянка».
+        for w, _ in self.program_windows():
+            if w.id != self.main.id and w.name == TITLE:
+                return w
+        return None
 
-    def step_exit_from_tray_menu(self):
-        self.log("4. «Выход» from the icon's menu ends the program")
-        before = {w.id for w, _ in self.program_windows()}
-        x, y = self.icon_centre()
-        self.run(["xdotool", "mousemove", str(x), str(y), "click", "3"])
+    def tray_menu(self, before):
+        # Nor the menu: it is the window that came.
+        for w, _ in self.program_windows():
+            if w.id not in before:
+                return w
+        return None
 
-        def menu():
-            for w, _ in self.program_windows():
-                if w.id not in before:
-                    return w
-            return None
-        found = wait_for("the icon's menu", menu, 10)
-        self.run(["xdotool", "key", "Up"])
-        time.sleep(0.3)
-        self.shot("tray-menu-exit")
-        self.run(["xdotool", "key", "Return"])
-        self.check_ended("«Выход»")
-        wait_for("the icon gone from the notification area", lambda: self.tray_icon() is None, 10)
-        self.log(f"  ended with code 0 (menu {found})")
-        self.shot("after-exit")
-
+    def check_socket_gone(self):
+        """The single copy's pipe goes with the process on Windows."""
 
 
 if __name__ == "__main__":
