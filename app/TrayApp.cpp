@@ -169,7 +169,7 @@ void TrayApp::noteSilentSessionBus()
 void TrayApp::FormCreate()
 {
     PaneRatio = InitialPaneRatio;
-    dataDir = QString::fromStdString(services_.dataDir.string());
+    dataDir = fromPath(services_.dataDir);
     // The load re-reads when it finds a look-ahead other than 0; that read
     // stands for the one below as well.
     startUp_ = StartUp::Loading;

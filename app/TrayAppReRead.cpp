@@ -16,6 +16,8 @@
 #include "platform/core/FreeMemory.h"
 
 #include "app/MainU.h"
+#include "platform/core/PathText.h"
+#include "platform/qt/Text.h"
 
 #include <chrono>
 #include <optional>
@@ -80,7 +82,7 @@ std::function<bool()> TrayApp::scanStep(events::FileList list, const std::string
         if (!state->scan)
             state->scan.emplace(list == events::FileList::Dates
                                     ? events::dateScan(today(), LookAheadDays, path)
-                                    : events::birthScan(today(), LookAheadDays, path, dataDir.toStdString(),
+                                    : events::birthScan(today(), LookAheadDays, path, utf8Of(toPath(dataDir)),
                                                         running_.appSettings().NoImen));
         if (!workForAStep(hooks_.stepTime, [&] { return state->scan->step(SliceBytes); }))
             return false;

@@ -9,6 +9,7 @@
 #include "platform/qt/Handler.h"
 #include "platform/qt/Text.h"
 #include "widgets/WindowOnDemand.h"
+#include "platform/core/PathText.h"
 
 #include <QGuiApplication>
 #include <QString>
@@ -96,13 +97,13 @@ void AlarmRunner::shutDown()
 void AlarmRunner::playSound(const std::string& wav)
 {
     setCurrentDirectory(dataDir_);
-    services_.sound.play(cp1251::toUtf8(wav));
+    services_.sound.play(pathFromUtf8(cp1251::toUtf8(wav)));
 }
 
 void AlarmRunner::openProgram(const std::string& run)
 {
     setCurrentDirectory(dataDir_);
-    services_.opener.open(cp1251::toUtf8(run));
+    services_.opener.open(pathFromUtf8(cp1251::toUtf8(run)));
 }
 
 void AlarmRunner::showMessage(const std::string& msg)

@@ -4,6 +4,7 @@
 
 #include "platform/core/AppError.h"
 #include "platform/core/Utf8Form.h"
+#include "platform/core/PathText.h"
 
 #include <algorithm>
 #include <optional>
@@ -58,7 +59,7 @@ std::optional<std::string> firstCarried(const std::vector<std::string>& lines)
 
 std::string tooLargeText(const std::filesystem::path& path, const char* outcome)
 {
-    return "Файл «" + path.string() + "» слишком велик (" + EventFileLimitsText + "): " + outcome;
+    return "Файл «" + utf8Of(path) + "» слишком велик (" + EventFileLimitsText + "): " + outcome;
 }
 
 } // namespace
@@ -70,7 +71,7 @@ std::vector<std::string> loadEventFileLines(const std::filesystem::path& path, T
     FileIdentity identity;
     switch (readEventFile(path, bytes, cut, identity)) {
     case ReadOutcome::Read: break;
-    case ReadOutcome::Failed: throw AppError("Cannot open file " + path.string());
+    case ReadOutcome::Failed: throw AppError("Cannot open file " + utf8Of(path));
     case ReadOutcome::TooLarge: throw EventFileTooLarge(tooLargeText(path, "он не открыт"));
     }
     const TextEncoding read = detectTextEncoding(bytes);
@@ -98,7 +99,7 @@ EditedEventFile::Load EditedEventFile::load(const std::filesystem::path& path, S
     bool cut = false;
     switch (readEventFile(path, bytes, cut, identity_)) {
     case ReadOutcome::Read: break;
-    case ReadOutcome::Failed: throw AppError("Cannot open file " + path.string());
+    case ReadOutcome::Failed: throw AppError("Cannot open file " + utf8Of(path));
     case ReadOutcome::TooLarge: throw EventFileTooLarge(tooLargeText(path, "он не открыт"));
     }
     resolved_ = resolved(path);
@@ -154,14 +155,14 @@ EditedEventFile::Reread EditedEventFile::rereadChanged() const
         throw EventFileTooLarge(tooLargeText(path_, "другая программа его изменила, он не записан"));
     if (read == ReadOutcome::Failed) {
         if (identifyFile(path_).exists || std::filesystem::exists(path_))
-            throw AppError("Cannot open file " + path_.string());
+            throw AppError("Cannot open file " + utf8Of(path_));
         r.removed = true;
         r.identity = {};
         return r;
     }
     if (cut)
         throw AppError("Файл изменён другой программой и теперь содержит нулевой байт; он не записан: "
-                       + path_.string());
+                       + utf8Of(path_));
     r.encoding = detectTextEncoding(bytes);
     r.fresh = linesOf(bytes, r.encoding, &r.lineEnd);
     sortEventLines(r.fresh, mode_);
@@ -193,7 +194,7 @@ EditedEventFile::Pending EditedEventFile::writeForSave() const
     Pending p;
     try {
         if (!whole_)
-            throw AppError("Файл содержит нулевой байт и не будет изменён: " + path_.string());
+            throw AppError("Файл содержит нулевой байт и не будет изменён: " + utf8Of(path_));
         p.saved = Saved::Written;
         // Looking is no change: a file the user did not change keeps its bytes,
         // its line ends and its order, whatever the sort showed.
@@ -279,7 +280,7 @@ std::string EditedEventFile::bytesOf(const std::vector<std::string>& lines, Text
                                            ? "Файл теперь в кодировке Windows-1251"
                                            : "Файл в кодировке Windows-1251 (после метки UTF-8)")
                            + ", а в строках есть символы, которых в ней нет («" + *c
-                           + "»); он не записан: " + path_.string());
+                           + "»); он не записан: " + utf8Of(path_));
     if (encoding == TextEncoding::Cp1251)
         return joinTextLines(lines);
     std::string out(utf8Bom.substr(0, textStart(encoding)));

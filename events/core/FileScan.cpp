@@ -6,6 +6,7 @@
 #include "events/core/structU.h"
 
 #include "platform/core/Process.h"
+#include "platform/core/PathText.h"
 
 #include <algorithm>
 #include <utility>
@@ -67,7 +68,7 @@ void FileScan::start()
         phase_ = Phase::Done;
         return;
     }
-    reader_ = std::make_unique<EventFileReader>(std::filesystem::path(path_), EventFileReader::InSlices{});
+    reader_ = std::make_unique<EventFileReader>(pathFromUtf8(path_), EventFileReader::InSlices{});
     phase_ = Phase::Loading;
 }
 

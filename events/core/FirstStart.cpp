@@ -3,6 +3,7 @@
 #include "events/core/FileLists.h"
 #include "platform/core/AppError.h"
 #include "platform/core/TextFile.h"
+#include "platform/core/PathText.h"
 
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ bool listSamplesAtFirstStart(SettingsStore& store, bool storeIsNew, const std::f
     // The samples' copies in the user's folder (platform/core/UserData.h).
     const auto listed = [&userDir](const char* sample) {
         const std::filesystem::path copy = userDir / sample;
-        return fileExists(copy) ? std::vector<std::string>{copy.string()} : std::vector<std::string>{};
+        return fileExists(copy) ? std::vector<std::string>{utf8Of(copy)} : std::vector<std::string>{};
     };
     const std::vector<std::string> dates = listed("Dates.txt");
     const std::vector<std::string> birthdays = listed("Birthdays.txt");

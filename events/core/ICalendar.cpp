@@ -8,6 +8,7 @@
 
 #include "platform/core/Process.h"
 #include "platform/core/Utf8Form.h"
+#include "platform/core/PathText.h"
 
 #include <array>
 #include <cstdint>
@@ -221,7 +222,7 @@ void appendEvent(std::string& out, const CalendarEvent& e, const std::string& ui
 void exportFile(const std::string& path, FileList list, const CalendarOptions& options, const std::string& stamp,
                 ExportedCalendar& result)
 {
-    EventFileReader reader{std::filesystem::path(path)};
+    EventFileReader reader{pathFromUtf8(path)};
     if (!reader.ok()) {
         result.unreadFiles.push_back(path);
         return;

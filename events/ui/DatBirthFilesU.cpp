@@ -14,6 +14,7 @@
 #include "widgets/RowKeys.h"
 #include "widgets/WindowFrame.h"
 #include "widgets/WindowOnDemand.h"
+#include "platform/core/PathText.h"
 
 #include <algorithm>
 
@@ -170,7 +171,7 @@ bool TfmDatBirthFiles::showPresence(int row)
     if (!name || !cell)
         return false;
     const std::string path = pathOf(cell);
-    const bool present = fileExists(std::filesystem::path(path));
+    const bool present = fileExists(pathFromUtf8(path));
     const QString shown = fromUtf8(path);
     cell->setText(present ? shown : shown + MissingMark);
     // What the eye gets from the greyed row, a screen reader gets in words.
@@ -217,8 +218,8 @@ FileDialogOptions TfmDatBirthFiles::fileDialogOptions() const
     o.defaultSuffix = QStringLiteral("txt");
     std::filesystem::path folder = userDir_;
     if (FileCount > 0 && ui->strgrdFiles->currentRow() >= 0)
-        folder = std::filesystem::path(pathOf(ui->strgrdFiles->item(currentFileRow(), 1))).parent_path();
-    o.directory = fromUtf8(folder.string());
+        folder = pathFromUtf8(pathOf(ui->strgrdFiles->item(currentFileRow(), 1))).parent_path();
+    o.directory = fromPath(folder);
     return o;
 }
 
@@ -227,7 +228,7 @@ void TfmDatBirthFiles::spdbtnAddClick()
     const std::optional<QString> path = dialogs().openFile(this, fileDialogOptions());
     if (!path)
         return;
-    if (fileExists(toUtf8(*path)))
+    if (fileExists(toPath(*path)))
         appendFileRow(toUtf8(*path));
 }
 
@@ -242,7 +243,7 @@ void TfmDatBirthFiles::SpeedButton1Click()
     const std::optional<QString> path = dialogs().saveFile(this, options);
     if (!path)
         return;
-    const std::filesystem::path file(toUtf8(*path));
+    const std::filesystem::path file = toPath(*path);
     if (fileExists(file)
         && boxes().confirm(this, QStringLiteral("Выбранный Вами файл уже существует. Переписать?")) != Answer::Yes)
         return;

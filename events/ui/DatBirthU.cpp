@@ -23,6 +23,7 @@
 #include "widgets/RowKeys.h"
 #include "widgets/WindowFrame.h"
 #include "widgets/WindowOnDemand.h"
+#include "platform/core/PathText.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -214,7 +215,7 @@ void TfmDatBirth::FormActivate()
     file_ = events::EditedEventFile();
     showLines();
     setListEnabled();
-    const std::filesystem::path path(files_.curFilePath());
+    const std::filesystem::path path = pathFromUtf8(files_.curFilePath());
     try {
         file_.load(path, dates ? events::SortMode::Dates : events::SortMode::Birthdays);
     } catch (const events::EventFileTooLarge&) {
@@ -266,7 +267,7 @@ void TfmDatBirth::saveOnce()
     const QString path = curFile();
     // A link at the path itself is asked about by the write; a folder on the
     // way that names another one now, here, with the same question.
-    const std::filesystem::path p(toUtf8(path));
+    const std::filesystem::path p = toPath(path);
     std::error_code ec;
     if (file_.pathNowNamesAnotherFile() && !std::filesystem::is_symlink(p, ec)) {
         bool agreed = false;

@@ -1,5 +1,6 @@
 // The consent to write what a link names, and the save that asks for it.
 #include "platform/core/TextFile.h"
+#include "platform/core/PathText.h"
 
 #include <algorithm>
 #include <optional>
@@ -8,7 +9,7 @@
 namespace zor {
 
 LinkedPathError::LinkedPathError(std::filesystem::path link, std::filesystem::path target)
-    : AppError("Файл не записан: путь «" + link.string() + "» указывает на «" + target.string() + "»"),
+    : AppError("Файл не записан: путь «" + utf8Of(link) + "» указывает на «" + utf8Of(target) + "»"),
       link_(std::move(link)), target_(std::move(target))
 {
 }

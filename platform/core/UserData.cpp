@@ -2,6 +2,7 @@
 
 #include "platform/core/AppError.h"
 #include "platform/core/TextFile.h"
+#include "platform/core/PathText.h"
 
 #include <algorithm>
 #include <string>
@@ -53,8 +54,8 @@ fs::path chooseUserDataDir(const fs::path& programDir, const fs::path& perUserDi
         seed(programDir / name, perUserDir / name);
     // What an earlier version wrote beside the executable; the originals stay.
     for (fs::directory_iterator it(programDir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (isCarriedOverFile(name))
+        const fs::path name = it->path().filename();
+        if (isCarriedOverFile(utf8Of(name)))
             seed(it->path(), perUserDir / name);
     }
     return perUserDir;

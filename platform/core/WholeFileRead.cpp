@@ -1,6 +1,7 @@
 // The whole-file reads over RegularFileReader, the same on every system.
 #include "platform/core/AppError.h"
 #include "platform/core/TextFile.h"
+#include "platform/core/PathText.h"
 
 #include <algorithm>
 
@@ -70,7 +71,7 @@ std::string readFileBytes(const std::filesystem::path& path)
 {
     std::string bytes;
     if (!readRegularFile(path, bytes))
-        throw AppError("Cannot open file " + path.string());
+        throw AppError("Cannot open file " + utf8Of(path));
     return bytes;
 }
 

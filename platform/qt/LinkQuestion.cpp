@@ -9,7 +9,7 @@ namespace zor {
 QString linkQuestionText(const std::filesystem::path& link, const std::filesystem::path& target)
 {
     return QStringLiteral("Путь «%1» указывает на «%2». Записать в этот файл?")
-        .arg(fromUtf8(link.string()), fromUtf8(target.string()));
+        .arg(fromPath(link), fromPath(target));
 }
 
 bool agreesToWriteLinkTarget(QWidget* parent, const std::filesystem::path& link, const std::filesystem::path& target)

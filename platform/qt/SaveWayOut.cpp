@@ -35,7 +35,7 @@ bool savedElsewhere(QWidget* parent, const SaveAttempt& attempt)
     if (!chosen || chosen->isEmpty())
         return false;
     try {
-        const std::filesystem::path path(toUtf8(*chosen));
+        const std::filesystem::path path = toPath(*chosen);
         writeAskingAboutLinks(parent, [&] { attempt.saveTo(path); });
         return true;
     } catch (const AppError& e) {

@@ -6,6 +6,7 @@
 #include "platform/windows/FileHandles.h"
 #include "platform/windows/InPlaceJournal.h"
 #include "platform/windows/LinkTarget.h"
+#include "platform/core/PathText.h"
 
 #include <aclapi.h>
 
@@ -140,7 +141,7 @@ FileIdentity writeInPlace(HANDLE h, const FileIdentity& old, const fs::path& pat
     case Overwrite::Done: break;
     case Overwrite::Untouched: journal->discard(); throw fail();
     case Overwrite::Partial:
-        throw UnfinishedSaveError("Файл записан не полностью: " + shown.string()
+        throw UnfinishedSaveError("Файл записан не полностью: " + utf8Of(shown)
                                   + ". Новое содержимое сохранено и будет записано в него при следующем запуске "
                                     "программы");
     }
@@ -171,7 +172,7 @@ FileIdentity save(const fs::path& path, const fs::path& shown, const std::string
 Step saveOnce(const fs::path& path, const fs::path& shown, const std::string& bytes, const FileIdentity* expected,
               bool mayFollow, FileIdentity& result)
 {
-    const std::function<AppError()> fail = [&] { return AppError("Cannot create file " + shown.string()); };
+    const std::function<AppError()> fail = [&] { return AppError("Cannot create file " + utf8Of(shown)); };
     const std::wstring name = path.filename().native();
     if (name.empty() || name == L"." || name == L".." || isDevicePath(path))
         throw fail();
@@ -198,17 +199,17 @@ Step saveOnce(const fs::path& path, const fs::path& shown, const std::string& by
     WinHandle writable;
     if (exists) {
         if (old.attributes & FILE_ATTRIBUTE_READONLY)
-            throw ReadOnlyFileError("Файл только для чтения: " + shown.string());
+            throw ReadOnlyFileError("Файл только для чтения: " + utf8Of(shown));
         // A reparse point that is no link (a file kept in the cloud, say) is
         // opened as the file it stands for.
         writable = openPath(path, GENERIC_WRITE | FILE_READ_ATTRIBUTES, old.reparseTag != 0);
         if (!writable.ok() && ::GetLastError() == ERROR_ACCESS_DENIED)
-            throw ReadOnlyFileError("Файл только для чтения: " + shown.string());
+            throw ReadOnlyFileError("Файл только для чтения: " + utf8Of(shown));
         if (!writable.ok())
             throw fail();
     }
     if (expected && (exists ? old.identity : FileIdentity{}) != *expected)
-        throw ChangedFileError("Файл изменён другой программой и не записан: " + shown.string());
+        throw ChangedFileError("Файл изменён другой программой и не записан: " + utf8Of(shown));
     if (exists && old.links > 1) {
         result = writeInPlace(writable.get(), old.identity, path, shown, bytes, fail);
         return Step::Done;
@@ -286,7 +287,7 @@ FileIdentity save(const fs::path& path, const fs::path& shown, const std::string
         if (saveOnce(path, shown, bytes, expected, mayFollow, result) == Step::Done)
             return result;
     }
-    throw AppError("Cannot create file " + shown.string());
+    throw AppError("Cannot create file " + utf8Of(shown));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/core/KeyPath.h"
 #include "platform/core/TextFile.h"
 #include "settings/file/RegDocument.h"
+#include "platform/core/PathText.h"
 
 #include <unordered_set>
 #include <utility>
@@ -62,15 +63,15 @@ struct RegFileStore::Cache {
                 numbers.push_back(line);
         if (!numbers.empty()) {
             const std::string key = "lines\n" + std::to_string(id.inode) + '\n' + numbersKey(numbers);
-            notify(key, {StoreNotice::Kind::LinesNotUnderstood, file.string(), std::move(numbers), {}});
+            notify(key, {StoreNotice::Kind::LinesNotUnderstood, utf8Of(file), std::move(numbers), {}});
         }
         if (doc.headerMissing())
-            notify("header\n" + std::to_string(id.inode), {StoreNotice::Kind::HeaderMissing, file.string(), {}, {}});
+            notify("header\n" + std::to_string(id.inode), {StoreNotice::Kind::HeaderMissing, utf8Of(file), {}, {}});
     }
 
     void tellUnopenable(const fs::path& file)
     {
-        notify("unopenable", {StoreNotice::Kind::FileUnopenable, file.string(), {}, {}});
+        notify("unopenable", {StoreNotice::Kind::FileUnopenable, utf8Of(file), {}, {}});
     }
 
     // The document of the file as it is now; parsed again only when the file changed.
@@ -102,7 +103,7 @@ struct RegFileStore::Cache {
             state = FileState::Unopenable;
             if (outcome == ReadOutcome::TooLarge)
                 notify("too large\n" + std::to_string(id.inode) + '\n' + std::to_string(id.modifiedNs),
-                       {StoreNotice::Kind::FileTooLarge, file.string(), {}, {}});
+                       {StoreNotice::Kind::FileTooLarge, utf8Of(file), {}, {}});
             else
                 tellUnopenable(file);
             return;
@@ -119,9 +120,9 @@ struct RegFileStore::Cache {
             state = FileState::NotText;
             const std::string version = std::to_string(id.inode) + '\n' + std::to_string(id.modifiedNs);
             if (refusal.kind == RegDocument::Refusal::Kind::TooDeep)
-                notify("too deep\n" + version, {StoreNotice::Kind::FileTooDeep, file.string(), {refusal.line}, {}});
+                notify("too deep\n" + version, {StoreNotice::Kind::FileTooDeep, utf8Of(file), {refusal.line}, {}});
             else
-                notify("not text\n" + version, {StoreNotice::Kind::FileNotText, file.string(), {}, {}});
+                notify("not text\n" + version, {StoreNotice::Kind::FileNotText, utf8Of(file), {}, {}});
             return;
         }
         state = FileState::Readable;
@@ -148,7 +149,7 @@ struct RegFileStore::Cache {
             const std::optional<fs::path> kept = moveAside(file, ".unreadable");
             if (!kept)
                 return false;
-            notify("kept\n" + kept->string(), {StoreNotice::Kind::MovedAside, file.string(), {}, kept->string()});
+            notify("kept\n" + utf8Of(*kept), {StoreNotice::Kind::MovedAside, utf8Of(file), {}, utf8Of(*kept)});
             doc = RegDocument{};
             state = FileState::Missing;
             id = FileIdentity{};
@@ -179,7 +180,7 @@ struct RegFileStore::Cache {
         adopt(file, bytes);
         if (widened)
             notify("version 5\n" + std::to_string(before.inode) + '\n' + std::to_string(before.modifiedNs),
-                   {StoreNotice::Kind::RewrittenInUtf16, file.string(), {}, {}});
+                   {StoreNotice::Kind::RewrittenInUtf16, utf8Of(file), {}, {}});
         return true;
     }
 };

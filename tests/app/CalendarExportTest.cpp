@@ -21,8 +21,8 @@ protected:
     {
         write(dataDir / "dates.txt", "  25.12 Рождество\r\nне дата\r\n");
         write(dataDir / "birth.txt", "20.12.1990 Ивана\r\n");
-        store.putText(apptest::DatesKey, "item1", (dataDir / "dates.txt").string());
-        store.putText(apptest::BirthKey, "item1", (dataDir / "birth.txt").string());
+        store.putText(apptest::DatesKey, "item1", utf8Of(dataDir / "dates.txt"));
+        store.putText(apptest::BirthKey, "item1", utf8Of(dataDir / "birth.txt"));
     }
     static void write(const std::filesystem::path& path, const char* utf8)
     {
@@ -42,7 +42,7 @@ protected:
 TEST_F(CalendarExportTest, WritesBothListsEventsAndTellsWhatWasLeftOut)
 {
     const std::filesystem::path target = dataDir / "мой.ics";
-    dialogs.saveAnswers.push_back(QString::fromStdString(target.string()));
+    dialogs.saveAnswers.push_back(fromPath(target));
     exportNow();
 
     ASSERT_EQ(dialogs.saveCalls.size(), 1u);
@@ -71,7 +71,7 @@ TEST_F(CalendarExportTest, ACancelledDialogWritesAndTellsNothing)
 
 TEST_F(CalendarExportTest, AFileThatCannotBeMadeIsAnErrorNotAReport)
 {
-    dialogs.saveAnswers.push_back(QString::fromStdString((dataDir / "нет-папки" / "x.ics").string()));
+    dialogs.saveAnswers.push_back(fromPath(dataDir / "нет-папки" / "x.ics"));
     exportNow();
     ASSERT_EQ(recorded.shown.size(), 1u);
     EXPECT_EQ(recorded.shown.front().kind, fakes::BoxRecord::Kind::Error);

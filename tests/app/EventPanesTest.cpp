@@ -58,7 +58,7 @@ TEST_F(EventPanesTest, CtrlRListsUpcomingEventsInOrderAndColour)
     // A relative birthday path is read from the data folder.
     writeCp1251(dataDir / "birth.txt", "21.12.1990 Ивана\r\n"
                                        "20.12 Именины\r\n");
-    store.putText(AppKey + "\\Dates", "item1", (dataDir / "dates.txt").string());
+    store.putText(AppKey + "\\Dates", "item1", utf8Of(dataDir / "dates.txt"));
     store.putText(AppKey + "\\Birthdays", "item1", "birth.txt");
     store.putText(AppKey, "FontColor", "32768"); // green
     make();
@@ -98,8 +98,8 @@ TEST_F(EventPanesTest, SkippedLinesAreToldUnderThePanesAndInTheIconsTooltip)
                                        "32.01 Ниже пустой строки\r\n");
     writeCp1251(dataDir / "good.txt", "  26.12 a\r\n");
     writeCp1251(dataDir / "birth.txt", "21.12.1990 Ивана\r\n5.11 Пети\r\n");
-    store.putText(AppKey + "\\Dates", "item1", (dataDir / "dates.txt").string());
-    store.putText(AppKey + "\\Dates", "item2", (dataDir / "good.txt").string());
+    store.putText(AppKey + "\\Dates", "item1", utf8Of(dataDir / "dates.txt"));
+    store.putText(AppKey + "\\Dates", "item2", utf8Of(dataDir / "good.txt"));
     store.putText(AppKey + "\\Birthdays", "item1", "birth.txt");
     make();
     showActive();
@@ -126,7 +126,7 @@ TEST_F(EventPanesTest, SkippedLinesAreToldUnderThePanesAndInTheIconsTooltip)
 TEST_F(EventPanesTest, NameDaysLeaveTheBirthdayPaneWhenNoImenIsSet)
 {
     writeCp1251(dataDir / "birth.txt", "21.12.1990 Ивана\r\n20.12 Именины\r\n");
-    store.putText(AppKey + "\\Birthdays", "item1", (dataDir / "birth.txt").string());
+    store.putText(AppKey + "\\Birthdays", "item1", utf8Of(dataDir / "birth.txt"));
     store.putText(AppKey, "NoImen", "1");
     make();
     ASSERT_EQ(lines(shown().redBirth()).size(), 1u);
@@ -137,7 +137,7 @@ TEST_F(EventPanesTest, FontColourChosenInThePreferencesColoursTheOrdinaryLines)
 {
     writeCp1251(dataDir / "dates.txt", "  20.12 Сегодняшнее\r\n"
                                        "  25.12 Рождество\r\n");
-    store.putText(AppKey + "\\Dates", "item1", (dataDir / "dates.txt").string());
+    store.putText(AppKey + "\\Dates", "item1", utf8Of(dataDir / "dates.txt"));
     fakes::FakeDialogs dialogs;
     ScopedInstall<Dialogs> dialogsGuard(dialogs);
     dialogs.fontAnswers.push_back(Dialogs::FontChoice{QFont(QStringLiteral("Liberation Serif"), 12), QColor(0, 0, 255)});
@@ -197,8 +197,8 @@ TEST_F(EventPanesTest, ReReadLeavesBothPanesAtTheirFirstLine)
     }
     writeCp1251(dataDir / "dates.txt", dates.c_str());
     writeCp1251(dataDir / "birth.txt", birth.c_str());
-    store.putText(AppKey + "\\Dates", "item1", (dataDir / "dates.txt").string());
-    store.putText(AppKey + "\\Birthdays", "item1", (dataDir / "birth.txt").string());
+    store.putText(AppKey + "\\Dates", "item1", utf8Of(dataDir / "dates.txt"));
+    store.putText(AppKey + "\\Birthdays", "item1", utf8Of(dataDir / "birth.txt"));
     make();
     showActive();
     TfmMain& w = *fmMain;
@@ -230,7 +230,7 @@ TEST_F(EventPanesTest, ThePanesAreNamedTextsThatTabReachesAndLeaves)
 {
     installLinePaneAccessibility();
     writeCp1251(dataDir / "dates.txt", "  20.12 Сегодняшнее\r\n  25.12 Рождество\r\n");
-    store.putText(AppKey + "\\Dates", "item1", (dataDir / "dates.txt").string());
+    store.putText(AppKey + "\\Dates", "item1", utf8Of(dataDir / "dates.txt"));
     make();
     showActive();
     TfmMain& w = *fmMain;

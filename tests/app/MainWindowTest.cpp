@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, StartsWithOnlyTheIconAndFreshPanes)
 {
     TrayApp& w = make();
     EXPECT_EQ(fmMain, nullptr);
-    EXPECT_EQ(w.dataDir, QString::fromStdString(dataDir.string()));
+    EXPECT_EQ(w.dataDir, fromPath(dataDir));
     EXPECT_FLOAT_EQ(w.PaneRatio, 2.5f);
     EXPECT_EQ(w.LookAheadDays, 20);
     ASSERT_NE(fakes::FakeTrayIcon::last, nullptr);
@@ -454,7 +454,7 @@ TEST_F(MainWindowTest, CollectionsComeFromTheirFolderAndOwnFilesFromAppDir)
     std::ofstream(dataDir / "Bibl.txt", std::ios::binary) << "not this one";
     services.collections = shipped;
     TrayApp& w = make();
-    EXPECT_EQ(w.dataDir, QString::fromStdString(dataDir.string()));
+    EXPECT_EQ(w.dataDir, fromPath(dataDir));
     std::ofstream(dataDir / "Birthdays.txt", std::ios::binary) << "05.11 x\r\n";
     EXPECT_EQ(fmSearch, nullptr) << "made at its first showing";
     {
@@ -683,6 +683,11 @@ class EndingWithAnUnsavableNote : public MainWindowTest, public ::testing::WithP
 
 TEST_P(EndingWithAnUnsavableNote, EndsWithOneBoxThatNamesTheFileKeptBeside)
 {
+#ifdef _WIN32
+    if (std::string_view(GetParam().what) == "Sigterm")
+        GTEST_SKIP() << "Windows has no SIGTERM from outside: its session's end comes as a message, "
+                        "which platform_windows_native_tests sends";
+#endif
     std::ofstream(dataDir / "Zam", std::ios::binary) << "old";
     TrayApp& w = make();
     const std::unique_ptr<EndSignals> ends = makeEndSignals();

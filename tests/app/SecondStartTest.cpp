@@ -7,6 +7,7 @@
 
 #include "platform/qt/SingleInstance.h"
 #include "tests/support/fakes/FakeWindowActivation.h"
+#include "tests/support/SecondCopy.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -27,6 +28,10 @@ protected:
 
 TEST_F(SecondStartTest, TheSecondCopysTokenComesWithItsShowToTheWindow)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the desktop's activation tokens are the Linux desktops' own: on Windows the second copy "
+                    "lets the first take the foreground instead";
+#endif
     const QByteArray longest(SingleInstance::MaxActivationToken, 'k');
     struct Case {
         const char* what;
@@ -58,7 +63,7 @@ TEST_F(SecondStartTest, TheSecondCopysTokenComesWithItsShowToTheWindow)
         {
             const ScopedEnv wayland("XDG_ACTIVATION_TOKEN", c.wayland);
             const ScopedEnv startupId("DESKTOP_STARTUP_ID", c.startupId);
-            EXPECT_FALSE(makeSingleInstance()->claim());
+            EXPECT_FALSE(zor::testing::secondCopyClaims());
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return !activation.requests.empty(); }, 3000));
         QTest::qWait(50); // nothing more comes

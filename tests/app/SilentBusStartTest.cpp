@@ -25,6 +25,7 @@
 #include "tests/support/fakes/FakeAutostart.h"
 #include "tests/support/fakes/MemoryStore.h"
 #include "tests/support/fakes/RecordingBoxes.h"
+#include "platform/qt/Text.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -91,7 +92,7 @@ TEST(SilentBusStartTest, TheProgramComesUpWithItsIconItsClockAndTheFirstAlarm)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const std::filesystem::path dataDir = dir.path().toStdString();
+    const std::filesystem::path dataDir = toPath(dir.path());
     test::CurrentDir startDir;
     fakes::MemoryStore store;
     fakes::FakeAutostart autostart;

@@ -38,9 +38,9 @@ protected:
         writeCp1251(dataDir / "d1.txt", "  21.12 Концерт\r\n  20.12 Ёлка\r\n");
         writeCp1251(dataDir / "d2.txt", "  22.12 Бал\r\n");
         writeCp1251(dataDir / "b1.txt", "21.12.1990 Ивана\r\n");
-        store.putText(DatesKey, "item1", (dataDir / "d1.txt").string());
-        store.putText(DatesKey, "item2", (dataDir / "d2.txt").string());
-        store.putText(BirthKey, "item1", (dataDir / "b1.txt").string());
+        store.putText(DatesKey, "item1", utf8Of(dataDir / "d1.txt"));
+        store.putText(DatesKey, "item2", utf8Of(dataDir / "d2.txt"));
+        store.putText(BirthKey, "item1", utf8Of(dataDir / "b1.txt"));
     }
     ~SteppedReReadTest() override { EXPECT_EQ(events::StructCount(), 0u) << "entries left in the event list"; }
 
@@ -68,14 +68,14 @@ protected:
     {
         EventScanHooks hooks;
         hooks.scanDates = [this, atScan](std::chrono::year_month_day day, std::int32_t ahead, const std::string& path) {
-            note("dates " + std::filesystem::path(path).filename().string());
+            note("dates " + utf8Of(pathFromUtf8(path).filename()));
             events::ScanDates(day, ahead, path);
             if (atScan)
                 atScan(path);
             return true;
         };
         hooks.scanBirth = [this, atScan](std::chrono::year_month_day day, std::int32_t ahead, const std::string& path) {
-            note("birth " + std::filesystem::path(path).filename().string());
+            note("birth " + utf8Of(pathFromUtf8(path).filename()));
             events::ScanBirth(day, ahead, path, dataDir, false);
             if (atScan)
                 atScan(path);
@@ -125,7 +125,7 @@ TEST_F(SteppedReReadTest, OtherEventsRunBetweenTheFiles)
 {
     // Each scan posts an event; it runs before the next file is read.
     auto hooks = loggingHooks([this](const std::string& path) {
-        QTimer::singleShot(0, [this, path] { log.push_back("event after " + std::filesystem::path(path).filename().string()); });
+        QTimer::singleShot(0, [this, path] { log.push_back("event after " + utf8Of(pathFromUtf8(path).filename())); });
     });
     make(std::move(hooks), ReReadMode::InSteps);
     finishSteps();
@@ -262,8 +262,8 @@ TEST_F(SteppedReReadTest, ALargeFileIsReadInSlicesOverManyTurns)
     // in one; the large file's 1.2 MB alone takes more.
     EXPECT_GT(turns, 8);
 
-    events::ScanDates(zor::today(), 20, (dataDir / "d1.txt").string());
-    events::ScanDates(zor::today(), 20, (dataDir / "d2.txt").string());
+    events::ScanDates(zor::today(), 20, utf8Of(dataDir / "d1.txt"));
+    events::ScanDates(zor::today(), 20, utf8Of(dataDir / "d2.txt"));
     PaneText atOnce;
     PaneWriter writer(atOnce, w.paneLook().palette);
     events::PrintDates(writer, 0);

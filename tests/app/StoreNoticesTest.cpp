@@ -3,6 +3,7 @@
 #include "settings/file/RegFileStore.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/fakes/RecordingBoxes.h"
+#include "platform/core/PathText.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ TEST_F(StoreNoticesTest, FileKeptAsideIsToldWithItsPlaceAfterTheWrite)
     EXPECT_EQ(boxes.shown.size(), 1u);
     QApplication::processEvents();
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_TRUE(boxes.shown[1].text.contains(QString::fromStdString(file.string() + ".unreadable")));
+    EXPECT_TRUE(boxes.shown[1].text.contains(QString::fromStdString(utf8Of(file) + ".unreadable")));
     EXPECT_EQ(store.valueNames("\\A").size(), 2u);
 }
 

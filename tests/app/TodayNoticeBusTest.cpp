@@ -23,7 +23,7 @@ protected:
         slotOf<DesktopNotifierFactory>().install(nullptr);
         std::ofstream(dataDir / "dates.txt", std::ios::binary)
             << cp1251::fromUtf8("  20.12 Ёлка\r\n  21.12 Концерт\r\n").bytes;
-        store.putText(apptest::DatesKey, "item1", (dataDir / "dates.txt").string());
+        store.putText(apptest::DatesKey, "item1", utf8Of(dataDir / "dates.txt"));
     }
     ~TodayNoticeBusTest() override
     {

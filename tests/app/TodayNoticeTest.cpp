@@ -32,8 +32,8 @@ protected:
     {
         writeCp1251(dataDir / "dates.txt", dates);
         writeCp1251(dataDir / "birth.txt", birth);
-        store.putText(apptest::DatesKey, "item1", (dataDir / "dates.txt").string());
-        store.putText(apptest::BirthKey, "item1", (dataDir / "birth.txt").string());
+        store.putText(apptest::DatesKey, "item1", utf8Of(dataDir / "dates.txt"));
+        store.putText(apptest::BirthKey, "item1", utf8Of(dataDir / "birth.txt"));
     }
     // Delivers the notifier's answer, a queued call, and what it sets off.
     static void settle()

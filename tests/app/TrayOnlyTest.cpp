@@ -10,6 +10,7 @@
 #include "platform/qt/SingleInstance.h"
 #include "settings/ui/PrefU.h"
 #include "tests/support/fakes/FakeWindowActivation.h"
+#include "tests/support/SecondCopy.h"
 #include "widgets/SpinEdit.h"
 
 #include <QAction>
@@ -106,7 +107,7 @@ TEST_F(TrayOnlyTest, ASecondStartMakesAndShowsTheWindow)
     ASSERT_TRUE(first->claim());
     w.showOn(*first);
     EXPECT_EQ(fmMain, nullptr);
-    EXPECT_FALSE(makeSingleInstance()->claim());
+    EXPECT_FALSE(zor::testing::secondCopyClaims());
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.windowVisible(); }, 3000));
     ASSERT_NE(fmMain, nullptr);
     EXPECT_EQ(madeWindows(), QStringList{QStringLiteral("zor::TfmMain")});

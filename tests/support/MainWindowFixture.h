@@ -6,6 +6,8 @@
 
 #include "app/MainU.h"
 #include "app/TrayApp.h"
+#include "platform/core/PathText.h"
+#include "platform/qt/Text.h"
 #include "widgets/LinePane.h"
 
 #include "tests/support/CurrentDir.h"
@@ -65,7 +67,7 @@ protected:
     QStringList boxTexts() const { return recorded.texts(); }
 
     QTemporaryDir dir;
-    std::filesystem::path dataDir = dir.path().toStdString();
+    std::filesystem::path dataDir = toPath(dir.path());
     test::CurrentDir startDir; // the tick and the birthday scan move it; back before dir goes
     fakes::MemoryStore store;
     fakes::FakeAutostart autostart;

@@ -2,6 +2,7 @@
 
 #include "platform/core/AppError.h"
 #include "platform/core/TextFile.h"
+#include "platform/core/PathText.h"
 
 namespace zor::text {
 
@@ -29,7 +30,7 @@ std::string textWithCrLf(std::string_view bytes)
 std::string loadShownText(const std::filesystem::path& dir, const std::string& name)
 {
     std::string bytes;
-    if (!readRegularFile(dir / name, bytes))
+    if (!readRegularFile(dir / pathFromUtf8(name), bytes))
         throw AppError("Cannot open file " + name);
     return textWithCrLf(bytes);
 }
@@ -99,7 +100,7 @@ std::string freeNoteNameBeside(const std::filesystem::path& dir)
     for (int n = 1;; ++n) {
         std::string name = std::string(NoteFileName) + "." + std::to_string(n);
         std::error_code ec;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(dir / name, ec)))
+        if (!std::filesystem::exists(std::filesystem::symlink_status(dir / pathFromUtf8(name), ec)))
             return name;
     }
 }
@@ -107,7 +108,7 @@ std::string freeNoteNameBeside(const std::filesystem::path& dir)
 void saveNoteAs(const std::filesystem::path& dir, const std::string& name, const std::string& bytes)
 {
     try {
-        writeFileAtomically(dir / name, bytes);
+        writeFileAtomically(dir / pathFromUtf8(name), bytes);
     } catch (const LinkedPathError&) {
         throw;
     } catch (const AppError&) {
@@ -122,7 +123,7 @@ void saveNoteCopy(const std::filesystem::path& path, const std::string& bytes)
     } catch (const LinkedPathError&) {
         throw;
     } catch (const AppError&) {
-        throw AppError("Cannot create file " + path.string());
+        throw AppError("Cannot create file " + utf8Of(path));
     }
 }
 

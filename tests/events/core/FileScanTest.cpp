@@ -148,15 +148,25 @@ TEST_F(FileScanTest, AFileChangedBetweenStepsIsScannedAsOneVersion)
     struct Change {
         const char* name;
         std::size_t stepsBefore; // of one byte, but for the last: the whole file read
-        std::function<void(const std::filesystem::path&)> change;
+        std::function<bool(const std::filesystem::path&)> change; // false: the system refused it
         const std::string* expected; // nothing: the file is gone
     };
     const auto replace = [&](const std::filesystem::path& p) {
         writeBytes("new.txt", after);
-        std::filesystem::rename(dir() / "new.txt", p);
+        std::error_code ec;
+        std::filesystem::rename(dir() / "new.txt", p, ec);
+        return !ec;
     };
-    const auto rewrite = [&](const std::filesystem::path& p) { writeBytes(p.filename(), after); };
-    const auto remove = [](const std::filesystem::path& p) { std::filesystem::remove(p); };
+    const auto rewrite = [&](const std::filesystem::path& p) {
+        writeBytes(p.filename(), after);
+        return true;
+    };
+    // Where a removed file's name stays until its last reader closes it
+    // (Windows without POSIX deletes), the removal is not made yet.
+    const auto remove = [](const std::filesystem::path& p) {
+        std::error_code ec;
+        return std::filesystem::remove(p) && !std::filesystem::exists(p, ec) && !ec;
+    };
     const Change changes[] = {
         {"replaced while read", 3, replace, &after},
         {"rewritten in place while read", 3, rewrite, &after},
@@ -175,7 +185,14 @@ TEST_F(FileScanTest, AFileChangedBetweenStepsIsScannedAsOneVersion)
             scan.step(2 * before.size() + 2); // read and told apart, a line or so handled
         for (std::size_t i = 0; i < c.stepsBefore; ++i)
             ASSERT_FALSE(scan.step(1));
-        c.change(path);
+        if (!c.change(path)) {
+#ifdef _WIN32
+            continue; // Windows refuses to replace a file that is open, though shared for deletion,
+                      // and may keep a removed one's name until it is closed
+#else
+            FAIL() << "the change could not be made";
+#endif
+        }
         scan.run();
         Outcome got = takeOutcome();
         for (auto& s : got.skipped)

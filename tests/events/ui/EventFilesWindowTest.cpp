@@ -26,7 +26,7 @@ struct RemovedAtEnd {
     ~RemovedAtEnd()
     {
         std::error_code ec;
-        std::filesystem::remove(path, ec);
+        std::filesystem::remove(pathFromUtf8(path), ec);
     }
 };
 
@@ -135,7 +135,7 @@ TEST_F(EventFilesWindow, AMissingFileKeepsItsRowMarkedUntilTheUserRemovesIt)
                                      "файл»."));
     EXPECT_EQ(files->CurFile, curFile);
     EXPECT_EQ(files->FileCount, 3);
-    EXPECT_FALSE(std::filesystem::exists(gone));
+    EXPECT_FALSE(std::filesystem::exists(pathFromUtf8(gone)));
 
     // Closing keeps it listed; back on its place, it is a file like the others.
     files->close();
@@ -144,7 +144,7 @@ TEST_F(EventFilesWindow, AMissingFileKeepsItsRowMarkedUntilTheUserRemovesIt)
     files->show();
     EXPECT_EQ(row(1), (QStringList{"gone.txt", QString::fromStdString(gone)}));
     EXPECT_EQ(described(1, 1), "");
-    std::filesystem::remove(gone);
+    std::filesystem::remove(pathFromUtf8(gone));
     files->strgrdFiles()->setCurrentCell(1, 1);
     files->strgrdFilesDblClick(); // gone again since the showing: marked anew
     EXPECT_EQ(row(1), (QStringList{"gone.txt", QString::fromStdString(gone + " — нет файла")}));
@@ -163,7 +163,7 @@ TEST_F(EventFilesWindow, AMissingFileKeepsItsRowMarkedUntilTheUserRemovesIt)
     files->close();
     EXPECT_TRUE(store.hasKey(BirthKey));
     EXPECT_TRUE(store.valueNames(BirthKey).empty());
-    EXPECT_TRUE(std::filesystem::exists(a)); // only the entries left the list
+    EXPECT_TRUE(std::filesystem::exists(pathFromUtf8(a))); // only the entries left the list
 }
 
 // A close writes the list only when its paths or their order changed; a
@@ -287,7 +287,7 @@ TEST_F(EventFilesWindow, CreatingAnEmptyFileAsksBeforeReplacingOne)
     EXPECT_EQ(boxTexts(), QStringList(2, "Выбранный Вами файл уже существует. Переписать?"));
     files->SpeedButton1()->click(); // a new file: no question
     EXPECT_EQ(files->FileCount, 2);
-    EXPECT_TRUE(std::filesystem::exists(path("new.txt")));
+    EXPECT_TRUE(std::filesystem::exists(pathFromUtf8(path("new.txt"))));
     EXPECT_EQ(recorded.shown.size(), 2u);
 }
 
@@ -298,9 +298,9 @@ TEST_F(EventFilesWindow, FileDialogsOpenInTheUsersFolderOrTheSelectedFilesOne)
     std::filesystem::create_directory(folder / "other");
     const std::string here = writeLines("here.txt", {});
     const std::string there = writeLines("other/there.txt", {});
-    const QString userFolder = QString::fromStdString(userDir.string());
-    const QString hereFolder = QString::fromStdString(folder.string());
-    const QString thereFolder = QString::fromStdString((folder / "other").string());
+    const QString userFolder = fromPath(userDir);
+    const QString hereFolder = fromPath(folder);
+    const QString thereFolder = fromPath(folder / "other");
     for (const bool datesMode : {true, false}) {
         SCOPED_TRACE(datesMode ? "dates" : "birthdays");
         const QString title = datesMode ? "Выберите файл событий" : "Выберите файл дней рождения";
@@ -411,6 +411,9 @@ TEST_F(EventFilesWindow, DoubleClickOpensTheListWindowModallyOnThatFile)
 // a closing without change, and every window opens the file by them.
 TEST_F(EventFilesWindow, APathNotInUtf8KeepsItsBytesAndStillNamesItsFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names files in UTF-16: no name there is bytes outside UTF-8";
+#endif
     const std::string odd = writeLines("caf\xE9.txt", {"15.03.1980 Пети", "01.12 Оли"});
     const RemovedAtEnd removeOdd{odd};
     const std::string plain = writeLines("plain.txt", {});
@@ -441,7 +444,7 @@ TEST_F(EventFilesWindow, APathNotInUtf8KeepsItsBytesAndStillNamesItsFile)
 
     window.close();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(readBytes(settingsFile.string()), stored);
+    EXPECT_EQ(readBytes(utf8Of(settingsFile)), stored);
     EXPECT_EQ(events::readFileList(fileStore, events::FileList::Birthdays), (std::vector<std::string>{odd, plain}));
 }
 
@@ -449,6 +452,9 @@ class EventFilesFromMainWindow : public apptest::MainWindowFixture {};
 
 TEST_F(EventFilesFromMainWindow, TheReReadScansAListedPathThatIsNotUtf8ByItsBytes)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names files in UTF-16: no name there is bytes outside UTF-8";
+#endif
     const std::string file = (dataDir / "\xCF\xF0.txt").string(); // Windows-1251 bytes as a file name
     const RemovedAtEnd removeFile{file};
     std::ofstream(file, std::ios::binary) << cp("  21.12 Солнцестояние") + "\r\n";
@@ -461,8 +467,8 @@ TEST_F(EventFilesFromMainWindow, TheReReadScansAListedPathThatIsNotUtf8ByItsByte
 
 TEST_F(EventFilesFromMainWindow, DatesOpensTheListModallyAndReReadsWhenItCloses)
 {
-    const std::string file = (dataDir / "d.txt").string();
-    std::ofstream(file, std::ios::binary) << cp("  21.12 Солнцестояние") + "\r\n";
+    const std::string file = utf8Of(dataDir / "d.txt");
+    std::ofstream(pathFromUtf8(file), std::ios::binary) << cp("  21.12 Солнцестояние") + "\r\n";
     make();
     ASSERT_TRUE(shown().redDates()->toPlainText().isEmpty());
     fakes::FakeDialogs fakeDialogs;

@@ -11,11 +11,13 @@
 #include "events/ui/DatBirthU.h"
 #include "events/ui/DatEdt.h"
 #include "platform/core/Cp1251.h"
+#include "platform/core/PathText.h"
 #include "tests/support/fakes/FakeClock.h"
 #include "tests/support/fakes/FakeDialogs.h"
 #include "tests/support/fakes/MemoryStore.h"
 #include "tests/support/fakes/RecordingBoxes.h"
 #include "widgets/WindowOnDemand.h"
+#include "platform/qt/Text.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -51,7 +53,7 @@ class EventUiTest : public ::testing::Test {
 protected:
     ~EventUiTest() override { files.reset(); }
 
-    std::string path(const std::string& name) const { return (folder / name).string(); }
+    std::string path(const std::string& name) const { return utf8Of(folder / pathFromUtf8(name)); }
 
     // Writes a file of Windows-1251 lines given in UTF-8, each with CR LF.
     std::string writeLines(const std::string& name, const std::vector<std::string>& utf8Lines)
@@ -63,12 +65,12 @@ protected:
     }
     std::string writeBytes(const std::string& name, const std::string& bytes)
     {
-        std::ofstream(path(name), std::ios::binary) << bytes;
+        std::ofstream(pathFromUtf8(path(name)), std::ios::binary) << bytes;
         return path(name);
     }
     std::string readBytes(const std::string& file) const
     {
-        std::ifstream in(file, std::ios::binary);
+        std::ifstream in(pathFromUtf8(file), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
     std::string crlf(const std::vector<std::string>& utf8Lines) const
@@ -120,7 +122,7 @@ protected:
     QStringList boxTexts() const { return recorded.texts(); }
 
     QTemporaryDir dir;
-    std::filesystem::path folder = dir.path().toStdString();
+    std::filesystem::path folder = toPath(dir.path());
     // The folder of the user's own files, beside the event files' folder.
     std::filesystem::path userDir = [this] {
         std::filesystem::create_directory(folder / "zoryanka");

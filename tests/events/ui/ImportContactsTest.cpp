@@ -3,6 +3,7 @@
 #include "events/ui/ImportContacts.h"
 #include "tests/support/AccessLetters.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/SystemFonts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -203,6 +204,8 @@ QStringList again;
         EXPECT_EQ(shown, "Импорт из контактов…");
         // Every button of the strip, now one more, still shows its caption whole.
         for (QPushButton* b : list.findChildren<QPushButton*>()) {
+            if (!testing::systemListsFonts())
+                break; // no widths to measure
             const QString caption = testing::shownCaption(b->text());
             EXPECT_LE(b->fontMetrics().horizontalAdvance(caption) + 12, b->width()) << caption.toStdString();
         }

@@ -3,6 +3,7 @@
 #include "events/ui/SearchU.h"
 #include "tests/support/KeyboardWalk.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/SystemFonts.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -272,6 +273,8 @@ TEST_F(KeyboardAndReader, AMarkedLineTellsItsProblemToAScreenReader)
 
 TEST_F(KeyboardAndReader, CaptionsAndPromptsShowWhole)
 {
+    if (!testing::systemListsFonts())
+        GTEST_SKIP() << testing::NoFontsReason;
     TfmDatBirth& list = openList(dates, true);
     list.btnAdd()->click();
     for (QComboBox* box : {fmDatEdt->cbxMonth(), fmDatEdt->cbxWeek(), fmDatEdt->cbxWeekDay()})

@@ -172,7 +172,7 @@ TEST_F(SavingWhileLive, ACloseDuringTheWriteFollowsIt)
         whileWriting([&] { list.btnDel()->click(); },
                      [&] {
                          if (c.fails)
-                             std::filesystem::permissions(f, std::filesystem::perms::owner_read);
+                             std::filesystem::permissions(pathFromUtf8(f), std::filesystem::perms::owner_read);
                          list.btnClose()->click();
                          EXPECT_TRUE(list.isVisible());
                      });
@@ -188,7 +188,7 @@ TEST_F(SavingWhileLive, ACloseDuringTheWriteFollowsIt)
             EXPECT_EQ(recorded.shown[1].kind, fakes::BoxRecord::Kind::SaveFailed);
         }
         list.hide();
-        std::filesystem::permissions(f, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        std::filesystem::permissions(pathFromUtf8(f), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         recorded.shown.clear();
     }
 }

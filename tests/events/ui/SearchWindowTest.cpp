@@ -7,6 +7,7 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/fakes/RecordingBoxes.h"
+#include "platform/qt/Text.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -57,7 +58,7 @@ protected:
     QStringList boxTexts() const { return recorded.texts(); }
 
     QTemporaryDir dir;
-    std::filesystem::path dataDir = dir.path().toStdString();
+    std::filesystem::path dataDir = toPath(dir.path());
     fakes::RecordingBoxes recorded;
     ScopedInstall<Boxes> boxesGuard{recorded};
     std::unique_ptr<TfmSearch> window;
@@ -133,7 +134,7 @@ TEST_F(SearchWindow, MissingFileIsReportedAndTheLastLoadedLinesStay)
     window->show();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(boxTexts(), QStringList{u"Cannot open file "_s
-                                      + QString::fromStdString((dataDir / "Birthdays.txt").string()) + u"."_s});
+                                      + QString::fromStdString(utf8Of(dataDir / "Birthdays.txt")) + u"."_s});
     search(QStringLiteral("Маши"));
     EXPECT_TRUE(results().isEmpty());
 
@@ -157,7 +158,7 @@ TEST_F(SearchWindow, AFileOverTheLimitIsRefusedByNameAndTheLastLoadedLinesStay)
     const std::filesystem::path file = dataDir / "Birthdays.txt";
     std::ofstream(file, std::ios::binary) << std::string(events::MaxEventFileLines + 1, '\n');
     window->show();
-    EXPECT_EQ(boxTexts(), QStringList{u"Файл «"_s + QString::fromStdString(file.string())
+    EXPECT_EQ(boxTexts(), QStringList{u"Файл «"_s + QString::fromStdString(utf8Of(file))
                                       + u"» слишком велик (больше 64 МБ или 500 000 строк): он не открыт."_s});
     EXPECT_EQ(window->ListBox2()->count(), 1);
     search(QStringLiteral("Маши"));
@@ -247,7 +248,7 @@ TEST_F(SearchFromMainWindow, AFreshProgramSearchesItsOwnFolder)
     make();
     app.reset();
     QTemporaryDir other;
-    services.dataDir = other.path().toStdString();
+    services.dataDir = toPath(other.path());
     make();
     EXPECT_EQ(fmSearch, nullptr);
     testing::ModalDriver driver([](QWidget* box) { box->close(); });

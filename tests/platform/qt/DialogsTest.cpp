@@ -2,6 +2,7 @@
 
 #include "tests/support/ModalDriver.h"
 #include "tests/support/QtPrint.h"
+#include "tests/support/SystemFonts.h"
 #include "tests/support/fakes/FakeDialogs.h"
 
 #include <QAbstractProxyModel>
@@ -317,6 +318,8 @@ TEST(QtFontDialog, AsksForTheFontsColourRightAfterTheFont)
 {
     const QColor preset(0, 128, 0);
     const QColor blue(0, 0, 255);
+    // Without a font listed the dialog has no size or face to take; the steps and colours still count.
+    const bool fonts = testing::systemListsFonts();
     QFont initial;
     initial.setPointSize(11);
 
@@ -338,7 +341,9 @@ TEST(QtFontDialog, AsksForTheFontsColourRightAfterTheFont)
         DialogRun run({fontStep(seen, c.acceptFont), colorStep(seen, c.colorAnswer)});
         const std::optional<Dialogs::FontChoice> choice = QtDialogs().chooseFont(nullptr, initial, preset);
         EXPECT_EQ(run.done(), c.colorShown ? 2u : 1u);
-        EXPECT_EQ(seen.fontPreset.pointSize(), 11);
+        if (fonts) {
+            EXPECT_EQ(seen.fontPreset.pointSize(), 11);
+        }
         EXPECT_EQ(seen.colorShown, c.colorShown);
         if (c.colorShown) {
             EXPECT_EQ(seen.colorTitle, QStringLiteral("Цвет шрифта"));
@@ -346,8 +351,10 @@ TEST(QtFontDialog, AsksForTheFontsColourRightAfterTheFont)
         }
         ASSERT_EQ(choice.has_value(), c.expectedColor.has_value());
         if (choice) {
-            EXPECT_EQ(choice->font.pointSize(), 17);
-            EXPECT_TRUE(choice->font.italic());
+            if (fonts) {
+                EXPECT_EQ(choice->font.pointSize(), 17);
+                EXPECT_TRUE(choice->font.italic());
+            }
             EXPECT_EQ(choice->color, *c.expectedColor);
         }
     }
@@ -358,6 +365,8 @@ TEST(QtFontDialog, AsksForTheFontsColourRightAfterTheFont)
 // oblique face for a regular font); a change made in the dialog is taken.
 TEST(QtFontDialog, OkWithoutAChangeKeepsTheFontExactlyAsItWas)
 {
+    if (!testing::systemListsFonts())
+        GTEST_SKIP() << testing::NoFontsReason;
     struct Case {
         const char* family;
         bool bold, italic;

@@ -2,6 +2,7 @@
 
 #include "platform/core/AppError.h"
 #include "platform/core/TextFile.h"
+#include "platform/qt/Text.h"
 #include "tests/support/fakes/FakeDialogs.h"
 #include "tests/support/fakes/RecordingBoxes.h"
 
@@ -89,7 +90,7 @@ TEST_F(SaveWayOutTest, EachAnswerOfTheBoxLeadsOut)
                   QStringLiteral("Cannot create file /x/Dates.txt.\n\nЕсли закрыть без сохранения: "
                                  "добавленные строки будут потеряны."));
         if (c.expected == SaveOutcome::SavedElsewhere) {
-            EXPECT_EQ(saves.elsewhere, std::vector<std::filesystem::path>{"/tmp/копия.txt"});
+            EXPECT_EQ(saves.elsewhere, std::vector<std::filesystem::path>{toPath(QStringLiteral("/tmp/копия.txt"))});
         } else {
             EXPECT_TRUE(saves.elsewhere.empty());
         }

@@ -5,6 +5,7 @@
 
 #include "events/core/FileLists.h"
 #include "platform/core/StoreLayout.h"
+#include "platform/core/TextFile.h"
 #include "settings/core/SettingsOps.h"
 #include "settings/file/RegFileStore.h"
 #include "tests/support/TempDir.h"
@@ -13,27 +14,20 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 namespace zor::settings {
 namespace {
 
 using Names = std::vector<std::string>;
 
 struct FileState {
-    bool exists = false;
     std::string bytes;
-    std::int64_t mtimeSec = 0, mtimeNsec = 0;
-    ino_t ino = 0;
+    FileIdentity identity; // the file itself, its size and times
     bool operator==(const FileState&) const = default;
 };
 
 FileState stateOf(const std::filesystem::path& p)
 {
-    struct stat st {};
-    if (::stat(p.c_str(), &st) != 0)
-        return {};
-    return {true, test::readAll(p), st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ino};
+    return {test::readAll(p), identifyFile(p)};
 }
 
 struct StartUp : ::testing::Test {

@@ -1,5 +1,7 @@
 #include "settings/ui/FontColor.h"
 
+#include "tests/support/SystemFonts.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -121,7 +123,9 @@ TEST(FromQFont, TakesStylesColourAndCutsTheName)
     f.setWeight(QFont::Medium);
     EXPECT_TRUE(fromQFont(f, 0).bold);
 
-    // A font given in pixels still yields a size in points.
+    // A font given in pixels still yields a size in points, the matched font's.
+    if (!testing::systemListsFonts())
+        GTEST_SKIP() << "pixels to points: " << testing::NoFontsReason;
     QFont px(QStringLiteral("Liberation Sans"));
     px.setPixelSize(16);
     EXPECT_GT(fromQFont(px, 0).size, 0);

@@ -2,13 +2,13 @@
 #include "text/core/TextFiles.h"
 
 #include "platform/core/Cp1251.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace zor::text {
 namespace {
@@ -65,15 +65,8 @@ TEST(NoteEncoding, KeepsTheNotesEncodingWhileItHoldsTheText)
 
 class NoteFile : public ::testing::Test {
 protected:
-    NoteFile()
-    {
-        dir = fs::temp_directory_path() / ("zor-note-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~NoteFile() override { fs::remove_all(dir); }
-    fs::path dir;
+    test::TempDir temp{"zor-note"};
+    const fs::path& dir = temp.path();
 };
 
 TEST_F(NoteFile, LoadTellsTheEncodingAndLeavesTheMarkOut)

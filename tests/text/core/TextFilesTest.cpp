@@ -1,44 +1,17 @@
 #include "text/core/TextFiles.h"
 
+#include "TextFilesDir.h"
 #include "platform/core/AppError.h"
-#include "tests/support/OddFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <chrono>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace zor::text {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TextFilesDir : public ::testing::Test {
-protected:
-    TextFilesDir()
-    {
-        dir = fs::temp_directory_path() / ("zor-text-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~TextFilesDir() override { fs::remove_all(dir); }
-
-    void write(const std::string& name, const std::string& bytes)
-    {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) const
-    {
-        std::ifstream in(dir / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-
-    fs::path dir;
-};
 
 TEST(TextWithCrLf, TurnsEveryLineBreakIntoCrLfAndStopsAtNul)
 {
@@ -50,34 +23,6 @@ TEST(TextWithCrLf, TurnsEveryLineBreakIntoCrLfAndStopsAtNul)
                           Case{"\n\n", "\r\n\r\n"}, Case{"a\r", "a\r\n"}, Case{std::string("ab\0c\nd", 6), "ab"},
                           Case{std::string("\0x", 2), ""}, Case{"\xC0\xFF\x98", "\xC0\xFF\x98"}})
         EXPECT_EQ(textWithCrLf(c.in), c.out) << c.in;
-}
-
-TEST_F(TextFilesDir, NoteLoadTellsMissingLoadedAndUnreadableApart)
-{
-    EXPECT_EQ(loadNote(dir).state, NoteLoad::State::Missing);
-    fs::create_directory(dir / "Zam");
-    EXPECT_EQ(loadNote(dir).state, NoteLoad::State::Missing); // a folder of that name does not count
-    fs::remove(dir / "Zam");
-
-    write("Zam", std::string("one\ntwo\0three", 13));
-    const NoteLoad loaded = loadNote(dir);
-    EXPECT_EQ(loaded.state, NoteLoad::State::Loaded);
-    EXPECT_EQ(loaded.text, "one\r\ntwo");
-    EXPECT_TRUE(loaded.cutAtZero);
-    EXPECT_TRUE(loaded.identity.exists);
-    EXPECT_EQ(loaded.identity, identifyNote(dir));
-    write("Zam", "one\ntwo");
-    EXPECT_FALSE(loadNote(dir).cutAtZero);
-    fs::remove(dir / "Zam");
-
-    for (const auto& make : {test::makeFifo, test::makeSocket, test::makeZeroDevice}) {
-        if (!make(dir / "Zam"))
-            continue;
-        EXPECT_EQ(loadNote(dir).state, NoteLoad::State::Unreadable);
-        fs::remove(dir / "Zam");
-    }
-    fs::create_symlink(dir / "gone", dir / "Zam");
-    EXPECT_EQ(loadNote(dir).state, NoteLoad::State::Unreadable);
 }
 
 TEST_F(TextFilesDir, NoteIsWrittenByteForByteAndFailuresNameTheBareFile)
@@ -95,30 +40,6 @@ TEST_F(TextFilesDir, NoteIsWrittenByteForByteAndFailuresNameTheBareFile)
     } catch (const AppError& e) {
         EXPECT_STREQ(e.what(), "Cannot create file Zam");
     }
-}
-
-TEST_F(TextFilesDir, NoteVersionsAreToldApartAndAnOwnSaveGivesTheVersionWritten)
-{
-    EXPECT_FALSE(identifyNote(dir).exists);
-    const FileIdentity saved = saveNote(dir, "mine");
-    EXPECT_EQ(saved, identifyNote(dir));
-    EXPECT_EQ(saved, loadNote(dir).identity);
-
-    // Another program's edit of the same length, a replacement, a swapped link.
-    write("Zam", "edit");
-    fs::last_write_time(dir / "Zam", fs::last_write_time(dir / "Zam") + std::chrono::seconds(5));
-    const FileIdentity edited = identifyNote(dir);
-    EXPECT_NE(edited, saved);
-    write("other", "mine");
-    fs::rename(dir / "other", dir / "Zam");
-    EXPECT_NE(identifyNote(dir), edited);
-    const FileIdentity replaced = identifyNote(dir);
-    write("elsewhere", "mine");
-    fs::remove(dir / "Zam");
-    fs::create_symlink(dir / "elsewhere", dir / "Zam");
-    EXPECT_NE(identifyNote(dir), replaced);
-    fs::remove(dir / "Zam");
-    EXPECT_FALSE(identifyNote(dir).exists);
 }
 
 TEST_F(TextFilesDir, ReadOnlyNoteIsRefusedByItsOwnErrorAndLeftAsItWas)
@@ -145,32 +66,6 @@ TEST_F(TextFilesDir, NoteCopyGoesToTheFullPathPicked)
     } catch (const AppError& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot create file " + (dir / "picked").string());
     }
-}
-
-TEST_F(TextFilesDir, NoteBesideTakesTheFirstFreeName)
-{
-    EXPECT_EQ(freeNoteNameBeside(dir), "Zam.1");
-    write("Zam.1", "x");
-    fs::create_symlink(dir / "gone", dir / "Zam.2");
-    EXPECT_EQ(freeNoteNameBeside(dir), "Zam.3");
-    saveNoteAs(dir, "Zam.3", "note");
-    EXPECT_EQ(read("Zam.3"), "note");
-    fs::create_directory(dir / "Zam.4");
-    EXPECT_THROW(saveNoteAs(dir, "Zam.4", "x"), AppError);
-}
-
-TEST_F(TextFilesDir, ShownTextIsReadWithCrLfOrNamesTheMissingFile)
-{
-    write("Bibl.txt", "first\nsecond\rthird");
-    EXPECT_EQ(loadShownText(dir, "Bibl.txt"), "first\r\nsecond\r\nthird");
-    try {
-        loadShownText(dir, "StudAnekds.txt");
-        FAIL() << "a missing file was read";
-    } catch (const AppError& e) {
-        EXPECT_STREQ(e.what(), "Cannot open file StudAnekds.txt");
-    }
-    ASSERT_TRUE(test::makeFifo(dir / "ProgAfors.txt"));
-    EXPECT_THROW(loadShownText(dir, "ProgAfors.txt"), AppError);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "tests/support/KeyboardWalk.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/fakes/RecordingBoxes.h"
+#include "platform/qt/Text.h"
 
 #include <QAccessible>
 #include <QPlainTextEdit>
@@ -47,7 +48,7 @@ protected:
 
     std::filesystem::path startDir = std::filesystem::current_path();
     QTemporaryDir dir;
-    std::filesystem::path dataDir = dir.path().toStdString();
+    std::filesystem::path dataDir = toPath(dir.path());
     fakes::RecordingBoxes recorded;
     ScopedInstall<Boxes> boxesGuard{recorded};
 };

@@ -9,6 +9,7 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/OddFiles.h"
 #include "tests/support/fakes/FakeDialogs.h"
+#include "platform/qt/Text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,7 +77,7 @@ protected:
 
     fs::path startDir = fs::current_path();
     QTemporaryDir dir;
-    fs::path dataDir = dir.path().toStdString();
+    fs::path dataDir = toPath(dir.path());
     fakes::RecordingBoxes recorded;
     ScopedInstall<Boxes> boxesGuard{recorded};
     text::MemoLook look{QFont(u"Serif"_s, 14), QColor(Qt::darkRed), QColor(Qt::yellow)};
