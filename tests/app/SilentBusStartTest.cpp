@@ -127,10 +127,9 @@ TEST(SilentBusStartTest, TheProgramComesUpWithItsIconItsClockAndTheFirstAlarm)
     EXPECT_EQ(icon->toolTip().count(SilentSessionBusNote), 1);
     EXPECT_FALSE(w.TrayIcon1()->clickActivates()) << "the StatusNotifier path needs the bus";
 
-    // The clock ticks.
+    // The clock has ticked. Hidden, the window's clock is not kept: the tick
+    // sleeps until the alarm, which shows below that it still runs.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.clockText().isEmpty(); }, 3000));
-    const QString first = w.clockText();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.clockText() != first; }, 3000));
 
     // The alarm runs at its second and nothing is listed as missed.
     const auto untilAlarm = duration_cast<milliseconds>(alarmAt - zor::clock().read().local) + milliseconds(2500);
