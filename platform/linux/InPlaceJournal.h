@@ -7,6 +7,7 @@
 // of every whole copy into its file again (finishInterruptedSaves in
 // platform/core/TextFile.h); a torn copy is ignored, its file still old.
 
+#include "platform/core/RecoveryCopy.h"
 #include "platform/linux/Descriptor.h"
 
 #include <cstdint>
@@ -17,9 +18,6 @@
 #include <sys/stat.h>
 
 namespace zor {
-
-// The folder of the copies: "unfinished-saves" in the user's data folder.
-std::filesystem::path recoveryFolder();
 
 class InPlaceJournal {
 public:

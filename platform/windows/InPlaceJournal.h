@@ -7,6 +7,7 @@
 // writes the content of every whole copy into its file again
 // (finishInterruptedSaves); a torn copy is ignored, its file still old.
 
+#include "platform/core/RecoveryCopy.h"
 #include "platform/core/TextFile.h"
 
 #include <cstdint>
@@ -18,9 +19,6 @@
 #include <windows.h>
 
 namespace zor {
-
-// The folder of the copies: "unfinished-saves" in the user's data folder.
-std::filesystem::path recoveryFolder();
 
 class InPlaceJournal {
 public:
