@@ -18,12 +18,9 @@ std::optional<fs::path> moveToNameAside(const fs::path& file, const std::string&
         fs::path to = file;
         to += n == 1 ? suffix : suffix + '.' + std::to_string(n);
         switch (move(to)) {
-        case AsideMove::Moved:
-            return to;
-        case AsideMove::NameTaken:
-            continue;
-        case AsideMove::Failed:
-            return std::nullopt;
+        case AsideMove::Moved: return to;
+        case AsideMove::NameTaken: continue;
+        case AsideMove::Failed: return std::nullopt;
         }
     }
     return std::nullopt;

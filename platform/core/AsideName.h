@@ -19,7 +19,8 @@ enum class AsideMove {
 
 // Moves file with move to the first of its names aside that is free: where
 // it went, or nothing when a move failed or the names ran out.
-std::optional<std::filesystem::path> moveToNameAside(const std::filesystem::path& file, const std::string& suffix,
-                                                     const std::function<AsideMove(const std::filesystem::path& to)>& move);
+std::optional<std::filesystem::path>
+moveToNameAside(const std::filesystem::path& file, const std::string& suffix,
+                const std::function<AsideMove(const std::filesystem::path& to)>& move);
 
 } // namespace zor

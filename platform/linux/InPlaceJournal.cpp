@@ -42,9 +42,8 @@ enum class Finish { Written, NotThatFile, Failed };
 Finish finish(const recoverycopy::Parsed& copy)
 {
     const std::string path(copy.target.path);
-    const Fd fd(retryingEintr([&] {
-        return ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    }));
+    const Fd fd(
+        retryingEintr([&] { return ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
     struct stat st {};
     if (!fd.ok() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)
         || static_cast<std::uint64_t>(st.st_dev) != copy.target.device
@@ -80,8 +79,9 @@ std::optional<InPlaceJournal> InPlaceJournal::record(const fs::path& path, const
         return std::nullopt;
     const auto total = static_cast<off_t>(frame.head.size() + bytes.size() + frame.tail.size());
     const bool ok = ::posix_fallocate(fd.get(), 0, total) == 0 && writeAll(fd.get(), frame.head)
-                    && writeAll(fd.get(), bytes) && writeAll(fd.get(), frame.tail) && saveSyscalls().fsync(fd.get()) == 0
-                    && fd.close() && saveSyscalls().rename(folder.get(), temp.c_str(), name.c_str()) == 0
+                    && writeAll(fd.get(), bytes) && writeAll(fd.get(), frame.tail)
+                    && saveSyscalls().fsync(fd.get()) == 0 && fd.close()
+                    && saveSyscalls().rename(folder.get(), temp.c_str(), name.c_str()) == 0
                     && saveSyscalls().fsync(folder.get()) == 0;
     if (!ok) {
         const int error = errno;

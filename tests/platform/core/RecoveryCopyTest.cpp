@@ -23,9 +23,8 @@ std::string whole(std::string_view magic, const recoverycopy::Target& target, st
 // still be read, and a new build must write the same bytes.
 TEST(RecoveryCopy, KeepsTheBytesOfCopiesAlreadyOnDisk)
 {
-    const std::string onDisk = "ZORSAVE1"s + "\x01\x08\0\0\0\0\0\0"s + "\x2a\0\0\0\0\0\0\0"s
-                               + "\x08\0\0\0\0\0\0\0"s + "\x04\0\0\0\0\0\0\0"s + "/h/a.txt" + "new\n"
-                               + "\xe2\x4a\x5e\x44\xb1\x49\xb8\xe1"s;
+    const std::string onDisk = "ZORSAVE1"s + "\x01\x08\0\0\0\0\0\0"s + "\x2a\0\0\0\0\0\0\0"s + "\x08\0\0\0\0\0\0\0"s
+                               + "\x04\0\0\0\0\0\0\0"s + "/h/a.txt" + "new\n" + "\xe2\x4a\x5e\x44\xb1\x49\xb8\xe1"s;
     EXPECT_EQ(whole(Magic, {0x801, 42, "/h/a.txt"}, "new\n"), onDisk);
 
     const auto parsed = recoverycopy::parse(Magic, onDisk);
