@@ -1,6 +1,8 @@
 // Moving a file aside without replacing another, and whether one can be made.
 #include "platform/core/TextFile.h"
 
+#include "platform/core/AsideName.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -13,24 +15,19 @@ namespace fs = std::filesystem;
 
 std::optional<fs::path> moveAside(const fs::path& file, const std::string& suffix)
 {
-    for (int n = 1; n < 1000; ++n) {
-        fs::path to = file;
-        to += n == 1 ? suffix : suffix + '.' + std::to_string(n);
+    return moveToNameAside(file, suffix, [&](const fs::path& to) {
         if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-            return to;
+            return AsideMove::Moved;
         if (errno == EEXIST)
-            continue;
+            return AsideMove::NameTaken;
         if (errno != EINVAL && errno != ENOSYS)
-            return std::nullopt;
+            return AsideMove::Failed;
         // A file system without the no-replace rename: look first.
         std::error_code ec;
         if (fs::exists(fs::symlink_status(to, ec)))
-            continue;
-        if (::rename(file.c_str(), to.c_str()) == 0)
-            return to;
-        return std::nullopt;
-    }
-    return std::nullopt;
+            return AsideMove::NameTaken;
+        return ::rename(file.c_str(), to.c_str()) == 0 ? AsideMove::Moved : AsideMove::Failed;
+    });
 }
 
 bool canCreateFile(const fs::path& file)

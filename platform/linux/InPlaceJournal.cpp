@@ -1,10 +1,9 @@
 #include "platform/linux/InPlaceJournal.h"
 
+#include "platform/core/RecoveryCopy.h"
 #include "platform/core/TextFile.h"
-#include "platform/core/UserData.h"
 #include "platform/linux/SaveSyscalls.h"
 
-#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,51 +16,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A copy: the magic, the file's device and inode, the lengths of the path
-// and of the content, the path, the content, and the checksum of all that.
+// This system's format of the copies (platform/core/RecoveryCopy.h).
 constexpr std::string_view Magic = "ZORSAVE1";
-constexpr std::size_t HeaderSize = Magic.size() + 4 * sizeof(std::uint64_t);
-constexpr std::size_t ChecksumSize = sizeof(std::uint64_t);
-constexpr std::string_view CopySuffix = ".save";
 
-// FNV-1a: enough to tell a copy cut short or written in part from a whole one.
-class Checksum {
-public:
-    void add(std::string_view bytes)
-    {
-        for (const char c : bytes) {
-            hash_ ^= static_cast<unsigned char>(c);
-            hash_ *= 0x100000001b3ULL;
-        }
-    }
-    std::uint64_t value() const { return hash_; }
-
-private:
-    std::uint64_t hash_ = 0xcbf29ce484222325ULL;
-};
-
-void putNumber(std::string& out, std::uint64_t n)
-{
-    char bytes[sizeof n];
-    std::memcpy(bytes, &n, sizeof n);
-    out.append(bytes, sizeof n);
-}
-
-std::uint64_t numberAt(std::string_view bytes, std::size_t at)
-{
-    std::uint64_t n = 0;
-    std::memcpy(&n, bytes.data() + at, sizeof n);
-    return n;
-}
-
-// The copy of one file is named after its device and inode: a newer save of
-// the file replaces an older one's copy.
 std::string copyNameOf(const struct stat& st)
 {
-    char name[64];
-    std::snprintf(name, sizeof name, "%llx-%llx", static_cast<unsigned long long>(st.st_dev),
-                  static_cast<unsigned long long>(st.st_ino));
-    return name + std::string(CopySuffix);
+    return recoverycopy::nameFor(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
 }
 
 Fd openRecoveryFolder(bool create)
@@ -75,47 +35,19 @@ Fd openRecoveryFolder(bool create)
     return Fd(retryingEintr([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
 }
 
-// A whole copy, read back.
-struct Recorded {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    fs::path path;
-    std::string_view content;
-};
-
-std::optional<Recorded> parse(std::string_view bytes)
-{
-    if (bytes.size() < HeaderSize + ChecksumSize || bytes.substr(0, Magic.size()) != Magic)
-        return std::nullopt;
-    const std::uint64_t pathLength = numberAt(bytes, Magic.size() + 16);
-    const std::uint64_t contentLength = numberAt(bytes, Magic.size() + 24);
-    const std::size_t body = bytes.size() - HeaderSize - ChecksumSize;
-    if (pathLength > body || contentLength != body - pathLength)
-        return std::nullopt;
-    Checksum sum;
-    sum.add(bytes.substr(0, bytes.size() - ChecksumSize));
-    if (sum.value() != numberAt(bytes, bytes.size() - ChecksumSize))
-        return std::nullopt;
-    Recorded r;
-    r.device = numberAt(bytes, Magic.size());
-    r.inode = numberAt(bytes, Magic.size() + 8);
-    r.path = fs::path(std::string(bytes.substr(HeaderSize, pathLength)));
-    r.content = bytes.substr(HeaderSize + pathLength, contentLength);
-    return r;
-}
-
 enum class Finish { Written, NotThatFile, Failed };
 
 // Writes a whole copy's content into its file when the path still names
 // that very file.
-Finish finish(const Recorded& copy)
+Finish finish(const recoverycopy::Parsed& copy)
 {
-    const Fd fd(retryingEintr([&] {
-        return ::open(copy.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    }));
+    const std::string path(copy.target.path);
+    const Fd fd(
+        retryingEintr([&] { return ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
     struct stat st {};
     if (!fd.ok() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)
-        || static_cast<std::uint64_t>(st.st_dev) != copy.device || static_cast<std::uint64_t>(st.st_ino) != copy.inode)
+        || static_cast<std::uint64_t>(st.st_dev) != copy.target.device
+        || static_cast<std::uint64_t>(st.st_ino) != copy.target.inode)
         return Finish::NotThatFile;
     return overwriteContent(fd.get(), static_cast<std::uint64_t>(st.st_size), copy.content) == Overwrite::Done
                ? Finish::Written
@@ -123,11 +55,6 @@ Finish finish(const Recorded& copy)
 }
 
 } // namespace
-
-fs::path recoveryFolder()
-{
-    return perUserDataDir() / "unfinished-saves";
-}
 
 std::optional<InPlaceJournal> InPlaceJournal::record(const fs::path& path, const struct stat& st, std::string_view bytes)
 {
@@ -138,17 +65,8 @@ std::optional<InPlaceJournal> InPlaceJournal::record(const fs::path& path, const
     const std::string target = fs::absolute(path, ec).lexically_normal().string();
     if (ec)
         return std::nullopt;
-    std::string head(Magic);
-    putNumber(head, static_cast<std::uint64_t>(st.st_dev));
-    putNumber(head, static_cast<std::uint64_t>(st.st_ino));
-    putNumber(head, target.size());
-    putNumber(head, bytes.size());
-    head += target;
-    Checksum sum;
-    sum.add(head);
-    sum.add(bytes);
-    std::string tail;
-    putNumber(tail, sum.value());
+    const recoverycopy::Frame frame = recoverycopy::frame(
+        Magic, {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), target}, bytes);
 
     // Written under a name of its own and renamed: an older copy of the same
     // file stays whole until this one is.
@@ -159,10 +77,11 @@ std::optional<InPlaceJournal> InPlaceJournal::record(const fs::path& path, const
     }));
     if (!fd.ok())
         return std::nullopt;
-    const auto total = static_cast<off_t>(head.size() + bytes.size() + tail.size());
-    const bool ok = ::posix_fallocate(fd.get(), 0, total) == 0 && writeAll(fd.get(), head)
-                    && writeAll(fd.get(), bytes) && writeAll(fd.get(), tail) && saveSyscalls().fsync(fd.get()) == 0
-                    && fd.close() && saveSyscalls().rename(folder.get(), temp.c_str(), name.c_str()) == 0
+    const auto total = static_cast<off_t>(frame.head.size() + bytes.size() + frame.tail.size());
+    const bool ok = ::posix_fallocate(fd.get(), 0, total) == 0 && writeAll(fd.get(), frame.head)
+                    && writeAll(fd.get(), bytes) && writeAll(fd.get(), frame.tail)
+                    && saveSyscalls().fsync(fd.get()) == 0 && fd.close()
+                    && saveSyscalls().rename(folder.get(), temp.c_str(), name.c_str()) == 0
                     && saveSyscalls().fsync(folder.get()) == 0;
     if (!ok) {
         const int error = errno;
@@ -234,13 +153,13 @@ int finishInterruptedSaves()
             ::unlinkat(folder.get(), name.c_str(), 0);
             continue;
         }
-        if (!name.ends_with(CopySuffix))
+        if (!name.ends_with(recoverycopy::Suffix))
             continue;
         std::string bytes;
         if (readRegularFileUpTo(recoveryFolder() / name, bytes, 2 * MaxReadBytes) != ReadOutcome::Read)
             continue;
         // A torn copy, or one whose file is gone or replaced, finishes nothing.
-        const std::optional<Recorded> copy = parse(bytes);
+        const std::optional<recoverycopy::Parsed> copy = recoverycopy::parse(Magic, bytes);
         const Finish done = copy ? finish(*copy) : Finish::NotThatFile;
         if (done == Finish::Failed)
             continue; // kept for the next start

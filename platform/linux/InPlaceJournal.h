@@ -7,6 +7,8 @@
 // of every whole copy into its file again (finishInterruptedSaves in
 // platform/core/TextFile.h); a torn copy is ignored, its file still old.
 
+#include "platform/core/InPlaceWrite.h"
+#include "platform/core/RecoveryCopy.h"
 #include "platform/linux/Descriptor.h"
 
 #include <cstdint>
@@ -17,9 +19,6 @@
 #include <sys/stat.h>
 
 namespace zor {
-
-// The folder of the copies: "unfinished-saves" in the user's data folder.
-std::filesystem::path recoveryFolder();
 
 class InPlaceJournal {
 public:
@@ -37,13 +36,6 @@ private:
 
     Fd folder_;
     std::string name_;
-};
-
-// What an in-place write did to the file.
-enum class Overwrite {
-    Done,      // the file holds the bytes, synced
-    Untouched, // failed before any byte of the file changed (no disk space among the causes)
-    Partial,   // failed midway: the file holds neither content whole
 };
 
 // Writes bytes over the content of the open file, whose length is oldSize:

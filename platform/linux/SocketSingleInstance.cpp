@@ -40,24 +40,6 @@ constexpr int Backlog = 64;
 // Reads per wake-up of one connection; the event loop comes back for the rest.
 constexpr int ReadsPerWake = 16;
 
-bool isShow(const QByteArray& line)
-{
-    return line.trimmed() == "show";
-}
-
-// Takes the token of a "token T" line into token; a line with a token that
-// may not be passed on clears it, so that the show goes without one.
-void takeToken(const QByteArray& line, QByteArray& token)
-{
-    static constexpr QByteArrayView word = "token ";
-    if (!line.startsWith(word))
-        return;
-    const QByteArray given = line.sliced(word.size());
-    token = SingleInstance::isActivationToken(given) ? given : QByteArray();
-}
-static_assert(sizeof "token " - 1 + SingleInstance::MaxActivationToken <= SocketSingleInstance::MaxLine,
-              "the longest token's line is no longer than any other word");
-
 // The socket's address, or false when the path does not fit in one.
 bool addressOf(const QString& name, sockaddr_un& addr)
 {
@@ -132,10 +114,7 @@ bool askToShow(const sockaddr_un& addr, uid_t user, const QByteArray& token)
         return false;
     bool answered = connectWithin(fd, addr, ConnectWaitMs) && peerIs(fd, user);
     if (answered) {
-        QByteArray words;
-        if (SingleInstance::isActivationToken(token))
-            words = "token " + token + "\n";
-        words += "show\n";
+        const QByteArray words = showWords(token);
         std::size_t sent = 0;
         while (sent < std::size_t(words.size())) {
             const ssize_t n = ::send(fd, words.constData() + sent, std::size_t(words.size()) - sent, MSG_NOSIGNAL);
@@ -430,17 +409,7 @@ void SocketSingleInstance::hear(int fd, Shows& shows)
     const auto open = connections_.find(fd);
     if (open == connections_.end())
         return;
-    QByteArray& line = open->second.line;
-    QByteArray& token = open->second.token;
-    const auto endOfLine = [&] {
-        if (isShow(line)) {
-            shows.push_back(token);
-            token.clear();
-        } else {
-            takeToken(line, token);
-        }
-        line.clear();
-    };
+    ShowWordsReader& words = open->second.words;
     char chunk[256];
     bool gone = false;
     for (int reads = 0; reads < ReadsPerWake && !gone;) {
@@ -451,21 +420,12 @@ void SocketSingleInstance::hear(int fd, Shows& shows)
         if (n < 0 && errno == EAGAIN)
             break;
         if (n <= 0) {
-            // The other copy has gone (or the connection broke); these may
-            // be the last words of one that ended without a newline.
-            endOfLine();
+            // The other copy has gone (or the connection broke).
+            words.end(shows);
             gone = true;
             break;
         }
-        for (ssize_t i = 0; i < n && !gone; ++i) {
-            if (chunk[i] == '\n') {
-                endOfLine();
-            } else if (line.size() == MaxLine) {
-                gone = true; // no copy of this program says that much
-            } else {
-                line.append(chunk[i]);
-            }
-        }
+        gone = !words.read(QByteArrayView(chunk, n), shows);
     }
     if (gone)
         drop(fd);

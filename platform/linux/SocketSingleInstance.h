@@ -6,10 +6,9 @@
 // of them listens. Plain Unix sockets watched by the event loop: nothing of a
 // network library is needed for two words between two copies.
 //
-// The words, one a line: "show" asks for the window; "token T" before it
-// passes on the activation token T for that showing. A copy that knows only
-// "show" ignores the token's line and still shows.
+// The words are those of platform/qt/ShowWords.h.
 
+#include "platform/qt/ShowWords.h"
 #include "platform/qt/SingleInstance.h"
 
 #include <QString>
@@ -79,30 +78,19 @@ public:
     // to user already; none is made.
     static QStringList othersIn(const SocketPlaces& places, uid_t user, const QString& name);
 
-    // The longest line a caller may send, its newline not counted.
-    static constexpr int MaxLine = 64;
-    // How long a caller may keep its connection open.
-    static constexpr int ConnectionLifeMs = 1000;
-    // Callers served at once. A newcomer takes the place of the oldest, after
-    // what that one has said is read: a flood of connections holds no more
-    // descriptors than these, and the latest caller, the one that counts, is
-    // always heard.
-    static constexpr int MaxConnections = 4;
     // How long the copy stops taking callers when the process is out of
     // descriptors, rather than being woken again at once for the same caller.
     static constexpr int OutOfDescriptorsPauseMs = 100;
 
 private:
     struct Connection {
-        QByteArray line;
-        // The token of this caller's next "show".
-        QByteArray token;
+        ShowWordsReader words;
         QSocketNotifier* notifier = nullptr;
         QTimer* deadline = nullptr;
         // Counts the connections taken, so the oldest is the lowest.
         quint64 order = 0;
     };
-    using Shows = std::vector<QByteArray>;
+    using Shows = ShowWordsReader::Shows;
 
     enum class Lock { Held, Busy, None };
     Lock takeLock();

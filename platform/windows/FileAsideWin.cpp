@@ -1,6 +1,7 @@
 // Moving a file aside without replacing another, and whether one can be made.
 #include "platform/core/TextFile.h"
 
+#include "platform/core/AsideName.h"
 #include "platform/core/UserData.h"
 #include "platform/windows/FileHandles.h"
 
@@ -10,18 +11,14 @@ namespace fs = std::filesystem;
 
 std::optional<fs::path> moveAside(const fs::path& file, const std::string& suffix)
 {
-    for (int n = 1; n < 1000; ++n) {
-        fs::path to = file;
-        to += n == 1 ? suffix : suffix + '.' + std::to_string(n);
+    return moveToNameAside(file, suffix, [&](const fs::path& to) {
         // Without MOVEFILE_REPLACE_EXISTING the move never replaces a file;
         // a link is moved as the link.
         if (::MoveFileExW(file.c_str(), to.c_str(), 0))
-            return to;
+            return AsideMove::Moved;
         const DWORD error = ::GetLastError();
-        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
-            return std::nullopt;
-    }
-    return std::nullopt;
+        return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? AsideMove::NameTaken : AsideMove::Failed;
+    });
 }
 
 bool canCreateFile(const fs::path& file)

@@ -1,10 +1,8 @@
 #include "platform/windows/InPlaceJournal.h"
 
-#include "platform/core/UserData.h"
+#include "platform/core/RecoveryCopy.h"
 #include "platform/windows/FileHandles.h"
 
-#include <cstdio>
-#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -14,93 +12,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A copy: the magic, the file's volume serial and file index, the lengths of
-// the path (UTF-8) and of the content, the path, the content, and the
-// checksum of all that.
+// This system's format of the copies (platform/core/RecoveryCopy.h); the
+// path in them is UTF-8.
 constexpr std::string_view Magic = "ZORSAVEW";
-constexpr std::size_t HeaderSize = Magic.size() + 4 * sizeof(std::uint64_t);
-constexpr std::size_t ChecksumSize = sizeof(std::uint64_t);
-constexpr std::wstring_view CopySuffix = L".save";
 
-// FNV-1a: enough to tell a copy cut short or written in part from a whole one.
-class Checksum {
-public:
-    void add(std::string_view bytes)
-    {
-        for (const char c : bytes) {
-            hash_ ^= static_cast<unsigned char>(c);
-            hash_ *= 0x100000001b3ULL;
-        }
-    }
-    std::uint64_t value() const { return hash_; }
-
-private:
-    std::uint64_t hash_ = 0xcbf29ce484222325ULL;
-};
-
-void putNumber(std::string& out, std::uint64_t n)
+// The names are ASCII, so each character widens as it is.
+std::wstring widened(std::string_view ascii)
 {
-    char bytes[sizeof n];
-    std::memcpy(bytes, &n, sizeof n);
-    out.append(bytes, sizeof n);
-}
-
-std::uint64_t numberAt(std::string_view bytes, std::size_t at)
-{
-    std::uint64_t n = 0;
-    std::memcpy(&n, bytes.data() + at, sizeof n);
-    return n;
-}
-
-// The copy of one file is named after its volume and file index: a newer
-// save of the file replaces an older one's copy.
-std::wstring copyNameOf(const FileIdentity& id)
-{
-    wchar_t name[64];
-    std::swprintf(name, 64, L"%llx-%llx", static_cast<unsigned long long>(id.device),
-                  static_cast<unsigned long long>(id.inode));
-    return name + std::wstring(CopySuffix);
-}
-
-struct Recorded {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    fs::path path;
-    std::string_view content;
-};
-
-std::optional<Recorded> parse(std::string_view bytes)
-{
-    if (bytes.size() < HeaderSize + ChecksumSize || bytes.substr(0, Magic.size()) != Magic)
-        return std::nullopt;
-    const std::uint64_t pathLength = numberAt(bytes, Magic.size() + 16);
-    const std::uint64_t contentLength = numberAt(bytes, Magic.size() + 24);
-    const std::size_t body = bytes.size() - HeaderSize - ChecksumSize;
-    if (pathLength > body || contentLength != body - pathLength)
-        return std::nullopt;
-    Checksum sum;
-    sum.add(bytes.substr(0, bytes.size() - ChecksumSize));
-    if (sum.value() != numberAt(bytes, bytes.size() - ChecksumSize))
-        return std::nullopt;
-    Recorded r;
-    r.device = numberAt(bytes, Magic.size());
-    r.inode = numberAt(bytes, Magic.size() + 8);
-    const std::string_view utf8 = bytes.substr(HeaderSize, pathLength);
-    r.path = fs::path(std::u8string(utf8.begin(), utf8.end()));
-    r.content = bytes.substr(HeaderSize + pathLength, contentLength);
-    return r;
+    return std::wstring(ascii.begin(), ascii.end());
 }
 
 enum class Finish { Written, NotThatFile, Failed };
 
 // Writes a whole copy's content into its file when the path still names that
 // very file (never through a link put there meanwhile).
-Finish finish(const Recorded& copy)
+Finish finish(const recoverycopy::Parsed& copy)
 {
-    const WinHandle h = openPath(copy.path, GENERIC_WRITE | FILE_READ_ATTRIBUTES, false);
+    const fs::path path(std::u8string(copy.target.path.begin(), copy.target.path.end()));
+    const WinHandle h = openPath(path, GENERIC_WRITE | FILE_READ_ATTRIBUTES, false);
     HandleFacts facts;
-    if (!h.ok() || !factsOf(h.get(), facts, &copy.path) || !facts.identity.exists || isNameLink(facts)
-        || facts.identity.device != copy.device || facts.identity.inode != copy.inode)
+    if (!h.ok() || !factsOf(h.get(), facts, &path) || !facts.identity.exists || isNameLink(facts)
+        || facts.identity.device != copy.target.device || facts.identity.inode != copy.target.inode)
         return Finish::NotThatFile;
     return overwriteContent(h.get(), facts.identity.size, copy.content) == Overwrite::Done ? Finish::Written
                                                                                            : Finish::Failed;
@@ -121,11 +53,6 @@ bool resize(HANDLE h, std::uint64_t size)
 
 } // namespace
 
-fs::path recoveryFolder()
-{
-    return perUserDataDir() / "unfinished-saves";
-}
-
 std::optional<InPlaceJournal> InPlaceJournal::record(const fs::path& path, const FileIdentity& id,
                                                      std::string_view bytes)
 {
@@ -136,29 +63,19 @@ std::optional<InPlaceJournal> InPlaceJournal::record(const fs::path& path, const
     if (ec)
         return std::nullopt;
     const std::string target(target8.begin(), target8.end());
-    std::string head(Magic);
-    putNumber(head, id.device);
-    putNumber(head, id.inode);
-    putNumber(head, target.size());
-    putNumber(head, bytes.size());
-    head += target;
-    Checksum sum;
-    sum.add(head);
-    sum.add(bytes);
-    std::string tail;
-    putNumber(tail, sum.value());
+    const recoverycopy::Frame frame = recoverycopy::frame(Magic, {id.device, id.inode, target}, bytes);
 
     // Written under a name of its own and renamed: an older copy of the same
     // file stays whole until this one is.
-    const std::wstring name = copyNameOf(id);
+    const std::wstring name = widened(recoverycopy::nameFor(id.device, id.inode));
     const fs::path copy = folder / name;
     const fs::path temp = folder / (L"." + name + L"." + std::to_wstring(::GetCurrentProcessId()));
     WinHandle h(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.ok())
         return std::nullopt;
-    const std::uint64_t total = head.size() + bytes.size() + tail.size();
-    const bool ok = resize(h.get(), total) && seekTo(h.get(), 0) && writeAllTo(h.get(), head)
-                    && writeAllTo(h.get(), bytes) && writeAllTo(h.get(), tail) && ::FlushFileBuffers(h.get());
+    const std::uint64_t total = frame.head.size() + bytes.size() + frame.tail.size();
+    const bool ok = resize(h.get(), total) && seekTo(h.get(), 0) && writeAllTo(h.get(), frame.head)
+                    && writeAllTo(h.get(), bytes) && writeAllTo(h.get(), frame.tail) && ::FlushFileBuffers(h.get());
     h.close();
     if (!ok || !::MoveFileExW(temp.c_str(), copy.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         ::DeleteFileW(temp.c_str());
@@ -197,6 +114,7 @@ Overwrite overwriteContent(HANDLE h, std::uint64_t oldSize, std::string_view byt
 int finishInterruptedSaves()
 {
     const fs::path folder = recoveryFolder();
+    const std::wstring suffix = widened(recoverycopy::Suffix);
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW found{};
     const HANDLE search = ::FindFirstFileW((folder / L"*").c_str(), &found);
@@ -217,12 +135,12 @@ int finishInterruptedSaves()
             ::DeleteFileW(copy.c_str());
             continue;
         }
-        if (!name.ends_with(CopySuffix))
+        if (!name.ends_with(suffix))
             continue;
         std::string bytes;
         if (readRegularFileUpTo(copy, bytes, 2 * MaxReadBytes) != ReadOutcome::Read)
             continue;
-        const std::optional<Recorded> recorded = parse(bytes);
+        const std::optional<recoverycopy::Parsed> recorded = recoverycopy::parse(Magic, bytes);
         const Finish done = recorded ? finish(*recorded) : Finish::NotThatFile;
         if (done == Finish::Failed)
             continue; // kept for the next start

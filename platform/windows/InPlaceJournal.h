@@ -7,6 +7,8 @@
 // writes the content of every whole copy into its file again
 // (finishInterruptedSaves); a torn copy is ignored, its file still old.
 
+#include "platform/core/InPlaceWrite.h"
+#include "platform/core/RecoveryCopy.h"
 #include "platform/core/TextFile.h"
 
 #include <cstdint>
@@ -18,9 +20,6 @@
 #include <windows.h>
 
 namespace zor {
-
-// The folder of the copies: "unfinished-saves" in the user's data folder.
-std::filesystem::path recoveryFolder();
 
 class InPlaceJournal {
 public:
@@ -37,13 +36,6 @@ private:
     explicit InPlaceJournal(std::filesystem::path copy) : copy_(std::move(copy)) {}
 
     std::filesystem::path copy_;
-};
-
-// What an in-place write did to the file.
-enum class Overwrite {
-    Done,      // the file holds the bytes, flushed
-    Untouched, // failed before any byte of the file changed (no disk space among the causes)
-    Partial,   // failed midway: the file holds neither content whole
 };
 
 // Writes bytes over the content of the file open for writing at h, whose

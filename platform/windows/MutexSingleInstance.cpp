@@ -29,22 +29,6 @@ LPCWSTR wide(const QString& text)
     return reinterpret_cast<LPCWSTR>(text.utf16());
 }
 
-bool isShow(const QByteArray& line)
-{
-    return line.trimmed() == "show";
-}
-
-// Takes the token of a "token T" line into token; a token that may not be
-// passed on clears it, so that the show goes without one.
-void takeToken(const QByteArray& line, QByteArray& token)
-{
-    static constexpr QByteArrayView word = "token ";
-    if (!line.startsWith(word))
-        return;
-    const QByteArray given = line.sliced(word.size());
-    token = SingleInstance::isActivationToken(given) ? given : QByteArray();
-}
-
 // Asks the copy listening at name to show its window; false when none
 // answers or the words did not all go.
 bool askToShow(const QString& name, const QByteArray& token)
@@ -56,10 +40,7 @@ bool askToShow(const QString& name, const QByteArray& token)
     // The running copy is in the background: this one, just started by the
     // user, lets it bring its window to the front.
     ::AllowSetForegroundWindow(ASFW_ANY);
-    QByteArray words;
-    if (SingleInstance::isActivationToken(token))
-        words = "token " + token + "\n";
-    words += "show\n";
+    const QByteArray words = showWords(token);
     const bool written =
         socket.write(words) == words.size() && (socket.bytesToWrite() == 0 || socket.waitForBytesWritten(WriteWaitMs));
     if (written)
@@ -205,31 +186,12 @@ void MutexSingleInstance::hear(QLocalSocket* socket)
     const auto open = connections_.find(socket);
     if (open == connections_.end())
         return;
-    Connection& connection = open->second;
-    std::vector<QByteArray> shows;
-    const auto endOfLine = [&] {
-        if (isShow(connection.line)) {
-            shows.push_back(connection.token);
-            connection.token.clear();
-        } else {
-            takeToken(connection.line, connection.token);
-        }
-        connection.line.clear();
-    };
-    bool tooLong = false;
-    for (const char c : socket->readAll()) {
-        if (c == '\n') {
-            endOfLine();
-        } else if (connection.line.size() == MaxLine) {
-            tooLong = true; // no copy of this program says that much
-            break;
-        } else {
-            connection.line.append(c);
-        }
-    }
+    ShowWordsReader& words = open->second.words;
+    ShowWordsReader::Shows shows;
+    const bool tooLong = !words.read(socket->readAll(), shows);
     // The last words of a copy that ended without a newline.
-    if (!tooLong && socket->state() != QLocalSocket::ConnectedState && !connection.line.isEmpty())
-        endOfLine();
+    if (!tooLong && socket->state() != QLocalSocket::ConnectedState)
+        words.end(shows);
     // The running copy hangs up once it heard a show, which tells the
     // caller that its words have arrived.
     if (tooLong || !shows.empty())

@@ -6,11 +6,11 @@
 // local server whose pipe only this user can open; a later copy finds the
 // mutex there, says its words on the pipe and ends.
 //
-// The words, one a line, as on Linux: "show" asks for the window; "token T"
-// before it passes on the activation token T for that showing. The running
-// copy hangs up once it heard "show": the caller waits for that before it
-// closes, since a pipe closed before the other end took it loses its words.
+// The words are those of platform/qt/ShowWords.h. The running copy hangs up
+// once it heard "show": the caller waits for that before it closes, since a
+// pipe closed before the other end took it loses its words.
 
+#include "platform/qt/ShowWords.h"
 #include "platform/qt/SingleInstance.h"
 
 #include <QByteArray>
@@ -50,16 +50,9 @@ public:
     // The SID of the process's user as text ("S-1-5-21-..."), empty when unknown.
     static QString userSid();
 
-    static constexpr int MaxLine = 64;
-    // How long a caller may keep its connection open.
-    static constexpr int ConnectionLifeMs = 1000;
-    // Callers served at once; a newcomer takes the place of the oldest.
-    static constexpr int MaxConnections = 4;
-
 private:
     struct Connection {
-        QByteArray line;
-        QByteArray token;
+        ShowWordsReader words;
         QTimer* deadline = nullptr;
         quint64 order = 0;
     };
