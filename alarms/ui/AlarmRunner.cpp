@@ -4,12 +4,12 @@
 #include "alarms/ui/MissedU.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Cp1251.h"
+#include "platform/core/PathText.h"
 #include "platform/core/Process.h"
 #include "platform/qt/Boxes.h"
 #include "platform/qt/Handler.h"
 #include "platform/qt/Text.h"
 #include "widgets/WindowOnDemand.h"
-#include "platform/core/PathText.h"
 
 #include <QGuiApplication>
 #include <QString>

@@ -3,8 +3,8 @@
 #include "events/core/EventFileLimits.h"
 
 #include "platform/core/AppError.h"
-#include "platform/core/Utf8Form.h"
 #include "platform/core/PathText.h"
+#include "platform/core/Utf8Form.h"
 
 #include <algorithm>
 #include <optional>

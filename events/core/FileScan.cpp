@@ -5,8 +5,8 @@
 #include "events/core/SkippedLines.h"
 #include "events/core/structU.h"
 
-#include "platform/core/Process.h"
 #include "platform/core/PathText.h"
+#include "platform/core/Process.h"
 
 #include <algorithm>
 #include <utility>

@@ -2,8 +2,8 @@
 
 #include "events/core/FileLists.h"
 #include "platform/core/AppError.h"
-#include "platform/core/TextFile.h"
 #include "platform/core/PathText.h"
+#include "platform/core/TextFile.h"
 
 #include <string>
 #include <vector>

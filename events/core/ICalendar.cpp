@@ -6,9 +6,9 @@
 #include "events/core/LineProblems.h"
 #include "events/core/LineReader.h"
 
+#include "platform/core/PathText.h"
 #include "platform/core/Process.h"
 #include "platform/core/Utf8Form.h"
-#include "platform/core/PathText.h"
 
 #include <array>
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include "events/core/FileLists.h"
 #include "events/ui/DatBirthU.h"
 #include "platform/core/AppError.h"
+#include "platform/core/PathText.h"
 #include "platform/core/TextEncoding.h"
 #include "platform/core/TextFile.h"
 #include "platform/qt/Boxes.h"
@@ -14,7 +15,6 @@
 #include "widgets/RowKeys.h"
 #include "widgets/WindowFrame.h"
 #include "widgets/WindowOnDemand.h"
-#include "platform/core/PathText.h"
 
 #include <algorithm>
 

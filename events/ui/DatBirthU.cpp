@@ -12,6 +12,7 @@
 #include "events/ui/SearchWindow.h"
 #include "platform/core/AppError.h"
 #include "platform/core/FreeMemory.h"
+#include "platform/core/PathText.h"
 #include "platform/core/TextEncoding.h"
 #include "platform/core/TextFile.h"
 #include "platform/qt/Boxes.h"
@@ -23,7 +24,6 @@
 #include "widgets/RowKeys.h"
 #include "widgets/WindowFrame.h"
 #include "widgets/WindowOnDemand.h"
-#include "platform/core/PathText.h"
 
 #include <QAction>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 // The consent to write what a link names, and the save that asks for it.
-#include "platform/core/TextFile.h"
 #include "platform/core/PathText.h"
+#include "platform/core/TextFile.h"
 
 #include <algorithm>
 #include <optional>

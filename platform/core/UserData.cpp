@@ -1,8 +1,8 @@
 #include "platform/core/UserData.h"
 
 #include "platform/core/AppError.h"
-#include "platform/core/TextFile.h"
 #include "platform/core/PathText.h"
+#include "platform/core/TextFile.h"
 
 #include <algorithm>
 #include <string>

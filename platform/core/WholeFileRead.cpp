@@ -1,7 +1,7 @@
 // The whole-file reads over RegularFileReader, the same on every system.
 #include "platform/core/AppError.h"
-#include "platform/core/TextFile.h"
 #include "platform/core/PathText.h"
+#include "platform/core/TextFile.h"
 
 #include <algorithm>
 

@@ -8,8 +8,7 @@ namespace zor {
 
 QString linkQuestionText(const std::filesystem::path& link, const std::filesystem::path& target)
 {
-    return QStringLiteral("Путь «%1» указывает на «%2». Записать в этот файл?")
-        .arg(fromPath(link), fromPath(target));
+    return QStringLiteral("Путь «%1» указывает на «%2». Записать в этот файл?").arg(fromPath(link), fromPath(target));
 }
 
 bool agreesToWriteLinkTarget(QWidget* parent, const std::filesystem::path& link, const std::filesystem::path& target)

@@ -3,10 +3,10 @@
 // folder that takes no new files, written in place behind a recovery copy.
 #include "platform/core/TextFile.h"
 
+#include "platform/core/PathText.h"
 #include "platform/windows/FileHandles.h"
 #include "platform/windows/InPlaceJournal.h"
 #include "platform/windows/LinkTarget.h"
-#include "platform/core/PathText.h"
 
 #include <aclapi.h>
 

@@ -2,9 +2,9 @@
 
 #include "platform/core/AppError.h"
 #include "platform/core/KeyPath.h"
+#include "platform/core/PathText.h"
 #include "platform/core/TextFile.h"
 #include "settings/file/RegDocument.h"
-#include "platform/core/PathText.h"
 
 #include <unordered_set>
 #include <utility>

@@ -6,8 +6,8 @@
 #include "tests/support/ScopedEnv.h"
 
 #include "platform/qt/SingleInstance.h"
-#include "tests/support/fakes/FakeWindowActivation.h"
 #include "tests/support/SecondCopy.h"
+#include "tests/support/fakes/FakeWindowActivation.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -17,6 +17,7 @@
 #include "platform/core/StoreLayout.h"
 #include "platform/linux/SessionBusGate.h"
 #include "platform/qt/DesktopNotifier.h"
+#include "platform/qt/Text.h"
 #include "platform/qt/TrayIcon.h"
 #include "tests/support/CurrentDir.h"
 #include "tests/support/FirstLine.h"
@@ -25,7 +26,6 @@
 #include "tests/support/fakes/FakeAutostart.h"
 #include "tests/support/fakes/MemoryStore.h"
 #include "tests/support/fakes/RecordingBoxes.h"
-#include "platform/qt/Text.h"
 
 #include <QApplication>
 #include <QDBusConnection>

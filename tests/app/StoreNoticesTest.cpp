@@ -1,9 +1,9 @@
 #include "app/StoreNotices.h"
 
+#include "platform/core/PathText.h"
 #include "settings/file/RegFileStore.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/fakes/RecordingBoxes.h"
-#include "platform/core/PathText.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include "platform/core/Cp1251.h"
 #include "platform/qt/SingleInstance.h"
 #include "settings/ui/PrefU.h"
-#include "tests/support/fakes/FakeWindowActivation.h"
 #include "tests/support/SecondCopy.h"
+#include "tests/support/fakes/FakeWindowActivation.h"
 #include "widgets/SpinEdit.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "text/core/TextFiles.h"
 
 #include "platform/core/AppError.h"
-#include "platform/core/TextFile.h"
 #include "platform/core/PathText.h"
+#include "platform/core/TextFile.h"
 
 namespace zor::text {
 

@@ -12,12 +12,12 @@
 #include "events/ui/DatEdt.h"
 #include "platform/core/Cp1251.h"
 #include "platform/core/PathText.h"
+#include "platform/qt/Text.h"
 #include "tests/support/fakes/FakeClock.h"
 #include "tests/support/fakes/FakeDialogs.h"
 #include "tests/support/fakes/MemoryStore.h"
 #include "tests/support/fakes/RecordingBoxes.h"
 #include "widgets/WindowOnDemand.h"
-#include "platform/qt/Text.h"
 
 #include <QCoreApplication>
 #include <QString>

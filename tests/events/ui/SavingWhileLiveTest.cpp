@@ -188,7 +188,8 @@ TEST_F(SavingWhileLive, ACloseDuringTheWriteFollowsIt)
             EXPECT_EQ(recorded.shown[1].kind, fakes::BoxRecord::Kind::SaveFailed);
         }
         list.hide();
-        std::filesystem::permissions(pathFromUtf8(f), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        std::filesystem::permissions(pathFromUtf8(f),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         recorded.shown.clear();
     }
 }

@@ -4,10 +4,10 @@
 
 #include "platform/core/AppError.h"
 #include "platform/core/Cp1251.h"
+#include "platform/qt/Text.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/fakes/RecordingBoxes.h"
-#include "platform/qt/Text.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -133,8 +133,8 @@ TEST_F(SearchWindow, MissingFileIsReportedAndTheLastLoadedLinesStay)
 {
     window->show();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(boxTexts(), QStringList{u"Cannot open file "_s
-                                      + QString::fromStdString(utf8Of(dataDir / "Birthdays.txt")) + u"."_s});
+    EXPECT_EQ(boxTexts(),
+              QStringList{u"Cannot open file "_s + QString::fromStdString(utf8Of(dataDir / "Birthdays.txt")) + u"."_s});
     search(QStringLiteral("Маши"));
     EXPECT_TRUE(results().isEmpty());
 

@@ -39,8 +39,8 @@ TEST(AutostartEntry, SwitchedOffByTheDesktopLoadsClearAndATickedSaveMendsIt)
     fakes::MemoryStore store;
     XdgAutostart autostart(file);
     fakes::FakeAlarmServices alarmServices;
-    const Services services{store, autostart, alarmServices, "/opt/zoryanka/bin/zoryanka", "/opt/zoryanka/bin",
-                      "/opt/zoryanka/bin"};
+    const Services services{
+        store, autostart, alarmServices, "/opt/zoryanka/bin/zoryanka", "/opt/zoryanka/bin", "/opt/zoryanka/bin"};
     CallLog calls;
     RecordingControls controls(calls);
     RecordingMain window(calls);

@@ -4,11 +4,11 @@
 #include "text/ui/PricU.h"
 #include "text/ui/ZamU.h"
 
+#include "platform/qt/Text.h"
 #include "tests/support/AccessLetters.h"
 #include "tests/support/KeyboardWalk.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/fakes/RecordingBoxes.h"
-#include "platform/qt/Text.h"
 
 #include <QAccessible>
 #include <QPlainTextEdit>

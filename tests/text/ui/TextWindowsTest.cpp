@@ -5,11 +5,11 @@
 
 #include "platform/core/Cp1251.h"
 #include "platform/core/TextEncoding.h"
+#include "platform/qt/Text.h"
 #include "tests/support/AccessLetters.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/OddFiles.h"
 #include "tests/support/fakes/FakeDialogs.h"
-#include "platform/qt/Text.h"
 
 #include <QAction>
 #include <QApplication>
