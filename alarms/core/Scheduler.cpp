@@ -124,6 +124,11 @@ std::optional<std::chrono::sys_seconds> Scheduler::planQuiet(const Clock& zone, 
 {
     if (!lastChecked_)
         return std::nullopt;
+    // The plan is made from Bud.dat as it is now: a second wake within the
+    // second already checked (the file written, then moved into place)
+    // checks nothing and would plan from what the first one read.
+    if (filePath_)
+        alarmBytes(fileDir_);
     quietTill_ = quietUntil(*lastChecked_, zone, most);
     return quietTill_;
 }

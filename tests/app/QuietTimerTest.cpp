@@ -135,4 +135,21 @@ TEST_F(QuietTimerTest, WhatTheSleepDoesNotForeseeWakesIt)
     }
 }
 
+// An alarm another program writes while the tick sleeps: the ticks it wakes
+// plan the next sleep to end at that alarm, which fires at its second, also
+// when the file changes twice within the second the first wake checked.
+TEST_F(QuietTimerTest, AnAlarmWrittenDuringTheSleepEndsTheNextOne)
+{
+    alarms::SaveAlarms(dataDir, {});
+    make();
+    tickAt(10, 0, 0);
+    ASSERT_GE(sleep(), 59min);
+    tickAt(10, 5, 0); // the wake for a first change, the file not written yet
+    alarms::SaveAlarms(dataDir, {{"10:05:30  6", "tea", "", "", false}});
+    app->Timer1Timer(); // the wake for its move into place, the same second
+    EXPECT_LE(sleep(), 30s);
+    tickAt(10, 5, 30);
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("tea")});
+}
+
 } // namespace
