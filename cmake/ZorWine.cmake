@@ -3,9 +3,9 @@
 # first run, the Qt kit's and the compiler's DLLs on the search path, and
 # Wine's own messages off. Every test target made after this takes it.
 find_program(ZOR_WINE wine REQUIRED)
-string(MD5 build_hash "${CMAKE_BINARY_DIR}")
-string(SUBSTRING "${build_hash}" 0 10 build_hash)
-set(ZOR_WINE_PREFIX /tmp/zoryanka-wine-${build_hash} CACHE PATH "The Wine prefix the tests run in")
+# Inside the build tree by default: Wine makes a prefix only in a folder its
+# user owns.
+set(ZOR_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix CACHE PATH "The Wine prefix the tests run in")
 
 # The DLLs on the search path: the Qt kit's and the compiler's runtime.
 set(zor_dll_dirs ${ZOR_WINDOWS_QT_PREFIX}/bin)
