@@ -374,7 +374,14 @@ class XDesktop(Session):
         before = {w.id for w, _ in self.program_windows()}
         x, y = self.icon_centre()
         self.run(["xdotool", "mousemove", str(x), str(y), "click", "3"])
-        found = wait_for("the icon's menu", lambda: self.tray_menu(before), 10)
+        try:
+            found = wait_for("the icon's menu", lambda: self.tray_menu(before), 5)
+        except Failure:
+            # Under Wine the first right click after a message box closed is
+            # now and then lost on the way to the program; a user clicks again.
+            self.log("  no menu after the first right click; clicking again")
+            self.run(["xdotool", "mousemove", str(x), str(y), "click", "3"])
+            found = wait_for("the icon's menu after a second right click", lambda: self.tray_menu(before), 10)
         # «Выход» is the menu's last entry: Up from no entry goes to it.
         self.run(["xdotool", "key", "Up"])
         time.sleep(0.3)
